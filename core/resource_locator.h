@@ -1,0 +1,79 @@
+// The search roots and .box archives behind openResource.
+//
+// A name is looked up under every root, the root added last first. Within a root the plain file wins;
+// otherwise each directory on the name's path, innermost first, may stand in as a zip archive of the
+// same name plus ".box" holding the rest of the path. Archive paths match in any letter case, entry
+// names inside an archive exactly. On disk a plain file whose letter case differs from the name is
+// still found (with an error line, since the data set should name its files exactly).
+// Archives are opened on first need and stay open, indexed, until the locator is destroyed.
+#pragma once
+
+#include <unzip.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/text_compare.h"
+
+namespace karvossa {
+
+struct BoxEntry {
+  std::uint32_t uncompressedSize = 0;
+  std::uint32_t compressedSize = 0;
+  std::uint32_t compressionMethod = 0;
+  unz_file_pos position{};
+};
+
+struct NoCaseLess {
+  using is_transparent = void;
+  bool operator()(std::string_view a, std::string_view b) const { return compareNoCase(a, b) < 0; }
+};
+
+// One open zip file and its index by entry name (backslashes turned into '/').
+class BoxArchive {
+ public:
+  BoxArchive(unzFile zip, std::string path, std::uint64_t fileSize);
+  ~BoxArchive();
+  BoxArchive(const BoxArchive&) = delete;
+  BoxArchive& operator=(const BoxArchive&) = delete;
+
+  const std::string& path() const { return path_; }
+  const std::map<std::string, BoxEntry, std::less<>>& entries() const { return entries_; }
+  // The entry's inflated bytes, or false with an error line when the entry is missing its bytes,
+  // fails its checksum or declares a size this archive cannot hold. False without a line when absent.
+  bool readEntry(std::string_view name, std::vector<std::uint8_t>& bytes);
+
+ private:
+  void buildIndex();
+
+  unzFile zip_;
+  std::string path_;
+  std::uint64_t fileSize_;
+  std::map<std::string, BoxEntry, std::less<>> entries_;
+};
+
+class ResourceLocator {
+ public:
+  // Appends a root ('/' is added unless it ends in one); an equal root already present moves to the end.
+  void addSearchRoot(std::string_view directory);
+  const std::vector<std::string>& roots() const { return roots_; }
+  // The archive at the path, opened and indexed on first use; nullptr when it cannot be opened.
+  BoxArchive* findArchive(std::string_view path);
+  // Forgets every root and closes every archive.
+  void clear();
+
+ private:
+  std::vector<std::string> roots_;
+  std::map<std::string, std::unique_ptr<BoxArchive>, NoCaseLess> archives_;
+};
+
+extern ResourceLocator resourceLocator;
+
+// addSearchRoot on the global locator.
+void addSearchRoot(std::string_view directory);
+
+}  // namespace karvossa
