@@ -1,0 +1,48 @@
+// The one battle of the flight: its outcome, the player's ship and the battle's life cycle (set-up of the
+// attract battle, resources, start, the per-step state machine, clearing). World::step calls update once
+// per step as its last action; update throws nothing.
+#pragma once
+
+namespace karvossa {
+
+class World;
+class Controller;
+
+enum class BattleOutcome : int {
+  NoPlayer = 0,  // the attract battle behind the menus, or no battle
+  InProgress = 2,
+  Won = 3,
+  Lost = 4,
+};
+
+class Battle {
+ public:
+  BattleOutcome outcome = BattleOutcome::NoPlayer;
+  int friendlyPilotCount = 0;
+  float earliestVictoryTime = 0;
+  float bestSquadScore = 0;
+
+  // Prepares the attract battle: no player, seed from the clock.
+  void setupAttract();
+  // Acquires the resources of the battle's ship classes; the next batch load reads them.
+  void acquireResources();
+  // Releases what acquireResources took and clears the backdrop; nothing when nothing is held.
+  void releaseResources();
+  // Sets the flight up; the world stays paused.
+  void start(World& world, bool attract);
+  // One step of the battle's state machine at the new simulation time.
+  void update(float time);
+  // Deletes the battle's pilots and launch records and lets go of every object reference.
+  void clear();
+  // The player's rating score from the raw score.
+  float playerScore(float rawScore) const;
+  // Counts one finished launch autopilot.
+  void onLaunchPathDone(Controller* pilot);
+
+ private:
+  int launchPathsDone_ = 0;
+};
+
+extern Battle battle;
+
+}  // namespace karvossa
