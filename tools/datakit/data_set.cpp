@@ -1,0 +1,86 @@
+#include "tools/datakit/data_set.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+#include "tools/datakit/box_writer.h"
+
+namespace karvossa {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<uint8_t> readFileBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return {};
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+bool sameContent(const fs::path& path, const std::vector<uint8_t>& data) {
+  std::error_code error;
+  if (!fs::is_regular_file(path, error) || fs::file_size(path, error) != data.size()) return false;
+  return readFileBytes(path) == data;
+}
+
+void writeFileBytes(const fs::path& path, const std::vector<uint8_t>& data) {
+  fs::create_directories(path.parent_path());
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+  if (!out) throw std::runtime_error("cannot write " + path.string());
+}
+
+}  // namespace
+
+DataSet::DataSet(std::string outputRoot) : outputRoot_(std::move(outputRoot)) {}
+
+void DataSet::add(const std::string& name, std::vector<uint8_t> data) { files_[name] = std::move(data); }
+
+void DataSet::addText(const std::string& name, const std::string& text) {
+  add(name, std::vector<uint8_t>(text.begin(), text.end()));
+}
+
+void DataSet::packDirectory(const std::string& directory) { packedDirectories_.push_back(directory); }
+
+void DataSet::addTree(const std::string& sourceRoot) {
+  const fs::path root(sourceRoot);
+  if (!fs::is_directory(root)) return;
+  std::vector<fs::path> paths;
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    if (entry.is_regular_file()) paths.push_back(entry.path());
+  }
+  std::sort(paths.begin(), paths.end());
+  for (const fs::path& path : paths) add(fs::relative(path, root).generic_string(), readFileBytes(path));
+}
+
+void DataSet::write() const {
+  const fs::path root(outputRoot_);
+  std::map<std::string, std::map<std::string, std::vector<uint8_t>>> archives;
+  for (const auto& [name, data] : files_) {
+    const auto packed = std::find_if(packedDirectories_.begin(), packedDirectories_.end(), [&](const std::string& d) {
+      return name.size() > d.size() && name.compare(0, d.size(), d) == 0 && name[d.size()] == '/';
+    });
+    if (packed != packedDirectories_.end()) {
+      archives[*packed][name.substr(packed->size() + 1)] = data;
+      continue;
+    }
+    const fs::path path = root / name;
+    if (!sameContent(path, data)) writeFileBytes(path, data);
+  }
+  for (const auto& [directory, entries] : archives) {
+    const fs::path path = root / (directory + ".box");
+    const fs::path scratch = root / (directory + ".box.new");
+    fs::create_directories(path.parent_path());
+    writeBoxArchive(scratch.string(), entries);
+    if (sameContent(path, readFileBytes(scratch))) {
+      fs::remove(scratch);
+    } else {
+      fs::rename(scratch, path);
+    }
+  }
+}
+
+}  // namespace karvossa

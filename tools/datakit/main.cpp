@@ -1,0 +1,24 @@
+// The data kit: generates the game's default data set.
+// Usage: datakit <authored data folder> <output Data folder>. Same input, same bytes out.
+#include <exception>
+#include <iostream>
+
+#include "tools/datakit/data_set.h"
+#include "tools/datakit/earth_ships.h"
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::cerr << "usage: datakit <authored data folder> <output Data folder>\n";
+    return 2;
+  }
+  try {
+    karvossa::DataSet dataSet(argv[2]);
+    dataSet.addTree(argv[1]);
+    karvossa::addEarthShips(dataSet);
+    dataSet.write();
+  } catch (const std::exception& error) {
+    std::cerr << "datakit: " << error.what() << "\n";
+    return 1;
+  }
+  return 0;
+}
