@@ -1,0 +1,11 @@
+#include "core/exception.h"
+
+#include <SDL.h>
+
+namespace karvossa {
+
+SDLException::SDLException(const std::string& message) : Exception(message), sdlError_(SDL_GetError()) {
+  message_ += ": " + sdlError_;
+}
+
+}  // namespace karvossa

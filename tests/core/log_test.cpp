@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <sstream>
+
+#include "core/log.h"
+
+namespace karvossa {
+namespace {
+
+// Captures what the global log writes at given masks, and clears the screen list around each test.
+class LogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    log.buffer().writeOut();
+    screenMessages.clear();
+    log.buffer().addTarget(&fileLike_, 23, 20);
+  }
+  void TearDown() override {
+    log.buffer().removeTarget(&fileLike_);
+    screenMessages.clear();
+  }
+  std::ostringstream fileLike_;
+};
+
+TEST_F(LogTest, ErrorLineGoesToFileAndScreenAsOneMessage) {
+  log.error() << "disk on fire" << std::endl;
+  EXPECT_TRUE(std::regex_match(fileLike_.str(), std::regex(R"(\[[ 0-9]\d:\d\d:\d\d\] ERROR: disk on fire\n)")))
+      << fileLike_.str();
+  ASSERT_EQ(screenMessages.size(), 1u);
+  EXPECT_EQ(screenMessages.front().text, fileLike_.str());
+  EXPECT_TRUE(screenMessages.front().isNew);
+}
+
+TEST_F(LogTest, StatusLineReachesFileOnlyAndWaitsForFlush) {
+  log.status() << "Startup complete" << std::endl;
+  EXPECT_TRUE(screenMessages.empty());
+  EXPECT_NE(fileLike_.str().find("] Startup complete\n"), std::string::npos);
+  log.info() << "OpenGL details" << std::endl;
+  EXPECT_NE(fileLike_.str().find("Startup complete\nOpenGL details\n"), std::string::npos);
+  log.warning() << "careful" << std::endl;
+  ASSERT_EQ(screenMessages.size(), 1u);
+  EXPECT_NE(screenMessages.front().text.find("WARNING: careful"), std::string::npos);
+}
+
+TEST_F(LogTest, LevelAboveThresholdIsDropped) {
+  log.setLevel(32);
+  log << "never seen" << std::endl;
+  log.setLevel(LogInfo);
+  EXPECT_EQ(fileLike_.str(), "");
+}
+
+TEST_F(LogTest, LongTextArrivesInPieces) {
+  const std::string longText(700, 'x');
+  log.error() << longText << std::endl;
+  EXPECT_NE(fileLike_.str().find(longText), std::string::npos);
+  // 700 characters plus stamp and tag exceed one 511-character screen area: two messages.
+  EXPECT_EQ(screenMessages.size(), 2u);
+}
+
+TEST(TimestampTest, HourPaddedWithBlankMinutesAndSecondsWithZeros) {
+  std::tm t{};
+  t.tm_hour = 9;
+  t.tm_min = 5;
+  t.tm_sec = 7;
+  std::ostringstream out;
+  writeTimestamp(out, t);
+  EXPECT_EQ(out.str(), "[ 9:05:07] ");
+  EXPECT_EQ(out.fill(), '0');
+  t.tm_hour = 23;
+  std::ostringstream late;
+  writeTimestamp(late, t);
+  EXPECT_EQ(late.str(), "[23:05:07] ");
+}
+
+TEST(ScreenMessagesTest, CapAndTiming) {
+  screenMessages.clear();
+  for (int i = 0; i < 11; ++i) postScreenMessage("m" + std::to_string(i));
+  ASSERT_EQ(screenMessages.size(), kMaxScreenMessages);
+  EXPECT_EQ(screenMessages.front().text, "m1");  // the oldest went at once, unshown
+  postScreenMessage("");
+  EXPECT_EQ(screenMessages.size(), kMaxScreenMessages);
+
+  screenMessages.clear();
+  postScreenMessage("a");
+  postScreenMessage("b");
+  postScreenMessage("c");
+  drawScreenMessages(100.0f);  // all three start their five seconds in this frame
+  drawScreenMessages(104.9f);
+  EXPECT_EQ(screenMessages.size(), 3u);
+  drawScreenMessages(105.1f);
+  EXPECT_TRUE(screenMessages.empty());
+
+  postScreenMessage("old");
+  drawScreenMessages(200.0f);
+  postScreenMessage("young");
+  drawScreenMessages(203.0f);
+  drawScreenMessages(205.5f);  // the old one expires, the young one stays
+  ASSERT_EQ(screenMessages.size(), 1u);
+  EXPECT_EQ(screenMessages.front().text, "young");
+}
+
+}  // namespace
+}  // namespace karvossa
