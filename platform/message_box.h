@@ -1,0 +1,17 @@
+// The modal warning box for fatal messages: a small X dialog with the caption as its title, the text, a warning
+// sign and an OK button; Return, Escape, a click on OK or the window manager's close end it. It is transient for
+// the owner window when there is one. The text always goes to stderr as "caption: text" as well, and only there
+// when no display can be opened. Works with SDL shut down (own X connection).
+#pragma once
+
+#include <string_view>
+
+namespace karvossa {
+
+// Owned by the game window when SDL reports one (gameWindowId()).
+void showMessageBox(std::string_view text, std::string_view caption);
+
+// Owned by the given X window; 0 for none.
+void showMessageBox(std::string_view text, std::string_view caption, unsigned long ownerWindow);
+
+}  // namespace karvossa

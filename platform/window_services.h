@@ -1,0 +1,43 @@
+// The X11 services of the game window, reached through SDL_GetWMInfo: the window id, bringing it to the front,
+// restoring and centring it, the arrow cursor and the swap interval; plus the system's double-click limits.
+// Every operation is a no-op (false or 0) when SDL has no X window.
+#pragma once
+
+#include <string>
+
+namespace karvossa {
+
+// The system double-click time and rectangle; X has no such setting, so the usual defaults.
+constexpr unsigned kDoubleClickTime = 500;  // milliseconds
+constexpr int kDoubleClickWidth = 4;        // pixels
+constexpr int kDoubleClickHeight = 4;
+
+// SDL's top-level X window, 0 when there is none (also before SDL_Init and after SDL_Quit).
+unsigned long gameWindowId();
+
+// Minimised: unmapped or iconified.
+bool isGameWindowMinimised();
+
+// Maps the window again when it is minimised.
+bool restoreGameWindow();
+
+// Restores it, raises it and asks the window manager to activate it (as a pager would, so focus-stealing
+// prevention lets it through). What a second start of the game asks of the running copy.
+bool bringGameWindowToFront();
+
+// Moves the window so that it is centred on its screen (left and top at least 0), stacking unchanged.
+bool centreGameWindow();
+
+// The window shows the system's arrow cursor; release it before SDL_Quit.
+void showSystemArrowCursor();
+void releaseSystemArrowCursor();
+
+// The GLX extension list of SDL's display and screen; empty without one.
+std::string glxExtensions();
+
+// Sets the swap interval (1 on, 0 off) through GLX_MESA_swap_control or GLX_EXT_swap_control when the GLX list
+// names one; the entry points are not trusted on their own (Mesa hands out stubs for any name). False when
+// neither is listed or there is no current context: the setting then has no effect.
+bool setGlxSwapInterval(int interval);
+
+}  // namespace karvossa
