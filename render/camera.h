@@ -1,0 +1,51 @@
+// The viewpoint of the flight, a member of the World. It stands at a pose or follows an object (its `target`);
+// the object it starts to follow gets CameraFollows and the one it leaves CameraLeaves. The World places it per
+// frame (update), smooths the chase per step (smoothChase) and applies its view before drawing.
+#pragma once
+
+#include <cstdint>
+
+#include "core/matrix.h"
+#include "core/vector.h"
+#include "world/object_handle.h"
+
+namespace karvossa {
+
+class WorldObject;
+
+enum class CameraMode : int32_t { Fixed = 0, Attached = 1, Orbit = 2, Chase = 3, FreeFly = 4 };
+
+class Camera {
+ public:
+  // Stands at the pose, following nothing; mode Fixed, velocities zero.
+  void setPose(Vector3 position, const Matrix3& orientation);
+  // Changes the followed object (null for none), sending CameraLeaves and CameraFollows.
+  void setTarget(WorldObject* object);
+  // Places the camera for the frame at render time t.
+  void update(float renderTime);
+  // One chase smoothing step per simulation step.
+  void smoothChase(float time);
+  // The followed body was turned outright from `oldOrientation` to `newOrientation`.
+  void onTargetFrameChanged(const Matrix3& oldOrientation, const Matrix3& newOrientation);
+  // Multiplies the model-view matrix by the camera's inverse pose.
+  void applyView() const;
+  void drawSpaceDust(float renderTime);
+
+  Vector3 position() const { return position_; }
+  Vector3 velocity() const { return velocity_; }
+  const Matrix3& orientation() const { return orientation_; }
+  void setVelocity(Vector3 velocity) { velocity_ = velocity; }
+  // The followed object, or null.
+  WorldObject* followedObject() const { return target.object(); }
+
+  CameraMode mode = CameraMode::Fixed;
+  ObjectRef target;
+
+ private:
+  Vector3 position_;
+  Matrix3 orientation_;
+  Vector3 velocity_;
+  Vector3 angularVelocity_;
+};
+
+}  // namespace karvossa

@@ -1,0 +1,126 @@
+// The flight: one global instance, `world`, built before the program body runs and destroyed at exit.
+//
+// The World owns the camera, the space backdrop, the collision and proximity sphere trees, the asteroid field of
+// the current battle, the registry of every live flight object (a list of handles in creation order), the effect
+// list, two random generators and the flight clock. The simulation runs in fixed steps of 1/30 s on its own
+// clock `simTime` (World::time); advance() runs at most 8 steps per frame and drops a larger backlog. Every walk
+// that affects the simulation follows the registry, that is creation order, never addresses. Registered objects
+// are not deleted by the destructor: endFlight() removes them.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "core/random.h"
+#include "core/vector.h"
+#include "render/camera.h"
+#include "render/effect_list.h"
+#include "render/environment.h"
+#include "world/sphere_tree.h"
+
+namespace karvossa {
+
+class AsteroidField;
+class FieldAsteroidBody;
+class RigidBody;
+class WorldObject;
+struct ObjectHandle;
+
+// The sphere around the camera that keeps field cells populated.
+struct CameraRegion {
+  Vector3 centre;
+  float radius = 0;
+};
+
+class World {
+ public:
+  // The single-precision value of 1/30; also the frame time handed to the control polling.
+  static constexpr float kStepLength = 1.0f / 30.0f;
+  static constexpr int kMaxStepsPerFrame = 8;
+  // Sound group of the flight's sounds, paused with the flight.
+  static constexpr int kFlightSoundGroup = 2;
+
+  World();
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // Starts a flight: camera at the origin, simTime 0, paused, active.
+  void reset();
+  void buildEnvironment();
+  void clearEnvironment();
+  // After a video-mode change.
+  void rebuildEnvironment();
+  // Replaces the asteroid field and fills the cells around the camera.
+  void createAsteroidField(int32_t seed, int32_t asteroidsPerCell, Vector3 centre, float radius);
+  // Seeds both generators from the battle seed and puts simulation time 0 at `clockBase`.
+  void seedRandom(float clockBase, uint32_t battleSeed);
+  // One step at the current simTime, then the flight sounds are paused.
+  void stepOnce();
+  void setPaused(bool paused, float now);
+  // Deletes every registered object, the field and the camera's target; nothing when no flight is active.
+  void endFlight();
+  // Per frame, before anything is drawn: runs the steps that are due.
+  void advance();
+  // Per frame while the scene is shown.
+  void render();
+  // One simulation step at `time`, the new simTime.
+  void step(float time);
+
+  ObjectHandle* registerObject(WorldObject* object);
+  // Null allowed (nothing happens).
+  void unregisterObject(ObjectHandle* handle);
+  // True when no body but `ignored` (null allowed) and no field asteroid blocks the segment.
+  bool isSegmentClear(const Segment& segment, const RigidBody* ignored);
+
+  float time() const { return simTime_; }
+  Random& random() { return random_; }
+  Environment& environment() { return environment_; }
+
+  bool isActive() const { return active_; }
+  bool isPaused() const { return paused_; }
+  bool isBehind() const { return behind_; }
+  float clockBase() const { return clockBase_; }
+  float pausedTime() const { return pausedTime_; }
+  ObjectHandle* registryHead() const { return registryHead_; }
+  ObjectHandle* registryTail() const { return registryTail_; }
+  const CameraRegion& cameraRegion() const { return cameraRegion_; }
+
+  // Reached directly by the flight's subsystems.
+  Camera camera;
+  SphereTree collisionTree;
+  SphereTree proximityTree;
+  std::unique_ptr<AsteroidField> asteroidField;
+  FieldAsteroidBody* fieldAsteroidBody = nullptr;  // registered; deleted with the flight
+  EffectList effectList;
+  Random effectsRandom;
+  float renderTime = 0;
+
+ private:
+  // Calls `pass` on every registered object in registry order; objects created meanwhile are visited too, and
+  // objects deleted meanwhile (the current one or any other) neither break nor repeat the walk.
+  template <class Pass>
+  void forEachObject(Pass pass);
+  void pollInput();
+  void collectVisible();
+  float wallTime() const;
+
+  bool active_ = false;
+  Environment environment_;
+  CameraRegion cameraRegion_;
+  float clockBase_ = 0;
+  float simTime_ = 0;
+  float pausedTime_ = 0;
+  bool paused_ = false;
+  bool behind_ = false;
+  ObjectHandle* registryHead_ = nullptr;
+  ObjectHandle* registryTail_ = nullptr;
+  // The next handle the running pass visits; unregisterObject moves it on when it unlinks that handle.
+  ObjectHandle* walkNext_ = nullptr;
+  bool walking_ = false;
+  Random random_;
+};
+
+extern World world;
+
+}  // namespace karvossa
