@@ -1,0 +1,19 @@
+// Numbered screenshots of the frame being drawn, saved as 24-bit BMP files in the working directory.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace karvossa {
+
+// "ScreenShot" + one more than the highest number among the names that start with "screenshot" and end in
+// ".bmp" (letter case ignored; a name without digits counts as 0) + ".bmp".
+std::string nextScreenshotName(const std::vector<std::string>& existingNames);
+// The same over the entries of the working directory.
+std::string nextScreenshotName();
+
+// Reads the back buffer over windowSize and saves it under nextScreenshotName(). A surface that cannot be
+// created or a file that cannot be written logs a warning and saves nothing.
+void takeScreenshot();
+
+}  // namespace karvossa
