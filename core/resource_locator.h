@@ -11,8 +11,10 @@
 #include <unzip.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,11 +28,6 @@ struct BoxEntry {
   std::uint32_t compressedSize = 0;
   std::uint32_t compressionMethod = 0;
   unz_file_pos position{};
-};
-
-struct NoCaseLess {
-  using is_transparent = void;
-  bool operator()(std::string_view a, std::string_view b) const { return compareNoCase(a, b) < 0; }
 };
 
 // One open zip file and its index by entry name (backslashes turned into '/').
@@ -56,6 +53,16 @@ class BoxArchive {
   std::map<std::string, BoxEntry, std::less<>> entries_;
 };
 
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+// What a lookup found: a plain file open for binary reading, or else the bytes of an archive entry.
+struct LocatedResource {
+  std::unique_ptr<std::FILE, FileCloser> file;
+  std::vector<std::uint8_t> bytes;
+};
+
 class ResourceLocator {
  public:
   // Appends a root ('/' is added unless it ends in one); an equal root already present moves to the end.
@@ -63,6 +70,9 @@ class ResourceLocator {
   const std::vector<std::string>& roots() const { return roots_; }
   // The archive at the path, opened and indexed on first use; nullptr when it cannot be opened.
   BoxArchive* findArchive(std::string_view path);
+  // The search described above; reportCase asks for the error line when a plain file is found
+  // only by ignoring letter case. Nothing for an empty name or a name that no root provides.
+  std::optional<LocatedResource> locate(std::string_view name, bool reportCase);
   // Forgets every root and closes every archive.
   void clear();
 

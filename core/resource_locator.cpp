@@ -1,0 +1,139 @@
+#include "core/resource_locator.h"
+
+#include <sys/stat.h>
+
+#include <climits>
+
+#include "core/directory_iterator.h"
+#include "core/file_paths.h"
+#include "core/log.h"
+
+namespace karvossa {
+
+ResourceLocator resourceLocator;
+
+namespace {
+
+// Deflate expands a byte into at most about 1032; more than that (plus a little slack for tiny
+// entries) cannot be a sound entry and would only make us allocate wildly.
+constexpr std::uint64_t kMaxInflateRatio = 1032;
+constexpr std::uint64_t kInflateSlack = 1024;
+
+std::unique_ptr<std::FILE, FileCloser> openPlainFile(const std::string& path) {
+  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+  struct stat info {};
+  if (file && (fstat(fileno(file.get()), &info) != 0 || S_ISDIR(info.st_mode))) file.reset();
+  return file;
+}
+
+bool isPlausible(const BoxEntry& entry, std::uint64_t archiveSize) {
+  if (entry.uncompressedSize > INT_MAX || entry.compressedSize > archiveSize) return false;
+  if (entry.compressionMethod == 0) return entry.uncompressedSize == entry.compressedSize;
+  return entry.uncompressedSize <= entry.compressedSize * kMaxInflateRatio + kInflateSlack;
+}
+
+}  // namespace
+
+BoxArchive::BoxArchive(unzFile zip, std::string path, std::uint64_t fileSize)
+    : zip_(zip), path_(std::move(path)), fileSize_(fileSize) {
+  buildIndex();
+}
+
+BoxArchive::~BoxArchive() { unzClose(zip_); }
+
+void BoxArchive::buildIndex() {
+  for (int status = unzGoToFirstFile(zip_); status == UNZ_OK; status = unzGoToNextFile(zip_)) {
+    BoxEntry entry;
+    unz_file_info info{};
+    char name[1024] = {};
+    if (unzGetFilePos(zip_, &entry.position) != UNZ_OK ||
+        unzGetCurrentFileInfo(zip_, &info, name, sizeof name - 1, nullptr, 0, nullptr, 0) != UNZ_OK) {
+      break;
+    }
+    entry.uncompressedSize = static_cast<std::uint32_t>(info.uncompressed_size);
+    entry.compressedSize = static_cast<std::uint32_t>(info.compressed_size);
+    entry.compressionMethod = static_cast<std::uint32_t>(info.compression_method);
+    entries_.insert_or_assign(toSlashes(name), entry);
+  }
+}
+
+bool BoxArchive::readEntry(std::string_view name, std::vector<std::uint8_t>& bytes) {
+  const auto found = entries_.find(name);
+  if (found == entries_.end()) return false;
+  BoxEntry entry = found->second;
+  bool sound = isPlausible(entry, fileSize_) && unzGoToFilePos(zip_, &entry.position) == UNZ_OK &&
+               unzOpenCurrentFile(zip_) == UNZ_OK;
+  if (sound) {
+    bytes.assign(entry.uncompressedSize, 0);
+    const int read = entry.uncompressedSize == 0
+                         ? 0
+                         : unzReadCurrentFile(zip_, bytes.data(), entry.uncompressedSize);
+    const int closed = unzCloseCurrentFile(zip_);
+    sound = read == static_cast<int>(entry.uncompressedSize) && closed == UNZ_OK;
+  }
+  if (!sound) {
+    bytes.clear();
+    log.error() << "Damaged entry \"" << name << "\" in resource file \"" << path_ << "\""
+                << std::endl;
+  }
+  return sound;
+}
+
+void ResourceLocator::addSearchRoot(std::string_view directory) {
+  std::string root = toSlashes(directory);
+  if (root.empty() || root.back() != '/') root += '/';
+  std::erase(roots_, root);
+  roots_.push_back(std::move(root));
+}
+
+BoxArchive* ResourceLocator::findArchive(std::string_view path) {
+  if (const auto known = archives_.find(path); known != archives_.end()) return known->second.get();
+  const std::string onDisk = findPathIgnoringCase(path);
+  if (onDisk.empty() || pathKind(onDisk) != FileEntry) return nullptr;
+  struct stat info {};
+  unzFile zip = stat(onDisk.c_str(), &info) == 0 ? unzOpen(onDisk.c_str()) : nullptr;
+  auto& slot = archives_[std::string(path)];
+  if (zip == nullptr) {
+    // A file that is there but is no readable zip stays remembered as unusable, so the error line
+    // comes once instead of on every lookup beneath it.
+    log.error() << "Cannot read resource file \"" << path << "\"" << std::endl;
+    return nullptr;
+  }
+  log.info() << "Opening resource file \"" << path << "\"" << std::endl;
+  slot = std::make_unique<BoxArchive>(zip, std::string(path), static_cast<std::uint64_t>(info.st_size));
+  return slot.get();
+}
+
+std::optional<LocatedResource> ResourceLocator::locate(std::string_view name, bool reportCase) {
+  if (name.empty()) return std::nullopt;
+  LocatedResource found;
+  for (auto root = roots_.rbegin(); root != roots_.rend(); ++root) {
+    const std::string path = toSlashes(*root + std::string(name));
+    found.file = openPlainFile(path);
+    if (found.file) return found;
+    const std::string onDisk = findPathIgnoringCase(path);
+    if (!onDisk.empty() && onDisk != path) found.file = openPlainFile(onDisk);
+    if (found.file) {
+      if (reportCase) log.error() << "Incorrect file name case: \"" << fullPath(path) << "\"" << std::endl;
+      return found;
+    }
+    const std::size_t rootSeparator = root->size() - 1;
+    for (std::size_t k = path.rfind('/'); k != std::string::npos && k != 0 && k >= rootSeparator;
+         k = path.rfind('/', k - 1)) {
+      BoxArchive* archive = findArchive(path.substr(0, k) + ".box");
+      if (archive != nullptr && archive->readEntry(std::string_view(path).substr(k + 1), found.bytes)) {
+        return found;
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+void ResourceLocator::clear() {
+  roots_.clear();
+  archives_.clear();
+}
+
+void addSearchRoot(std::string_view directory) { resourceLocator.addSearchRoot(directory); }
+
+}  // namespace karvossa
