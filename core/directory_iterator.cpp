@@ -40,8 +40,7 @@ bool DirectoryIterator::readEntry() {
     kind_ = DotDotEntry;
   } else {
     struct stat info {};
-    const bool isDirectory =
-        lstat(joinPath(directory_, name_).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    const bool isDirectory = lstat(joinPath(directory_, name_).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
     kind_ = isDirectory ? DirectoryEntry : FileEntry;
   }
   return true;

@@ -51,8 +51,8 @@ int seekFile(SDL_RWops* stream, int offset, int whence) {
 
 int readFile(SDL_RWops* stream, void* destination, int size, int count) {
   if (size <= 0 || count <= 0) return 0;
-  return static_cast<int>(std::fread(destination, static_cast<std::size_t>(size), static_cast<std::size_t>(count),
-                                     fileOf(stream)));
+  return static_cast<int>(
+      std::fread(destination, static_cast<std::size_t>(size), static_cast<std::size_t>(count), fileOf(stream)));
 }
 
 int closeFile(SDL_RWops* stream) {

@@ -65,16 +65,13 @@ bool BoxArchive::readEntry(std::string_view name, std::vector<std::uint8_t>& byt
                unzOpenCurrentFile(zip_) == UNZ_OK;
   if (sound) {
     bytes.assign(entry.uncompressedSize, 0);
-    const int read = entry.uncompressedSize == 0
-                         ? 0
-                         : unzReadCurrentFile(zip_, bytes.data(), entry.uncompressedSize);
+    const int read = entry.uncompressedSize == 0 ? 0 : unzReadCurrentFile(zip_, bytes.data(), entry.uncompressedSize);
     const int closed = unzCloseCurrentFile(zip_);
     sound = read == static_cast<int>(entry.uncompressedSize) && closed == UNZ_OK;
   }
   if (!sound) {
     bytes.clear();
-    log.error() << "Damaged entry \"" << name << "\" in resource file \"" << path_ << "\""
-                << std::endl;
+    log.error() << "Damaged entry \"" << name << "\" in resource file \"" << path_ << "\"" << std::endl;
   }
   return sound;
 }

@@ -57,12 +57,8 @@ bool StdioFile::writeLittleEndian(std::uint32_t value, std::size_t byteCount) {
 bool StdioFile::writeUint8(std::uint8_t value) { return writeLittleEndian(value, 1); }
 bool StdioFile::writeUint16(std::uint16_t value) { return writeLittleEndian(value, 2); }
 bool StdioFile::writeUint32(std::uint32_t value) { return writeLittleEndian(value, 4); }
-bool StdioFile::writeInt32(std::int32_t value) {
-  return writeLittleEndian(static_cast<std::uint32_t>(value), 4);
-}
-bool StdioFile::writeFloat(float value) {
-  return writeLittleEndian(std::bit_cast<std::uint32_t>(value), 4);
-}
+bool StdioFile::writeInt32(std::int32_t value) { return writeLittleEndian(static_cast<std::uint32_t>(value), 4); }
+bool StdioFile::writeFloat(float value) { return writeLittleEndian(std::bit_cast<std::uint32_t>(value), 4); }
 
 bool StdioFile::writeString32(std::string_view text) {
   return writeUint32(static_cast<std::uint32_t>(text.size())) && write(text.data(), text.size());

@@ -87,8 +87,7 @@ TEST_F(ResourceLocatorTest, ArchivePathsIgnoreCaseEntryNamesDoNot) {
   EXPECT_EQ(contents("Models/ship.model"), "<none>");
   EXPECT_EQ(contents("Models/SHIP.MODEL"), "<none>");
   EXPECT_EQ(capture.text().find("Incorrect file name case"), std::string::npos);
-  EXPECT_NE(capture.text().find("Opening resource file \"" + scratch_.at("Data/models.box") + "\""),
-            std::string::npos);
+  EXPECT_NE(capture.text().find("Opening resource file \"" + scratch_.at("Data/models.box") + "\""), std::string::npos);
 }
 
 TEST_F(ResourceLocatorTest, SlashAndBackslashNamesFindTheSameFiles) {
@@ -183,26 +182,27 @@ TEST_P(DamagedArchiveTest, EntryCountsAsNotFoundWithAnErrorLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Damage, DamagedArchiveTest,
-    ::testing::Values(
-        DamageCase{"TruncatedFile", true, [](std::string& zip) { zip.resize(zip.size() / 2); }},
-        DamageCase{"FlippedStoredByte", false, [](std::string& zip) { zip[kLocalHeaderSize + 7 + 100] ^= 0x20; }},
-        DamageCase{"WrongChecksum", true,
-                   [](std::string& zip) { patchUint32(zip, centralHeader(zip) + 16, 0x12345678); }},
-        DamageCase{"HugeDeclaredSize", true,
-                   [](std::string& zip) { patchUint32(zip, centralHeader(zip) + 24, 0x7ffffff0); }},
-        DamageCase{"SizeBeyondInt", true, [](std::string& zip) { patchUint32(zip, centralHeader(zip) + 24, 0xfffffff0); }},
-        DamageCase{"CompressedSizeBeyondArchive", true,
-                   [](std::string& zip) { patchUint32(zip, centralHeader(zip) + 20, 0x00ffffff); }},
-        DamageCase{"StoredSizesDisagree", false,
-                   [](std::string& zip) { patchUint32(zip, centralHeader(zip) + 24, 2000); }},
-        DamageCase{"DeflatedSizeTooSmall", true,
-                   [](std::string& zip) { patchUint32(zip, centralHeader(zip) + 24, 10); }},
-        DamageCase{"DeflatedDataGarbled", true,
-                   [](std::string& zip) {
-                     for (std::size_t i = kLocalHeaderSize + 7; i < kLocalHeaderSize + 17; ++i) zip[i] = '\xff';
-                   }},
-        DamageCase{"UnknownMethod", true,
-                   [](std::string& zip) { zip[centralHeader(zip) + 10] = 99; }}),
+    ::testing::Values(DamageCase{"TruncatedFile", true, [](std::string& zip) { zip.resize(zip.size() / 2); }},
+                      DamageCase{"FlippedStoredByte", false,
+                                 [](std::string& zip) { zip[kLocalHeaderSize + 7 + 100] ^= 0x20; }},
+                      DamageCase{"WrongChecksum", true,
+                                 [](std::string& zip) { patchUint32(zip, centralHeader(zip) + 16, 0x12345678); }},
+                      DamageCase{"HugeDeclaredSize", true,
+                                 [](std::string& zip) { patchUint32(zip, centralHeader(zip) + 24, 0x7ffffff0); }},
+                      DamageCase{"SizeBeyondInt", true,
+                                 [](std::string& zip) { patchUint32(zip, centralHeader(zip) + 24, 0xfffffff0); }},
+                      DamageCase{"CompressedSizeBeyondArchive", true,
+                                 [](std::string& zip) { patchUint32(zip, centralHeader(zip) + 20, 0x00ffffff); }},
+                      DamageCase{"StoredSizesDisagree", false,
+                                 [](std::string& zip) { patchUint32(zip, centralHeader(zip) + 24, 2000); }},
+                      DamageCase{"DeflatedSizeTooSmall", true,
+                                 [](std::string& zip) { patchUint32(zip, centralHeader(zip) + 24, 10); }},
+                      DamageCase{"DeflatedDataGarbled", true,
+                                 [](std::string& zip) {
+                                   for (std::size_t i = kLocalHeaderSize + 7; i < kLocalHeaderSize + 17; ++i)
+                                     zip[i] = '\xff';
+                                 }},
+                      DamageCase{"UnknownMethod", true, [](std::string& zip) { zip[centralHeader(zip) + 10] = 99; }}),
     [](const ::testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.label); });
 
 // A .box that is not a zip at all is passed over, reported once.
@@ -242,16 +242,34 @@ TEST_P(StringReaderTest, LengthPrefixedTextIsBoundedByTheFile) {
 }
 
 using namespace std::string_literals;
-INSTANTIATE_TEST_SUITE_P(
-    Strings, StringReaderTest,
-    ::testing::Values(StringCase{"Plain32", "\x03\x00\x00\x00" "abc"s, false, "abc", 0},
-                      StringCase{"CutAtZero", "\x03\x00\x00\x00" "a\0c" "\x07\x00\x00\x00"s, false, "a", 7},
-                      StringCase{"Plain16", "\x02\x00" "hi" "\x09\x00\x00\x00"s, true, "hi", 9},
-                      StringCase{"HugeLength", "\xff\xff\xff\xff" "ab"s, false, "ab", 0},
-                      StringCase{"LengthPastEnd16", "\x40\x00" "xyz"s, true, "xyz", 0},
-                      StringCase{"ShortLength", "\x03\x00"s, false, "", 0},
-                      StringCase{"Empty", ""s, true, "", 0}),
-    [](const ::testing::TestParamInfo<StringCase>& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Strings, StringReaderTest,
+                         ::testing::Values(StringCase{"Plain32",
+                                                      "\x03\x00\x00\x00"
+                                                      "abc"s,
+                                                      false, "abc", 0},
+                                           StringCase{"CutAtZero",
+                                                      "\x03\x00\x00\x00"
+                                                      "a\0c"
+                                                      "\x07\x00\x00\x00"s,
+                                                      false, "a", 7},
+                                           StringCase{"Plain16",
+                                                      "\x02\x00"
+                                                      "hi"
+                                                      "\x09\x00\x00\x00"s,
+                                                      true, "hi", 9},
+                                           StringCase{"HugeLength",
+                                                      "\xff\xff\xff\xff"
+                                                      "ab"s,
+                                                      false, "ab", 0},
+                                           StringCase{"LengthPastEnd16",
+                                                      "\x40\x00"
+                                                      "xyz"s,
+                                                      true, "xyz", 0},
+                                           StringCase{"ShortLength", "\x03\x00"s, false, "", 0},
+                                           StringCase{"Empty", ""s, true, "", 0}),
+                         [](const ::testing::TestParamInfo<StringCase>& info) {
+                           return std::string(info.param.label);
+                         });
 
 }  // namespace
 }  // namespace karvossa

@@ -1,0 +1,182 @@
+#include "core/file_paths.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <map>
+
+#include "core/directory_iterator.h"
+#include "core/stdio_file.h"
+#include "tests/core/file_fixtures.h"
+
+namespace karvossa {
+namespace {
+
+using testing::readBytes;
+using testing::ScratchDirectory;
+using testing::writeBytes;
+
+TEST(FilePathsTest, JoinExtensionAndReplaceFollowTheSeparatorRules) {
+  struct Case {
+    std::string path, second, expected;
+  };
+  for (const Case& c : std::initializer_list<Case>{{"Players", "player.dat", "Players/player.dat"},
+                                                   {"Players/", "player.dat", "Players/player.dat"},
+                                                   {"Players\\", "player.dat", "Players\\player.dat"},
+                                                   {"", "player.dat", "player.dat"}}) {
+    EXPECT_EQ(joinPath(c.path, c.second), c.expected) << c.path;
+  }
+  for (const Case& c : std::initializer_list<Case>{{"Music/Default/menu1.OGG", "", "ogg"},
+                                                   {"Data.v2/readme", "", ""},
+                                                   {"Data.v2\\readme", "", ""},
+                                                   {"noextension", "", ""},
+                                                   {"a.b.Wav", "", "wav"}}) {
+    EXPECT_EQ(fileExtension(c.path), c.expected) << c.path;
+  }
+  for (const Case& c : std::initializer_list<Case>{{"Sounds/Laser.wav", "sound", "Sounds/Laser.sound"},
+                                                   {"Sounds/Laser", "sound", "Sounds/Laser.sound"},
+                                                   {"Data.v2/Laser", "sound", "Data.v2/Laser.sound"},
+                                                   {"Laser.", "sound", "Laser.sound"}}) {
+    EXPECT_EQ(replaceExtension(c.path, c.second), c.expected) << c.path;
+  }
+  EXPECT_EQ(toSlashes("Models\\Effects\\a.model"), "Models/Effects/a.model");
+}
+
+class DirectoryTest : public ::testing::Test {
+ protected:
+  // Every entry of the listing with its kind.
+  static std::map<std::string, EntryKind> list(const std::string& directory) {
+    std::map<std::string, EntryKind> entries;
+    DirectoryIterator listing;
+    if (!listing.open(directory)) return entries;
+    while (listing.next()) entries[listing.name()] = listing.kind();
+    EXPECT_EQ(listing.kind(), NoEntry);
+    EXPECT_FALSE(listing.next());
+    return entries;
+  }
+
+  ScratchDirectory scratch_;
+  ScratchDirectory outside_;
+};
+
+TEST_F(DirectoryTest, IteratorGivesEveryKindWithOrWithoutTrailingSeparator) {
+  writeBytes(scratch_.at("file.txt"), "x");
+  ASSERT_TRUE(createDirectory(scratch_.at("sub"), false));
+  ASSERT_EQ(symlink(outside_.path().c_str(), scratch_.at("link").c_str()), 0);
+  const std::map<std::string, EntryKind> expected = {
+      {".", DotEntry}, {"..", DotDotEntry}, {"file.txt", FileEntry}, {"sub", DirectoryEntry}, {"link", FileEntry}};
+  EXPECT_EQ(list(scratch_.path()), expected);
+  EXPECT_EQ(list(scratch_.path() + "/"), expected);
+  DirectoryIterator listing;
+  EXPECT_FALSE(listing.open(scratch_.at("missing")));
+  EXPECT_FALSE(listing.next());
+  EXPECT_EQ(listing.kind(), NoEntry);
+}
+
+TEST_F(DirectoryTest, CreateMakesEveryLevelWhenRecursive) {
+  EXPECT_FALSE(createDirectory(scratch_.at("a/b"), false));
+  EXPECT_TRUE(createDirectory(scratch_.at("a/b"), true));
+  EXPECT_EQ(pathKind(scratch_.at("a")), DirectoryEntry);
+  EXPECT_EQ(pathKind(scratch_.at("a/b")), DirectoryEntry);
+  EXPECT_TRUE(createDirectory(scratch_.at("a/b"), false));
+  EXPECT_TRUE(createDirectory(scratch_.at("c\\d/e/"), true));
+  EXPECT_EQ(pathKind(scratch_.at("c/d/e")), DirectoryEntry);
+  writeBytes(scratch_.at("f"), "file");
+  EXPECT_FALSE(createDirectory(scratch_.at("f"), true));
+  EXPECT_FALSE(createDirectory("", true));
+}
+
+TEST_F(DirectoryTest, PathKindTellsNothingFileAndDirectory) {
+  writeBytes(scratch_.at("file"), "x");
+  ASSERT_EQ(symlink(outside_.path().c_str(), scratch_.at("dirlink").c_str()), 0);
+  ASSERT_EQ(symlink(scratch_.at("gone").c_str(), scratch_.at("dangling").c_str()), 0);
+  EXPECT_EQ(pathKind(scratch_.at("nothing")), NoEntry);
+  EXPECT_EQ(pathKind(scratch_.at("file")), FileEntry);
+  EXPECT_EQ(pathKind(scratch_.path()), DirectoryEntry);
+  EXPECT_EQ(pathKind(scratch_.at("dirlink")), DirectoryEntry);
+  EXPECT_EQ(pathKind(scratch_.at("dangling")), FileEntry);
+}
+
+TEST_F(DirectoryTest, RemoveWithFileMaskKeepsADirectoryThatHasSubdirectories) {
+  const std::string profile = scratch_.at("Players/123");
+  writeBytes(profile + "/player.dat", "p");
+  writeBytes(profile + "/controls.dat", "c");
+  writeBytes(profile + "/Old/notes.txt", "n");
+  EXPECT_FALSE(removeDirectory(profile, FileEntry));
+  EXPECT_EQ(pathKind(profile + "/player.dat"), NoEntry);
+  EXPECT_EQ(pathKind(profile + "/Old/notes.txt"), FileEntry);
+  EXPECT_TRUE(removeDirectory(profile, FileEntry | DirectoryEntry));
+  EXPECT_EQ(pathKind(profile), NoEntry);
+  EXPECT_EQ(pathKind(scratch_.at("Players")), DirectoryEntry);
+  EXPECT_FALSE(removeDirectory(scratch_.at("missing"), FileEntry));
+}
+
+TEST_F(DirectoryTest, RemoveNeverFollowsSymbolicLinks) {
+  writeBytes(outside_.at("precious.txt"), "keep");
+  writeBytes(scratch_.at("victim/own.txt"), "own");
+  ASSERT_EQ(symlink(outside_.path().c_str(), scratch_.at("victim/escape").c_str()), 0);
+  ASSERT_EQ(symlink(outside_.at("precious.txt").c_str(), scratch_.at("victim/file-link").c_str()), 0);
+  ASSERT_EQ(symlink(outside_.path().c_str(), scratch_.at("top-link").c_str()), 0);
+
+  EXPECT_FALSE(removeDirectory(scratch_.at("top-link"), FileEntry | DirectoryEntry));
+  EXPECT_TRUE(removeDirectory(scratch_.at("victim"), FileEntry | DirectoryEntry));
+  EXPECT_EQ(pathKind(scratch_.at("victim")), NoEntry);
+  EXPECT_EQ(readBytes(outside_.at("precious.txt")), "keep");
+  EXPECT_EQ(pathKind(outside_.path()), DirectoryEntry);
+}
+
+TEST_F(DirectoryTest, DeleteFileRemovesFilesOnly) {
+  writeBytes(scratch_.at("a"), "x");
+  EXPECT_TRUE(deleteFile(scratch_.at("a")));
+  EXPECT_FALSE(deleteFile(scratch_.at("a")));
+  ASSERT_TRUE(createDirectory(scratch_.at("d"), false));
+  EXPECT_FALSE(deleteFile(scratch_.at("d")));
+}
+
+TEST_F(DirectoryTest, PathIgnoringCasePrefersTheExactSpelling) {
+  writeBytes(scratch_.at("Data/Models/Ship.model"), "s");
+  writeBytes(scratch_.at("Data/Models/SHIP.model"), "S");
+  const std::string base = scratch_.path() + "/";
+  EXPECT_EQ(findPathIgnoringCase(base + "data/models/ship.MODEL"), base + "Data/Models/SHIP.model");
+  EXPECT_EQ(findPathIgnoringCase(base + "Data/Models/Ship.model"), base + "Data/Models/Ship.model");
+  EXPECT_EQ(findPathIgnoringCase(base + "data\\models/../Models/ship.model"),
+            base + "Data/Models/../Models/SHIP.model");
+  EXPECT_EQ(findPathIgnoringCase(base + "Data/none"), "");
+}
+
+TEST_F(DirectoryTest, FullPathJoinsTheWorkingDirectoryWithoutResolving) {
+  char cwd[4096];
+  ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+  EXPECT_EQ(fullPath("Data/../x"), std::string(cwd) + "/Data/../x");
+  EXPECT_EQ(fullPath("/abs\\x"), "/abs/x");
+}
+
+TEST_F(DirectoryTest, StdioFileWritesAndReadsLittleEndianValues) {
+  StdioFile file;
+  EXPECT_FALSE(file.open("", "wb"));
+  EXPECT_FALSE(file.open(scratch_.at("missing/x.dat"), "rb"));
+  EXPECT_EQ(file.close(), 0);
+  ASSERT_TRUE(file.open(scratch_.at("x.dat"), "wb"));
+  EXPECT_TRUE(file.writeUint8(0xab));
+  EXPECT_TRUE(file.writeUint16(0x1234));
+  EXPECT_TRUE(file.writeInt32(-2));
+  EXPECT_TRUE(file.writeFloat(1.5f));
+  EXPECT_TRUE(file.writeString32("Jo"));
+  EXPECT_EQ(file.close(), 0);
+  EXPECT_EQ(readBytes(scratch_.at("x.dat")),
+            std::string("\xab\x34\x12\xfe\xff\xff\xff\x00\x00\xc0\x3f\x02\x00\x00\x00Jo", 17));
+
+  ASSERT_TRUE(file.open(scratch_.at("x.dat"), "rb"));
+  EXPECT_EQ(file.size(), 17u);
+  EXPECT_EQ(file.readUint8(), 0xab);
+  EXPECT_EQ(file.readUint16(), 0x1234);
+  EXPECT_EQ(file.readInt32(), -2);
+  EXPECT_EQ(file.readFloat(), 1.5f);
+  EXPECT_EQ(file.position(), 11u);
+  EXPECT_EQ(file.readString32(), "Jo");
+  EXPECT_EQ(file.readUint32(), 0u);
+  EXPECT_EQ(file.readString(1000), "");
+}
+
+}  // namespace
+}  // namespace karvossa
