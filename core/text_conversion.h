@@ -1,0 +1,30 @@
+// Conversions between texts and numbers for the configuration files. All of them ignore the C and
+// C++ locales, so a decimal comma never reaches a file.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace karvossa {
+
+// Blanks at the start skipped, an optional sign, then the longest decimal integer; 0 without digits.
+// Values beyond the int32 range saturate.
+std::int32_t leadingInteger(std::string_view text);
+// The same with a fraction and an exponent; 0 without digits; too large a magnitude gives infinity.
+double leadingReal(std::string_view text);
+
+std::string intToText(std::int32_t value);
+// At most six significant digits, no trailing zeros, exponent form only for very large or small values.
+std::string floatToText(float value);
+// True for "true", "yes" or "on" in any letter case, otherwise when the leading real is not 0.
+bool parseBool(std::string_view text);
+// "true" or "false".
+std::string boolToText(bool value);
+// A tab becomes \t, a line feed \n, a backslash \\ and a double quote \" so that the text survives
+// the configuration grammar's string rule.
+std::string escapeText(std::string_view text);
+// Truncates toward zero; not-a-number gives 0 and values beyond the int32 range saturate.
+std::int32_t truncateToInt(double value);
+
+}  // namespace karvossa
