@@ -44,8 +44,9 @@ class SingleInstance {
   // unguarded rather than not at all. Interns the message atom on the way. Ask once.
   bool isAnotherInstanceRunning();
 
-  // Records the running copy's top-level window for later copies. Call after every window (re)open.
-  void publishWindow(unsigned long window);
+  // Records the running copy's top-level window for later copies (0: none). Call after every window (re)open.
+  // False when this copy holds no lock or the file cannot be written (a later copy then raises nothing).
+  bool publishWindow(unsigned long window);
 
   // The interned atom of the instance message; 0 when no display could be opened.
   unsigned long instanceMessage() const { return instanceMessage_; }
