@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/vector.h"
+#include "render/texture.h"
 
 namespace karvossa {
 
@@ -21,6 +22,9 @@ class Environment {
   Vector3 lightColor{1, 1, 1};
   Vector4 light{0, 1, 0, 0};  // homogeneous position of light 0: a light from +y
   Vector3 ambientColor{0.2f, 0.2f, 0.2f};
+  // The two reflection cube maps of the reflective model layers (empty until the backdrop renders them).
+  Texture skyCubeMap;
+  Texture ambientCubeMap;
 };
 
 }  // namespace karvossa

@@ -1,0 +1,7 @@
+#include "render/shared_media.h"
+
+namespace karvossa {
+
+Texture normalizationCubeMap;
+
+}  // namespace karvossa
