@@ -1,0 +1,23 @@
+#include "audio/audio_system.h"
+
+namespace karvossa {
+
+AudioSystem audioSystem;
+
+void AudioSystem::pauseAll(bool) {}
+
+void AudioSystem::update() {}
+
+void AudioSystem::setListener(Vector3, Vector3, const Matrix3&) {}
+
+void AudioSystem::stopGroup(int) {}
+
+void AudioSystem::stopAll() {}
+
+void AudioSystem::playMusic(const MemoryFile*, bool) {}
+
+void AudioSystem::shutdown() {}
+
+void selectAudioDevice(const std::string&) {}
+
+}  // namespace karvossa

@@ -1,0 +1,23 @@
+#include "audio/memory_file.h"
+
+#include "core/resource_file.h"
+
+namespace karvossa {
+
+bool MemoryFile::load(const std::string& name) {
+  ResourceFile file;
+  if (!file.open(name)) return false;
+  const size_t length = file.size();
+  auto bytes = std::make_unique<unsigned char[]>(length);
+  if (file.read(bytes.get(), length) != length) return false;
+  bytes_ = std::move(bytes);
+  size_ = length;
+  return true;
+}
+
+void MemoryFile::release() {
+  bytes_.reset();
+  size_ = 0;
+}
+
+}  // namespace karvossa

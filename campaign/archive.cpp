@@ -1,0 +1,7 @@
+#include "campaign/archive.h"
+
+namespace karvossa {
+
+void releaseArchive() {}
+
+}  // namespace karvossa

@@ -1,0 +1,19 @@
+#include "campaign/profile.h"
+
+#include <sys/stat.h>
+
+namespace karvossa {
+
+Profile profile;
+
+std::string Profile::folder() const { return "Players/" + name + "/"; }
+
+void Profile::save() {
+  mkdir("Players", 0755);
+  mkdir(folder().c_str(), 0755);
+  controls_.saveForProfile(folder());
+}
+
+void Profile::advanceTurn() { save(); }
+
+}  // namespace karvossa

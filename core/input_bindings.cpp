@@ -1,0 +1,7 @@
+#include "core/input_bindings.h"
+
+namespace karvossa {
+
+void InputBindings::recordMouseClick(const SDL_Event&) {}
+
+}  // namespace karvossa

@@ -1,0 +1,7 @@
+#include "render/debug_shapes.h"
+
+namespace karvossa {
+
+void drawDebugShapes() {}
+
+}  // namespace karvossa

@@ -1,0 +1,20 @@
+// The full-screen glow post-process: the glowing parts of the scene at half resolution, blurred through a
+// chain of rectangle textures and added over the frame. One global instance, `glowBuffer`.
+#pragma once
+
+namespace karvossa {
+
+class GlowBuffer {
+ public:
+  // Sizes the chain for a new screen size.
+  void resize(int width, int height);
+  // Frees the level textures before a video-mode change.
+  void releaseLevels();
+
+  int width = 0;
+  int height = 0;
+};
+
+extern GlowBuffer glowBuffer;
+
+}  // namespace karvossa

@@ -1,0 +1,23 @@
+// The menus' share of the event loop and the frame: input while a menu is shown, the control-binding capture
+// (which sees key, mouse-button and joystick events before anything else), drawing and layout.
+#pragma once
+
+#include <SDL.h>
+
+namespace karvossa {
+
+void onMenuKeyDown(const SDL_Event& event);
+void onMenuMouseMotion(const SDL_Event& event);
+// Also receives the double click, as an SDL_USEREVENT with the button and position of the second press.
+void onMenuMouseButton(const SDL_Event& event);
+
+// True when a control binding is being captured and the event was taken for it (Escape cancels a capture).
+bool onBindingCaptureEvent(const SDL_Event& event);
+
+void drawMenus(float t);
+// The next drawMenus lays the screen out again for the window size.
+void invalidateMenuLayout();
+// Forgets the menu pictures before a video-mode change; they load again when next needed.
+void releaseMenuImages();
+
+}  // namespace karvossa

@@ -1,0 +1,26 @@
+// What a damage interface receives from a hit.
+#pragma once
+
+#include "core/vector.h"
+
+namespace karvossa {
+
+class Ship;
+
+enum class DamageKind : int {
+  Collision = 0,   // ship impacts
+  Projectile = 1,  // bullets
+  Beam = 2,        // beam guns
+  Blast = 3,       // explosions and engine wash
+  Freeze = 4,      // the freeze explosion; the amount is seconds
+};
+
+struct DamageInfo {
+  float amount = 0;
+  Vector3 point;
+  Vector3 direction;
+  DamageKind kind = DamageKind::Collision;
+  Ship* attacker = nullptr;  // none for damage without an attacking ship
+};
+
+}  // namespace karvossa

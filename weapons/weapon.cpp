@@ -1,0 +1,7 @@
+#include "weapons/weapon.h"
+
+namespace karvossa {
+
+Weapon* createWeapon(Ship&, const WeaponMount&) { return nullptr; }
+
+}  // namespace karvossa

@@ -1,0 +1,53 @@
+// The weapons that ships mount and pilots fire. A weapon is a flight object owned by its ship, which refers
+// to it directly and deletes it.
+#pragma once
+
+#include "weapons/weapon_spec.h"
+#include "world/world_object.h"
+
+namespace karvossa {
+
+class Ship;
+struct WeaponMount;
+
+// Weapon type numbers of a mount and of a ship type's weapon biases (0 to 10 index the biases).
+enum class WeaponType : int {
+  Projectile = 0,
+  HomingWeak = 1,
+  HomingStrong = 2,
+  Scatter = 3,
+  MineExplosive = 4,
+  MineTimed = 5,
+  MineCluster = 6,
+  MineFreeze = 7,
+  BeamFast = 8,
+  BeamMedium = 9,
+  BeamSlow = 10,
+  Fighter = 11,  // the mount level selects the fighter weapon
+  Random = 100,  // a random weapon of the mount's level
+};
+
+class Weapon : public WorldObject {
+ public:
+  using WorldObject::WorldObject;
+
+  // On a press from released the next fire time becomes at least now.
+  virtual void setTrigger(bool pressed) = 0;
+  virtual bool isSecondary() const = 0;
+  virtual bool isSecondaryReady() const = 0;
+  virtual const WeaponSpec& getSpec() const = 0;
+  // Readiness 0 to 1 for the HUD.
+  virtual float getCharge() const { return 0; }
+
+  // The next step fires when the interval allows; the time is not used.
+  void requestFire(float) { fireRequested = true; }
+
+  float damageMultiplier = 1.0f;
+  bool fireRequested = false;
+};
+
+// The weapon for a mount, registered with the ship's World, or null for a mount that cannot be built (the
+// ship then has no weapon there).
+Weapon* createWeapon(Ship& owner, const WeaponMount& mount);
+
+}  // namespace karvossa

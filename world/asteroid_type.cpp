@@ -1,0 +1,9 @@
+#include "world/asteroid_type.h"
+
+namespace karvossa {
+
+void loadAsteroidTypes() {}
+
+void clearAsteroidTypes() {}
+
+}  // namespace karvossa

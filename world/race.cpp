@@ -1,0 +1,9 @@
+#include "world/race.h"
+
+namespace karvossa {
+
+void loadRaces() {}
+
+void unloadRaceMedia() {}
+
+}  // namespace karvossa
