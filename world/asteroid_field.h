@@ -12,6 +12,7 @@
 namespace karvossa {
 
 class FieldAsteroid;
+class World;
 struct Sphere;
 
 class AsteroidField {
@@ -21,6 +22,13 @@ class AsteroidField {
     FieldAsteroid* current = nullptr;
   };
   using VisibleCallback = void (*)(FieldAsteroid& asteroid, void* data);
+
+  explicit AsteroidField(World& world) : world_(&world) {}
+  AsteroidField(const AsteroidField&) = delete;
+  AsteroidField& operator=(const AsteroidField&) = delete;
+
+  // The World whose field-asteroid body stands in for this field's asteroids.
+  World& world() const { return *world_; }
 
   void setSeed(uint32_t seed) { seed_ = seed; }
   void setAsteroidsPerCell(int32_t count) { asteroidsPerCell_ = count; }
@@ -49,6 +57,7 @@ class AsteroidField {
                       VisibleCallback callback, void* data);
 
  private:
+  World* world_;
   uint32_t seed_ = 0;
   int32_t asteroidsPerCell_ = 250;
   Vector3 centre_;

@@ -116,10 +116,8 @@ class SphereTree {
   void refitNode(SphereTreeNode* node);
   void collapseInto(SphereTreeNode* target, SphereTreeNode* descendant);
   void unlinkChild(SphereTreeNode* node);
-  void freeSubtree(SphereTreeNode* node);
   void leafVsSubtree(SphereTreeLeaf* leaf, SphereTreeNode* node, SphereTreePairCallback callback, void* data,
                      int& calls);
-  int asteroidPairs(SphereTreeNode* node, AsteroidField& field, SphereTreePairCallback callback, void* data);
 
   int splitThreshold_;
   float levelRatio_;

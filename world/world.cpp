@@ -1,0 +1,250 @@
+#include "world/world.h"
+
+#include <GL/gl.h>
+
+#include <cmath>
+
+#include "campaign/battle.h"
+#include "core/block_pool.h"
+#include "core/clock.h"
+#include "core/geometry.h"
+#include "core/gl_caps.h"
+#include "core/render_parameters.h"
+#include "world/asteroid_field.h"
+#include "world/collidable.h"
+#include "world/field_asteroid.h"
+#include "world/field_asteroid_body.h"
+#include "world/object_handle.h"
+#include "world/world_object.h"
+
+namespace karvossa {
+namespace {
+
+constexpr int kTreeLevels = 8;
+constexpr float kTreeTopRadius = 512;
+constexpr float kTreeSlackFactor = 0.1f;
+constexpr int kTreeSplitThreshold = 8;
+constexpr float kTreeLevelRatio = 0.6f;
+
+// The registry and every reference release their handles into handlePool(); touching it first makes the pool
+// outlive the world.
+bool touchHandlePool() {
+  handlePool();
+  return true;
+}
+
+}  // namespace
+
+World world;
+
+World::World()
+    : collisionTree((touchHandlePool(), kTreeLevels), kTreeTopRadius, kTreeSlackFactor, kTreeSplitThreshold,
+                    kTreeLevelRatio),
+      proximityTree(kTreeLevels, kTreeTopRadius, kTreeSlackFactor, kTreeSplitThreshold, kTreeLevelRatio),
+      effectsRandom(kRandomSeedConstant),
+      random_(kRandomSeedConstant) {}
+
+World::~World() {
+  asteroidField.reset();
+  environment_.release();
+}
+
+float World::wallTime() const { return secondsSinceStart() - clockBase_; }
+
+void World::reset() {
+  camera.setPose(Vector3(), Matrix3());
+  simTime_ = 0;
+  paused_ = true;
+  pausedTime_ = 0;
+  active_ = true;
+}
+
+void World::buildEnvironment() { environment_.regenerate(); }
+
+void World::clearEnvironment() { environment_.release(); }
+
+void World::rebuildEnvironment() {
+  environment_.forgetGraphics();
+  environment_.regenerate();
+}
+
+void World::createAsteroidField(int32_t seed, int32_t asteroidsPerCell, Vector3 centre, float radius) {
+  asteroidField = std::make_unique<AsteroidField>(*this);
+  asteroidField->setSeed(static_cast<uint32_t>(seed));
+  asteroidField->setAsteroidsPerCell(asteroidsPerCell);
+  asteroidField->setCentre(centre);
+  asteroidField->setRadius(radius);
+  cameraRegion_ = {camera.position(), viewRange};
+  asteroidField->activateRegion(Sphere{cameraRegion_.centre, cameraRegion_.radius});
+  // An older body stays registered until the flight ends.
+  fieldAsteroidBody = new FieldAsteroidBody(*this);
+}
+
+void World::seedRandom(float base, uint32_t battleSeed) {
+  random_.setState(battleSeed ^ kRandomSeedConstant);
+  effectsRandom.setState(random_.next() ^ kRandomSeedConstant);
+  clockBase_ = base;
+  simTime_ = 0;
+}
+
+void World::stepOnce() { step(simTime_); }
+
+void World::setPaused(bool paused, float now) {
+  if (paused == paused_) return;
+  if (paused) {
+    pausedTime_ = now - clockBase_;
+  } else {
+    clockBase_ = now - pausedTime_;
+  }
+  paused_ = paused;
+}
+
+void World::endFlight() {
+  if (!active_) return;
+  // Each destruction unlinks its own handle (and those of the objects it deletes).
+  while (registryHead_) delete registryHead_->object;
+  fieldAsteroidBody = nullptr;
+  asteroidField.reset();
+  camera.mode = CameraMode::Fixed;
+  camera.target.reset();
+  active_ = false;
+}
+
+void World::advance() {
+  behind_ = false;
+  if (paused_) return;
+  float now = wallTime();
+  if (!(simTime_ + kStepLength > now)) {
+    pollInput();
+    for (int i = 0; i < kMaxStepsPerFrame; ++i) {
+      simTime_ += kStepLength;
+      step(simTime_);
+      now = wallTime();
+      if (simTime_ + kStepLength > now) break;
+    }
+  }
+  if (!(simTime_ + kStepLength > now)) {
+    clockBase_ = secondsSinceStart() - simTime_;
+    behind_ = true;
+  }
+}
+
+void World::pollInput() {}
+
+template <class Pass>
+void World::forEachObject(Pass pass) {
+  walking_ = true;
+  for (ObjectHandle* handle = registryHead_; handle; handle = walkNext_) {
+    walkNext_ = handle->next;
+    pass(*handle->object);
+  }
+  walkNext_ = nullptr;
+  walking_ = false;
+}
+
+void World::step(float time) {
+  proximityTree.update();
+  forEachObject([time](WorldObject& object) { object.think(time); });
+  forEachObject([time](WorldObject& object) { object.preStep(time); });
+  collisionTree.update();
+  forEachObject([time](WorldObject& object) { object.stepAfterCollision(time); });
+  camera.smoothChase(time);
+  battle.update(time);
+}
+
+ObjectHandle* World::registerObject(WorldObject* object) {
+  ObjectHandle* handle = ObjectHandle::create(object);
+  handle->prev = registryTail_;
+  if (registryTail_)
+    registryTail_->next = handle;
+  else
+    registryHead_ = handle;
+  registryTail_ = handle;
+  // An object created during a pass is visited by it, even after the pass has passed the old tail.
+  if (walking_ && !walkNext_) walkNext_ = handle;
+  return handle;
+}
+
+void World::unregisterObject(ObjectHandle* handle) {
+  if (!handle) return;
+  if (handle == walkNext_) walkNext_ = handle->next;
+  handle->object = nullptr;
+  if (handle->prev)
+    handle->prev->next = handle->next;
+  else
+    registryHead_ = handle->next;
+  if (handle->next)
+    handle->next->prev = handle->prev;
+  else
+    registryTail_ = handle->prev;
+  handle->next = handle->prev = nullptr;
+  handle->release();
+}
+
+bool World::isSegmentClear(const Segment& segment, const RigidBody* ignored) {
+  SphereTreeCursor cursor;
+  Vector3 hitPoint;
+  while (SphereTreeLeaf* leaf = collisionTree.nextLeafOnSegment(cursor, segment)) {
+    Collidable* collidable = static_cast<Collidable*>(leaf->user);
+    if (&collidable->body() != ignored && collidable->segmentHit(segment, hitPoint)) return false;
+  }
+  return !asteroidField || asteroidField->isSegmentClear(segment, simTime_);
+}
+
+void World::collectVisible() {
+  camera.update(renderTime);
+  if (asteroidField) {
+    const CameraRegion region{camera.position(), viewRange};
+    asteroidField->moveRegion(Sphere{cameraRegion_.centre, cameraRegion_.radius}, Sphere{region.centre, region.radius});
+    cameraRegion_ = region;
+  }
+  effectList.setView(camera, viewConeHalfAngle);
+  forEachObject([this](WorldObject& object) { object.collect(renderTime, effectList); });
+  if (asteroidField) {
+    const float halfWidth = viewRange * std::tan(35.0f * 3.14159265f / 180.0f);
+    const float halfHeight = halfWidth * static_cast<float>(windowSize.x) / static_cast<float>(windowSize.y);
+    asteroidField->forEachVisible(
+        camera.position(), camera.orientation(), halfWidth, halfHeight, viewRange,
+        [](FieldAsteroid& asteroid, void* data) {
+          World& self = *static_cast<World*>(data);
+          asteroid.collect(self.renderTime, self.effectList);
+        },
+        this);
+  }
+  effectList.sortTransparent();
+}
+
+void World::render() {
+  if (paused_)
+    renderTime = pausedTime_;
+  else if (behind_)
+    renderTime = simTime_;
+  else
+    renderTime = wallTime();
+  collectVisible();
+
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  camera.applyView();
+
+  const Vector3 ambient = environment_.ambientColor;
+  const float ambientModel[4] = {ambient.x, ambient.y, ambient.z, 0};
+  glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambientModel);
+  const float lightPosition[4] = {environment_.light.x, environment_.light.y, environment_.light.z,
+                                  environment_.light.w};
+  glLightfv(GL_LIGHT0, GL_POSITION, lightPosition);
+  const float black[4] = {0, 0, 0, 0};
+  glLightfv(GL_LIGHT0, GL_AMBIENT, black);
+  const Vector3 diffuse = environment_.lightColor;
+  const float lightDiffuse[4] = {diffuse.x, diffuse.y, diffuse.z, 0};
+  glLightfv(GL_LIGHT0, GL_DIFFUSE, lightDiffuse);
+  glLightfv(GL_LIGHT0, GL_SPECULAR, black);
+  glEnable(GL_LIGHT0);
+
+  environment_.draw(camera, renderTime);
+  effectList.drawOpaque(renderTime);
+  effectList.drawTransparent(renderTime);
+  camera.drawSpaceDust(renderTime);
+}
+
+}  // namespace karvossa
