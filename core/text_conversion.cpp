@@ -66,8 +66,18 @@ std::string floatToText(float value) {
   return out.str();
 }
 
+std::optional<bool> booleanWord(std::string_view text) {
+  for (const char* word : {"true", "yes", "on"}) {
+    if (equalsNoCase(text, word)) return true;
+  }
+  for (const char* word : {"false", "no", "off"}) {
+    if (equalsNoCase(text, word)) return false;
+  }
+  return std::nullopt;
+}
+
 bool parseBool(std::string_view text) {
-  if (equalsNoCase(text, "true") || equalsNoCase(text, "yes") || equalsNoCase(text, "on")) return true;
+  if (const std::optional<bool> word = booleanWord(text)) return *word;
   return leadingReal(text) != 0;
 }
 

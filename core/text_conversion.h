@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,7 +18,9 @@ double leadingReal(std::string_view text);
 std::string intToText(std::int32_t value);
 // At most six significant digits, no trailing zeros, exponent form only for very large or small values.
 std::string floatToText(float value);
-// True for "true", "yes" or "on" in any letter case, otherwise when the leading real is not 0.
+// true for "true", "yes" or "on", false for "false", "no" or "off" (any letter case), else nothing.
+std::optional<bool> booleanWord(std::string_view text);
+// The boolean word, otherwise true when the leading real is not 0. So "2" and "0.5" are true.
 bool parseBool(std::string_view text);
 // "true" or "false".
 std::string boolToText(bool value);
