@@ -1,0 +1,78 @@
+#include "core/settings.h"
+
+#include <fstream>
+#include <locale>
+
+#include "core/log.h"
+#include "core/settings_registry.h"
+
+namespace karvossa {
+
+Settings settings;
+
+namespace {
+
+constexpr const char* kHeader = "# Game configuation.  Edit at your own peril.";
+
+void writeSettingsFile(std::string_view path, const SettingsRegistry& registry) {
+  std::ofstream out{std::string(path), std::ios::trunc};
+  out.imbue(std::locale::classic());
+  out << kHeader << "\n\n";
+  registry.write(out);
+  out.close();
+  if (!out) log.warning() << "Could not write the settings to \"" << path << "\"" << std::endl;
+}
+
+}  // namespace
+
+void Settings::bind(SettingsRegistry& registry) {
+  registry.bindInt("Ren.WindowedSize.x", &windowedSize.x);
+  registry.bindInt("Ren.WindowedSize.y", &windowedSize.y);
+  registry.bindInt("Ren.FullScreenSize.x", &fullScreenSize.x);
+  registry.bindInt("Ren.FullScreenSize.y", &fullScreenSize.y);
+  registry.bindBool("Ren.FullScreen", &fullScreen);
+  registry.bindBool("Ren.RefreshSync", &refreshSync);
+  registry.bindInt("Ren.BitsColor", &bitsColor);
+  registry.bindInt("Ren.BitsDepth", &bitsDepth);
+  registry.bindInt("Ren.Antialias", &antialias);
+  registry.bindBool("Ren.Trilinear", &trilinear);
+  registry.bindFloat("Ren.Anistropy", &anisotropy);
+  registry.bindBool("Ren.Bump", &bump);
+  registry.bindBool("Ren.Glow", &glow);
+  registry.bindBool("Ren.Smoke", &smoke);
+  registry.bindFloat("Ren.LodScale", &lodScale);
+  registry.bindFloat("Ren.LodBumpCutoff", &lodBumpCutoff);
+  registry.bindFloat("Ren.OutsideLag", &outsideLag);
+  registry.bindFloat("Input.MouseNullZone", &mouseNullZone);
+  registry.bindFloat("Input.MouseFullZone", &mouseFullZone);
+  registry.bindFloat("Input.MouseExp", &mouseExp);
+  registry.bindText("Audio.Device", &audioDevice);
+  registry.bindFloat("Audio.Volume.Music", &musicVolume);
+  registry.bindFloat("Audio.Volume.Effects", &effectsVolume);
+  registry.bindFloat("Audio.MaxChannels", &maxChannels);
+  registry.bindBool("Audio.PlayDefaultMusic", &playDefaultMusic);
+  registry.bindBool("Audio.ShuffleMusic", &shuffleMusic);
+}
+
+void loadSettings(std::string_view path) {
+  SettingsRegistry registry;
+  settings.bind(registry);
+  std::ifstream in{std::string(path)};
+  if (!in.is_open()) {
+    writeSettingsFile(path, registry);
+    return;
+  }
+  registry.read(in);
+  // The negated tests also catch a value that is not a number.
+  if (!(settings.anisotropy > 1.0f)) settings.anisotropy = 1.0f;
+  if (!(settings.outsideLag < 0.9f)) settings.outsideLag = 0.9f;
+  if (settings.outsideLag < 0.0f) settings.outsideLag = 0.0f;
+}
+
+void saveSettings(std::string_view path) {
+  SettingsRegistry registry;
+  settings.bind(registry);
+  writeSettingsFile(path, registry);
+}
+
+}  // namespace karvossa

@@ -1,0 +1,60 @@
+// The user's settings: one global record read by every subsystem directly. Built with its defaults
+// before the program body runs, filled from settings.cfg in the working directory by loadSettings
+// and written back whole by saveSettings (keys that no field is bound to do not survive a save).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "core/vector.h"
+
+namespace karvossa {
+
+class SettingsRegistry;
+
+inline constexpr std::string_view kSettingsFileName = "settings.cfg";
+
+struct Settings {
+  Vector2i fullScreenSize{800, 600};
+  Vector2i windowedSize{640, 480};
+  bool fullScreen = true;
+  std::int32_t bitsColor = 0;
+  std::int32_t bitsDepth = 0;
+  bool refreshSync = false;
+  std::int32_t antialias = 0;
+  bool trilinear = true;
+  float anisotropy = 1.0f;
+  bool bump = true;
+  bool glow = true;
+  bool smoke = true;
+  float lodScale = 1.0f;
+  float lodBumpCutoff = 4.0f;
+  float outsideLag = 0.05f;
+  float mouseNullZone = 0.01f;
+  float mouseFullZone = 0.1f;
+  float mouseExp = 1.5f;
+  Vector3 interfaceColor{0.44f, 0.53f, 0.89f};  // r, g, b of the menu tint; not kept in the file
+  bool softwareCursor = true;                   // not kept in the file
+  std::string audioDevice = "Default";
+  float musicVolume = 0.5f;
+  float effectsVolume = 1.0f;
+  float maxChannels = 64.0f;
+  bool playDefaultMusic = true;
+  bool shuffleMusic = false;
+
+  // Every field back to the defaults above.
+  void setDefaults() { *this = Settings(); }
+  // Binds every key of settings.cfg to its field.
+  void bind(SettingsRegistry& registry);
+};
+
+extern Settings settings;
+
+// Reads the file into settings and clamps anisotropy and outsideLag; a file that cannot be opened
+// is created with the defaults. Failures to read are silent; a failure to write logs a warning.
+void loadSettings(std::string_view path = kSettingsFileName);
+// Rewrites the file from settings: a header line, an empty line and the bound keys.
+void saveSettings(std::string_view path = kSettingsFileName);
+
+}  // namespace karvossa
