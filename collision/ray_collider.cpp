@@ -1,6 +1,7 @@
 #include "collision/ray_collider.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "collision/primitive_tests.h"
 #include "collision/rigid_frame.h"
@@ -19,24 +20,40 @@ bool RayCollider::collide(const Ray& ray, const CollisionModel& model, const Mat
   // overflowing the box tests.
   const CollisionModel::Node& root = model.nodes().front();
   const float reach = (length(origin_ - root.centre) + length(root.extents)) * 1.001f + 1e-3f;
-  const float boxLength = std::min(maxDistance_, reach);
-  segmentHalf_ = direction_ * (boxLength * 0.5f);
-  segmentCentre_ = origin_ + segmentHalf_;
+  limit_ = maxDistance_;
+  clipTo(std::min(maxDistance_, reach));
   visit(0);
   return hitCount_ > 0;
+}
+
+void RayCollider::clipTo(float distance) {
+  segmentHalf_ = direction_ * (distance * 0.5f);
+  segmentCentre_ = origin_ + segmentHalf_;
 }
 
 bool RayCollider::visit(uint32_t index) {
   const CollisionModel::Node& node = model_->nodes()[index];
   if (!segmentOverlapsBox(segmentCentre_, segmentHalf_, node.centre, node.extents)) return false;
-  if (!node.isLeaf()) return visit(index + 1) || visit(node.secondChild());
+  if (!node.isLeaf()) {
+    // Nearer child first, so that a closest-hit walk clips the ray early.
+    uint32_t near = index + 1;
+    uint32_t far = node.secondChild();
+    const CollisionModel::Node* nodes = model_->nodes().data();
+    if (dot(nodes[far].centre - nodes[near].centre, direction_) < 0) std::swap(near, far);
+    return visit(near) || visit(far);
+  }
 
   Vector3 p0, p1, p2;
   RayHit hit;
   hit.triangle = node.triangle();
   model_->mesh().corners(hit.triangle, p0, p1, p2);
-  if (!rayHitsTriangle(origin_, direction_, maxDistance_, p0, p1, p2, culling_, hit.distance, hit.u, hit.v)) {
+  if (!rayHitsTriangle(origin_, direction_, limit_, p0, p1, p2, culling_, hit.distance, hit.u, hit.v)) {
     return false;
+  }
+  if (closestHit_) {
+    if (hitCount_ > 0 && hit.distance >= limit_) return false;
+    limit_ = hit.distance;
+    clipTo(limit_ * 1.0001f + 1e-4f);
   }
   ++hitCount_;
   if (callback_) callback_(hit);

@@ -2,7 +2,9 @@
 // [0, maxDistance]; the model may sit under a rigid world matrix. With culling on, only triangles whose stored
 // winding faces the ray count (the ray runs against (p1 - p0) x (p2 - p0)). Every hit goes to the hit callback
 // (triangle number, barycentric u and v of p1 and p2, distance); with first contact on the query stops at the
-// first hit found, which need not be the nearest.
+// first hit found, which need not be the nearest. With closest hit on, a hit is reported only when it is nearer
+// than every hit reported before, and boxes beyond the nearest hit so far are skipped: the last hit the
+// callback sees is the nearest.
 #pragma once
 
 #include <cfloat>
@@ -34,6 +36,7 @@ class RayCollider {
   void setFirstContact(bool on) { firstContact_ = on; }
   void setCulling(bool on) { culling_ = on; }
   void setMaxDistance(float distance) { maxDistance_ = distance; }
+  void setClosestHit(bool on) { closestHit_ = on; }
   void setHitCallback(HitCallback callback) { callback_ = std::move(callback); }
 
   // True when some triangle was hit (also readable afterwards as contactFlag()).
@@ -43,8 +46,10 @@ class RayCollider {
 
  private:
   bool visit(uint32_t node);
+  void clipTo(float distance);
 
   bool firstContact_ = false;
+  bool closestHit_ = false;
   bool culling_ = true;
   float maxDistance_ = FLT_MAX;
   HitCallback callback_;
@@ -52,6 +57,7 @@ class RayCollider {
   const CollisionModel* model_ = nullptr;
   Vector3 origin_;
   Vector3 direction_;
+  float limit_ = 0;
   Vector3 segmentCentre_;
   Vector3 segmentHalf_;
 };

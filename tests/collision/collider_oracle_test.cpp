@@ -94,6 +94,18 @@ TEST_P(ColliderOracleTest, RayMatchesBruteForce) {
       EXPECT_EQ(closest.v, nearest.v);
     }
 
+    RayCollider nearestOnly;
+    nearestOnly.setClosestHit(true);
+    nearestOnly.setCulling(cull);
+    nearestOnly.setMaxDistance(maxDistance);
+    RayHit last;
+    nearestOnly.setHitCallback([&last](const RayHit& hit) { last = hit; });
+    EXPECT_EQ(nearestOnly.collide(ray, mesh.model, &pose.world), count > 0);
+    if (count > 0) {
+      EXPECT_EQ(last.triangle, nearest.triangle) << "pose " << i;
+      EXPECT_EQ(last.distance, nearest.distance);
+    }
+
     RayCollider first;
     first.setFirstContact(true);
     first.setCulling(cull);
