@@ -14,7 +14,7 @@ std::size_t BinaryReader::bytesLeft() {
 
 std::uint32_t BinaryReader::readLittleEndian(std::size_t byteCount) {
   std::uint8_t bytes[4] = {};
-  read(bytes, byteCount);
+  if (read(bytes, byteCount) != byteCount) return 0;
   std::uint32_t value = 0;
   for (std::size_t i = byteCount; i-- > 0;) value = (value << 8) | bytes[i];
   return value;

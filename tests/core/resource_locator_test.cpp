@@ -144,7 +144,7 @@ TEST_F(ResourceLocatorTest, ArchiveEntryStreamSeeksAndReadsLikeAFile) {
   EXPECT_TRUE(file.seek(2));
   EXPECT_EQ(file.readUint16(), 0x0403u);
   EXPECT_EQ(file.position(), 4u);
-  EXPECT_EQ(file.readUint32(), 0x0605u);
+  EXPECT_EQ(file.readUint32(), 0u);  // only two bytes were left
   EXPECT_FALSE(file.seek(100) && file.position() == 100);
   EXPECT_EQ(file.close(), 0);
   EXPECT_FALSE(file.isOpen());
@@ -266,6 +266,11 @@ INSTANTIATE_TEST_SUITE_P(Strings, StringReaderTest,
                                                       "xyz"s,
                                                       true, "xyz", 0},
                                            StringCase{"ShortLength", "\x03\x00"s, false, "", 0},
+                                           StringCase{"ShortValueReadsAsZero",
+                                                      "\x01\x00\x00\x00"
+                                                      "a"
+                                                      "\x05\x00\x00"s,
+                                                      false, "a", 0},
                                            StringCase{"Empty", ""s, true, "", 0}),
                          [](const ::testing::TestParamInfo<StringCase>& info) {
                            return std::string(info.param.label);
