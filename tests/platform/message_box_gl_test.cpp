@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+// The X headers come after gtest: their macros (None, Bool) clash with its names.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "platform/message_box.h"
+
+namespace karvossa {
+namespace {
+
+struct DisplayCloser {
+  void operator()(Display* display) const { XCloseDisplay(display); }
+};
+
+// Shows a box on another thread and plays the user through a connection of its own.
+class MessageBoxTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    user_.reset(XOpenDisplay(nullptr));
+    ASSERT_TRUE(user_);
+  }
+
+  void show(const std::string& caption, unsigned long owner) {
+    box_ = std::thread([caption, owner] { showMessageBox("Something went wrong.\nSecond line.", caption, owner); });
+  }
+
+  // The box's window once it is on screen (0 when it never shows; the wait is bounded only against a hang).
+  Window waitForBox(const std::string& caption) {
+    for (int round = 0; round < 1000; ++round) {
+      Window root = 0;
+      Window parent = 0;
+      Window* children = nullptr;
+      unsigned count = 0;
+      Window found = 0;
+      if (XQueryTree(user_.get(), DefaultRootWindow(user_.get()), &root, &parent, &children, &count) != 0) {
+        for (unsigned i = 0; i < count && found == 0; ++i) {
+          char* name = nullptr;
+          XWindowAttributes attributes;
+          if (XFetchName(user_.get(), children[i], &name) != 0 && name != nullptr) {
+            if (caption == name && XGetWindowAttributes(user_.get(), children[i], &attributes) != 0 &&
+                attributes.map_state == IsViewable) {
+              found = children[i];
+            }
+            XFree(name);
+          }
+        }
+        if (children != nullptr) XFree(children);
+      }
+      if (found != 0) return found;
+      usleep(10000);
+    }
+    return 0;
+  }
+
+  void pressKey(Window box, KeySym key) {
+    XEvent event = {};
+    event.xkey.type = KeyPress;
+    event.xkey.window = box;
+    event.xkey.root = DefaultRootWindow(user_.get());
+    event.xkey.time = CurrentTime;
+    event.xkey.same_screen = True;
+    event.xkey.keycode = XKeysymToKeycode(user_.get(), key);
+    XSendEvent(user_.get(), box, True, KeyPressMask, &event);
+    XFlush(user_.get());
+  }
+
+  void click(Window box) {
+    XEvent event = {};
+    event.xbutton.type = ButtonPress;
+    event.xbutton.window = box;
+    event.xbutton.root = DefaultRootWindow(user_.get());
+    event.xbutton.button = Button1;
+    event.xbutton.x = 10;
+    event.xbutton.y = 10;
+    event.xbutton.same_screen = True;
+    XSendEvent(user_.get(), box, True, ButtonPressMask, &event);
+    XFlush(user_.get());
+  }
+
+  std::unique_ptr<Display, DisplayCloser> user_;
+  std::thread box_;
+};
+
+TEST_F(MessageBoxTest, ReturnEscapeOrAClickCloseTheBox) {
+  const std::pair<const char*, std::function<void(Window)>> closers[] = {
+      {"Return", [this](Window box) { pressKey(box, XK_Return); }},
+      {"Escape", [this](Window box) { pressKey(box, XK_Escape); }},
+      {"Click", [this](Window box) { click(box); }},
+  };
+  for (const auto& [name, close] : closers) {
+    const std::string caption = std::string("Karvossa test ") + name;
+    ::testing::internal::CaptureStderr();
+    show(caption, 0);
+    const Window box = waitForBox(caption);
+    ASSERT_NE(box, 0u) << name;
+    // A key other than the three leaves it open.
+    pressKey(box, XK_a);
+    close(box);
+    box_.join();
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), caption + ": Something went wrong.\nSecond line.\n");
+  }
+}
+
+TEST_F(MessageBoxTest, TheBoxIsATransientDialogOfItsOwner) {
+  const Window owner = XCreateSimpleWindow(user_.get(), DefaultRootWindow(user_.get()), 0, 0, 100, 100, 0, 0, 0);
+  XSync(user_.get(), False);
+  ::testing::internal::CaptureStderr();
+  show("Karvossa owned", owner);
+  const Window box = waitForBox("Karvossa owned");
+  ASSERT_NE(box, 0u);
+  Window transientFor = 0;
+  EXPECT_NE(XGetTransientForHint(user_.get(), box, &transientFor), 0);
+  EXPECT_EQ(transientFor, owner);
+
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0;
+  unsigned long after = 0;
+  unsigned char* data = nullptr;
+  ASSERT_EQ(XGetWindowProperty(user_.get(), box, XInternAtom(user_.get(), "_NET_WM_WINDOW_TYPE", False), 0, 1, False,
+                               XA_ATOM, &type, &format, &count, &after, &data),
+            Success);
+  ASSERT_EQ(count, 1u);
+  EXPECT_EQ(reinterpret_cast<Atom*>(data)[0], XInternAtom(user_.get(), "_NET_WM_WINDOW_TYPE_DIALOG", False));
+  XFree(data);
+
+  pressKey(box, XK_Return);
+  box_.join();
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Karvossa owned: Something went wrong.\nSecond line.\n");
+  XDestroyWindow(user_.get(), owner);
+}
+
+TEST(MessageBoxWithoutDisplay, WritesToStderrAndReturns) {
+  const char* display = std::getenv("DISPLAY");
+  const std::string saved = display != nullptr ? display : "";
+  setenv("DISPLAY", ":32123", 1);
+  ::testing::internal::CaptureStderr();
+  showMessageBox("Sorry, no display.", "Karvossa", 0);
+  const std::string output = ::testing::internal::GetCapturedStderr();
+  if (display != nullptr) {
+    setenv("DISPLAY", saved.c_str(), 1);
+  } else {
+    unsetenv("DISPLAY");
+  }
+  EXPECT_EQ(output, "Karvossa: Sorry, no display.\n");
+}
+
+}  // namespace
+}  // namespace karvossa

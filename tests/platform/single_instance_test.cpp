@@ -1,0 +1,160 @@
+#include "platform/single_instance.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "temp_directory.h"
+
+namespace karvossa {
+namespace {
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+TEST(InstanceName, GuidThenBothLogonHalvesInLowerCaseHex) {
+  EXPECT_EQ(std::string(kInstanceGuid).size(), 38u);
+  EXPECT_EQ(makeInstanceName(0x1234, 0xabcdef), std::string(kInstanceGuid) + "-0000123400abcdef");
+  EXPECT_EQ(makeInstanceName(0xFFFFFFFF, 1), std::string(kInstanceGuid) + "-ffffffff00000001");
+  EXPECT_EQ(makeInstanceName(0, 0), std::string(kInstanceGuid) + "-0000000000000000");
+}
+
+TEST(LogonId, UidAndDisplayServer) {
+  EXPECT_EQ(logonIdFor(1000, ":0").high, 1000u);
+  EXPECT_EQ(logonIdFor(1000, nullptr).low, 0u);
+  EXPECT_EQ(logonIdFor(1000, "").low, 0u);
+  // The screen and the local "unix" host name the same server.
+  EXPECT_EQ(logonIdFor(1000, ":0").low, logonIdFor(1000, ":0.1").low);
+  EXPECT_EQ(logonIdFor(1000, ":0").low, logonIdFor(1000, "unix:0").low);
+  EXPECT_NE(logonIdFor(1000, ":0").low, logonIdFor(1000, ":1").low);
+  EXPECT_NE(logonIdFor(1000, ":0").low, logonIdFor(1000, "otherhost:0").low);
+  EXPECT_NE(logonIdFor(1000, ":0").low, 0u);
+  // Two users on one display get two names.
+  const LogonId first = logonIdFor(1000, ":0");
+  const LogonId second = logonIdFor(1001, ":0");
+  EXPECT_NE(makeInstanceName(first.high, first.low), makeInstanceName(second.high, second.low));
+}
+
+class PrivateDirectoryTest : public ::testing::Test {
+ protected:
+  std::string expectedFallback() const { return root_.file("karvossa-" + std::to_string(geteuid())); }
+  TempDirectory root_;
+};
+
+TEST_F(PrivateDirectoryTest, UsesAPrivateRuntimeDirectory) {
+  const std::string runtime = root_.file("runtime");
+  ASSERT_EQ(mkdir(runtime.c_str(), 0700), 0);
+  EXPECT_EQ(privateRuntimeDirectory(runtime.c_str(), root_.path()), runtime);
+}
+
+TEST_F(PrivateDirectoryTest, FallsBackFromAnUnsuitableRuntimeDirectory) {
+  const std::string open = root_.file("open");
+  ASSERT_EQ(mkdir(open.c_str(), 0700), 0);
+  ASSERT_EQ(chmod(open.c_str(), 0755), 0);
+  const std::string link = root_.file("link");
+  ASSERT_EQ(symlink(open.c_str(), link.c_str()), 0);
+  for (const char* runtime :
+       {static_cast<const char*>(nullptr), "", "relative/dir", open.c_str(), link.c_str(), "/nonexistent/karvossa"}) {
+    const std::string result = privateRuntimeDirectory(runtime, root_.path());
+    EXPECT_EQ(result, expectedFallback()) << (runtime != nullptr ? runtime : "(null)");
+  }
+  struct stat info;
+  ASSERT_EQ(lstat(expectedFallback().c_str(), &info), 0);
+  EXPECT_TRUE(S_ISDIR(info.st_mode));
+  EXPECT_EQ(info.st_mode & 0777, 0700u);
+  EXPECT_EQ(info.st_uid, geteuid());
+}
+
+TEST_F(PrivateDirectoryTest, RefusesAPlantedFallback) {
+  const std::string fallback = expectedFallback();
+  const std::string target = root_.file("target");
+  ASSERT_EQ(mkdir(target.c_str(), 0700), 0);
+
+  ASSERT_EQ(symlink(target.c_str(), fallback.c_str()), 0);
+  EXPECT_EQ(privateRuntimeDirectory(nullptr, root_.path()), "") << "a link";
+  ASSERT_EQ(unlink(fallback.c_str()), 0);
+
+  ASSERT_EQ(mkdir(fallback.c_str(), 0700), 0);
+  ASSERT_EQ(chmod(fallback.c_str(), 0777), 0);
+  EXPECT_EQ(privateRuntimeDirectory(nullptr, root_.path()), "") << "open to others";
+  ASSERT_EQ(rmdir(fallback.c_str()), 0);
+
+  std::ofstream(fallback) << "x";
+  EXPECT_EQ(privateRuntimeDirectory(nullptr, root_.path()), "") << "a file";
+  ASSERT_EQ(unlink(fallback.c_str()), 0);
+
+  if (geteuid() == 0) {
+    ASSERT_EQ(mkdir(fallback.c_str(), 0700), 0);
+    ASSERT_EQ(chown(fallback.c_str(), 4242, 4242), 0);
+    EXPECT_EQ(privateRuntimeDirectory(nullptr, root_.path()), "") << "another owner";
+  }
+}
+
+class SingleInstanceTest : public ::testing::Test {
+ protected:
+  TempDirectory directory_;
+  const std::string name_ = makeInstanceName(0x1234, 0x5678);
+};
+
+TEST_F(SingleInstanceTest, OnlyTheFirstCopyRunsUntilItEnds) {
+  auto first = std::make_unique<SingleInstance>(directory_.path(), name_);
+  EXPECT_FALSE(first->isAnotherInstanceRunning());
+  EXPECT_EQ(first->lockPath(), directory_.file(name_ + ".lock"));
+
+  SingleInstance second(directory_.path(), name_);
+  EXPECT_TRUE(second.isAnotherInstanceRunning());
+  SingleInstance otherLogon(directory_.path(), makeInstanceName(0x1235, 0x5678));
+  EXPECT_FALSE(otherLogon.isAnotherInstanceRunning());
+
+  first.reset();
+  SingleInstance third(directory_.path(), name_);
+  EXPECT_FALSE(third.isAnotherInstanceRunning());
+}
+
+TEST_F(SingleInstanceTest, TheRunningCopyPublishesItsWindowAndAStaleIdIsHarmless) {
+  SingleInstance first(directory_.path(), name_);
+  ASSERT_FALSE(first.isAnotherInstanceRunning());
+  EXPECT_EQ(readFile(first.lockPath()), "0x0\n");
+  // No such window exists: the later copy's message meets BadWindow, which must not end it.
+  ASSERT_TRUE(first.publishWindow(0x7ffff0));
+  EXPECT_EQ(readFile(first.lockPath()), "0x7ffff0\n");
+  SingleInstance second(directory_.path(), name_);
+  EXPECT_TRUE(second.isAnotherInstanceRunning());
+  EXPECT_FALSE(second.publishWindow(1)) << "a copy without the lock publishes nothing";
+  EXPECT_EQ(readFile(first.lockPath()), "0x7ffff0\n");
+}
+
+TEST_F(SingleInstanceTest, AStaleWindowLeftByACrashedCopyIsCleared) {
+  const std::string lock = directory_.file(name_ + ".lock");
+  std::ofstream(lock) << "0x1234\n";
+  SingleInstance copy(directory_.path(), name_);
+  EXPECT_FALSE(copy.isAnotherInstanceRunning());
+  EXPECT_EQ(readFile(lock), "0x0\n");
+}
+
+TEST_F(SingleInstanceTest, APlantedLockLinkIsNeverFollowed) {
+  const std::string target = directory_.file("victim");
+  ASSERT_EQ(symlink(target.c_str(), directory_.file(name_ + ".lock").c_str()), 0);
+  SingleInstance copy(directory_.path(), name_);
+  EXPECT_FALSE(copy.isAnotherInstanceRunning()) << "runs unguarded";
+  EXPECT_NE(access(target.c_str(), F_OK), 0) << "the link target was created";
+  EXPECT_FALSE(copy.publishWindow(5));
+}
+
+TEST(SingleInstance, NoLockDirectoryRunsUnguarded) {
+  SingleInstance copy("", makeInstanceName(1, 2));
+  EXPECT_FALSE(copy.isAnotherInstanceRunning());
+  EXPECT_EQ(copy.lockPath(), "");
+}
+
+}  // namespace
+}  // namespace karvossa

@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+// The X headers come after gtest: their macros (None, Bool) clash with its names.
+#include <GL/glx.h>
+#include <SDL.h>
+#include <X11/Xlib.h>
+
+#include <memory>
+
+#include "platform/single_instance.h"
+#include "platform/window_services.h"
+#include "temp_directory.h"
+
+namespace karvossa {
+namespace {
+
+struct DisplayCloser {
+  void operator()(Display* display) const { XCloseDisplay(display); }
+};
+
+// The game's window as SDL opens it, watched through a second X connection as another program would.
+class WindowServicesTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_NOPARACHUTE), 0) << SDL_GetError();
+    ASSERT_NE(SDL_SetVideoMode(320, 240, 0, SDL_OPENGL), nullptr) << SDL_GetError();
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+  }
+  static void TearDownTestSuite() { SDL_Quit(); }
+
+  void SetUp() override {
+    observer_.reset(XOpenDisplay(nullptr));
+    ASSERT_TRUE(observer_);
+    window_ = gameWindowId();
+    ASSERT_NE(window_, 0u);
+  }
+
+  XWindowAttributes attributes() const {
+    XWindowAttributes result = {};
+    XSync(observer_.get(), False);
+    XGetWindowAttributes(observer_.get(), window_, &result);
+    return result;
+  }
+
+  std::unique_ptr<Display, DisplayCloser> observer_;
+  unsigned long window_ = 0;
+};
+
+TEST_F(WindowServicesTest, TheWindowIdIsTheGameWindow) {
+  const XWindowAttributes window = attributes();
+  EXPECT_EQ(window.width, 320);
+  EXPECT_EQ(window.height, 240);
+}
+
+TEST_F(WindowServicesTest, AnUnmappedWindowIsMinimisedAndComesBackToTheFront) {
+  XUnmapWindow(observer_.get(), window_);
+  XSync(observer_.get(), False);
+  EXPECT_TRUE(isGameWindowMinimised());
+  ASSERT_TRUE(bringGameWindowToFront());
+  EXPECT_EQ(attributes().map_state, IsViewable);
+  EXPECT_FALSE(isGameWindowMinimised());
+
+  XUnmapWindow(observer_.get(), window_);
+  XSync(observer_.get(), False);
+  ASSERT_TRUE(restoreGameWindow());
+  EXPECT_EQ(attributes().map_state, IsViewable);
+}
+
+TEST_F(WindowServicesTest, CentringPlacesTheWindowInTheMiddleOfTheScreen) {
+  XMoveWindow(observer_.get(), window_, 0, 0);
+  XSync(observer_.get(), False);
+  ASSERT_TRUE(centreGameWindow());
+  const XWindowAttributes window = attributes();
+  int x = 0;
+  int y = 0;
+  Window child = 0;
+  XTranslateCoordinates(observer_.get(), window_, DefaultRootWindow(observer_.get()), 0, 0, &x, &y, &child);
+  EXPECT_EQ(x, (WidthOfScreen(window.screen) - 320) / 2);
+  EXPECT_EQ(y, (HeightOfScreen(window.screen) - 240) / 2);
+}
+
+TEST_F(WindowServicesTest, TheSwapIntervalGoesThroughAListedExtension) {
+  const std::string list = glxExtensions();
+  ASSERT_FALSE(list.empty());
+  const bool listed =
+      list.find("GLX_MESA_swap_control") != std::string::npos || list.find("GLX_EXT_swap_control") != std::string::npos;
+  EXPECT_EQ(setGlxSwapInterval(1), listed);
+  EXPECT_EQ(setGlxSwapInterval(0), listed);
+  if (list.find("GLX_EXT_swap_control") != std::string::npos) {
+    unsigned interval = 99;
+    ASSERT_TRUE(setGlxSwapInterval(1));
+    glXQueryDrawable(glXGetCurrentDisplay(), glXGetCurrentDrawable(), GLX_SWAP_INTERVAL_EXT, &interval);
+    EXPECT_EQ(interval, 1u);
+  }
+}
+
+TEST_F(WindowServicesTest, ASecondCopyReachesTheRunningCopyAsASystemEvent) {
+  TempDirectory directory;
+  const std::string name = makeInstanceName(0xfeed, 0xbeef);
+  SingleInstance running(directory.path(), name);
+  ASSERT_FALSE(running.isAnotherInstanceRunning());
+  ASSERT_NE(running.instanceMessage(), 0u);
+  ASSERT_TRUE(running.publishWindow(gameWindowId()));
+
+  SingleInstance second(directory.path(), name);
+  ASSERT_TRUE(second.isAnotherInstanceRunning());
+
+  int instanceMessages = 0;
+  // The message is on its way once the second copy has synced; a bounded wait only guards against a hang.
+  for (int round = 0; round < 500 && instanceMessages == 0; ++round) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+      if (running.isInstanceMessage(event)) ++instanceMessages;
+    }
+    if (instanceMessages == 0) SDL_Delay(10);
+  }
+  EXPECT_EQ(instanceMessages, 1);
+
+  SDL_Event keyEvent = {};
+  keyEvent.type = SDL_KEYDOWN;
+  EXPECT_FALSE(running.isInstanceMessage(keyEvent));
+}
+
+TEST(WindowServicesWithoutWindow, EveryServiceIsANoOp) {
+  ASSERT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+  EXPECT_EQ(gameWindowId(), 0u);
+  EXPECT_FALSE(isGameWindowMinimised());
+  EXPECT_FALSE(restoreGameWindow());
+  EXPECT_FALSE(bringGameWindowToFront());
+  EXPECT_FALSE(centreGameWindow());
+  EXPECT_FALSE(setGlxSwapInterval(1));
+}
+
+}  // namespace
+}  // namespace karvossa
