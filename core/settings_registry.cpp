@@ -27,31 +27,27 @@ void SettingsRegistry::bind(std::string_view key, void* field, const ValueAdapte
   loose_.erase(loose);
 }
 
+const SettingsRegistry::Binding* SettingsRegistry::findBinding(std::string_view key) const {
+  const auto found = bound_.find(key);
+  return found == bound_.end() ? nullptr : &found->second;
+}
+
 void SettingsRegistry::setValue(std::string_view key, std::int32_t number, LooseKind kind) {
-  if (const auto binding = bound_.find(key); binding != bound_.end()) {
-    binding->second.adapter->assignInt(binding->second.field, number);
-    return;
-  }
+  if (const Binding* binding = findBinding(key)) return binding->adapter->assignInt(binding->field, number);
   LooseValue& value = looseValue(key);
   value.kind = kind;
   value.integer = number;
 }
 
 void SettingsRegistry::setReal(std::string_view key, float number) {
-  if (const auto binding = bound_.find(key); binding != bound_.end()) {
-    binding->second.adapter->assignFloat(binding->second.field, number);
-    return;
-  }
+  if (const Binding* binding = findBinding(key)) return binding->adapter->assignFloat(binding->field, number);
   LooseValue& value = looseValue(key);
   value.kind = LooseKind::Real;
   value.real = number;
 }
 
 void SettingsRegistry::setText(std::string_view key, const std::string& text) {
-  if (const auto binding = bound_.find(key); binding != bound_.end()) {
-    binding->second.adapter->assignText(binding->second.field, text);
-    return;
-  }
+  if (const Binding* binding = findBinding(key)) return binding->adapter->assignText(binding->field, text);
   LooseValue& value = looseValue(key);
   value.kind = LooseKind::Text;
   value.text = text;

@@ -52,6 +52,7 @@ class SettingsRegistry {
     const ValueAdapter* adapter;
   };
 
+  const Binding* findBinding(std::string_view key) const;
   void setReal(std::string_view key, float value);
   void setText(std::string_view key, const std::string& text);
 
