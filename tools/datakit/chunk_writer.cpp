@@ -13,7 +13,7 @@ void ChunkWriter::addChunk(uint32_t tag, std::vector<uint8_t> data) { chunks_.pu
 
 std::vector<uint8_t> ChunkWriter::bytes() const {
   ByteWriter out;
-  out.u32(chunkTag("Data"));
+  out.u32(ChunkFile::kMagic);
   out.u16(0);
   out.u16(1);
   out.u32(0);

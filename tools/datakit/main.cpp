@@ -15,6 +15,8 @@ int main(int argc, char** argv) {
     karvossa::DataSet dataSet(argv[2]);
     dataSet.addTree(argv[1]);
     karvossa::addEarthShips(dataSet);
+    // The ship pictures ship as Images/Ships.box, so the archive path is used in every run.
+    dataSet.packDirectory("Images/Ships");
     dataSet.write();
   } catch (const std::exception& error) {
     std::cerr << "datakit: " << error.what() << "\n";

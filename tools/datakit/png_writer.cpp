@@ -1,0 +1,35 @@
+#include "tools/datakit/png_writer.h"
+
+#include <stdexcept>
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wunused-parameter"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STB_IMAGE_WRITE_STATIC
+#include <stb/stb_image_write.h>
+#pragma GCC diagnostic pop
+
+namespace karvossa {
+
+namespace {
+
+void appendBytes(void* context, void* data, int size) {
+  auto* out = static_cast<std::vector<uint8_t>*>(context);
+  const auto* bytes = static_cast<const uint8_t*>(data);
+  out->insert(out->end(), bytes, bytes + size);
+}
+
+}  // namespace
+
+std::vector<uint8_t> encodePng(const Picture& picture) {
+  std::vector<uint8_t> out;
+  if (!stbi_write_png_to_func(appendBytes, &out, picture.width, picture.height, picture.channels,
+                              picture.pixels.data(), picture.width * picture.channels)) {
+    throw std::runtime_error("PNG encoding failed");
+  }
+  return out;
+}
+
+}  // namespace karvossa
