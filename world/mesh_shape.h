@@ -3,7 +3,7 @@
 // reversed (so that the kit's front faces are the outside of a mesh wound clockwise seen from outside) and a
 // collision tree is built over them. Triangle t of the shape is face t of the model, whose face normals answer
 // rayHit. A mesh with no volume (empty, flat, open or inside out) gets the mass and inertia of its bounding
-// sphere and a warning line, so no NaN or infinity reaches a body.
+// sphere and a warning line, so no NaN or infinity reaches a body. The model must outlive the shape.
 #pragma once
 
 #include <cstdint>
@@ -38,6 +38,10 @@ class MeshShape : public CollisionShape {
   // The box touches a triangle (a box wholly inside the mesh touches none).
   bool boxTest(const OrientedBox& box) const;
 
+  // Face normal t of the model's level 0 (body axes), outward; from the stored triangle when the model has no
+  // face normals.
+  Vector3 faceNormal(uint32_t t) const;
+
   const Model& model() const { return *model_; }
   Vector3 centreOfMass() const { return centreOfMass_; }
   // The enclosed volume (at most kMaxVolume): the mass at density 1.
@@ -48,6 +52,8 @@ class MeshShape : public CollisionShape {
   const CollisionModel& collisionModel() const { return collisionModel_; }
 
  private:
+  bool centreInside(Vector3 point) const;
+
   const Model* model_ = nullptr;
   Vector3 centreOfMass_;
   std::vector<uint32_t> indices_;

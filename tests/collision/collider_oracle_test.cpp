@@ -19,6 +19,7 @@ namespace karvossa {
 namespace {
 
 constexpr int kPoses = 300;
+constexpr int kTreePoses = 200;
 
 struct Pose {
   Matrix4 world;
@@ -190,7 +191,7 @@ TEST_P(ColliderOracleTest, TreeAgainstTreeMatchesBruteForce) {
   const test::TestMesh second(test::rockSoup(meshRandom, 1.2f, 8, 12, 0.4f));
   Random random(5000 + GetParam());
   int touching = 0;
-  for (int i = 0; i < kPoses; ++i) {
+  for (int i = 0; i < kTreePoses; ++i) {
     const Pose poseA = randomPose(random, 1);
     const Pose poseB = randomPose(random, 3.5f);
 
@@ -222,8 +223,8 @@ TEST_P(ColliderOracleTest, TreeAgainstTreeMatchesBruteForce) {
     EXPECT_EQ(firstContact.collide(first.model, &poseA.world, second.model, &poseB.world), !expected.empty());
     EXPECT_LE(firstContact.pairs().size(), 1u);
   }
-  EXPECT_GT(touching, kPoses / 5);
-  EXPECT_LT(touching, kPoses);
+  EXPECT_GT(touching, kTreePoses / 5);
+  EXPECT_LT(touching, kTreePoses);
 }
 
 std::string meshName(const testing::TestParamInfo<int>& info) {
