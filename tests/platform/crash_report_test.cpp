@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/crash_guard.h"
@@ -15,13 +16,6 @@
 
 namespace karvossa {
 namespace {
-
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // Each text must follow the one before it in report.
 void expectInOrder(const std::string& report, const std::vector<std::string>& texts) {
@@ -117,6 +111,15 @@ __attribute__((noinline, no_sanitize("address", "undefined"))) void writeThrough
   *target = 1;
 }
 
+__attribute__((noinline, no_sanitize("address", "undefined"))) void divideByZero() {
+  volatile int dividend = 7;
+  volatile int zero = 0;
+  volatile int result = dividend / zero;
+  static_cast<void>(result);
+}
+
+__attribute__((noinline)) void illegalInstruction() { __builtin_trap(); }
+
 volatile bool keepRecursing = true;
 
 __attribute__((noinline, no_sanitize("address", "undefined"))) int recurseForever(int depth) {
@@ -128,20 +131,25 @@ __attribute__((noinline, no_sanitize("address", "undefined"))) int recurseForeve
 // The death tests fork in the test body ("fast" style), so parent and child share the fixture's directory.
 class CrashGuardTest : public ::testing::Test {
  protected:
-  std::string report() const { return readFile(reportPath_); }
+  std::string report() const { return readFileText(reportPath_); }
+
+  // The report of a child that installed the guard and then ran fault; the child must end with status 255.
+  std::string reportOfCrash(void (*fault)()) {
+    EXPECT_EXIT(
+        {
+          installCrashGuard(reportPath_);
+          fault();
+        },
+        ::testing::ExitedWithCode(255), "");
+    return report();
+  }
 
   TempDirectory directory_;
   const std::string reportPath_ = directory_.file("error.log");
 };
 
 TEST_F(CrashGuardTest, AWriteThroughNullGivesTheReportAndStatus255) {
-  EXPECT_EXIT(
-      {
-        installCrashGuard(reportPath_);
-        writeThroughNull();
-      },
-      ::testing::ExitedWithCode(255), "");
-  const std::string text = report();
+  const std::string text = reportOfCrash(writeThroughNull);
   expectInOrder(text, {
                           "platform_tests caused an Access Violation (0xc0000005) \r\nin module platform_tests at ",
                           ".\r\n\r\nException handler called in main thread.\r\n",
@@ -175,14 +183,29 @@ TEST_F(CrashGuardTest, AWriteThroughNullGivesTheReportAndStatus255) {
   EXPECT_EQ(text.find("??"), std::string::npos) << "the code bytes at the fault are readable";
 }
 
-TEST_F(CrashGuardTest, TheStackDumpIsContiguousUpToTheStackBase) {
+TEST_F(CrashGuardTest, EachGuardedFaultIsNamed) {
+  const std::pair<void (*)(), const char*> faults[] = {
+      {divideByZero, "caused an Integer Divide by Zero (0xc0000094) \r\nin module platform_tests at "},
+      {illegalInstruction, "caused an Illegal Instruction (0xc000001d) \r\nin module platform_tests at "},
+  };
+  for (const auto& [fault, header] : faults) {
+    expectInOrder(reportOfCrash(fault), {header, "Exception handler called in main thread.",
+                                         "Context:", "Bytes at CS:EIP:", "Stack:", "===== [end of error.log] ====="});
+  }
+}
+
+TEST_F(CrashGuardTest, AFaultOnAnotherThreadTakesTheDefaultCourse) {
   EXPECT_EXIT(
       {
         installCrashGuard(reportPath_);
-        writeThroughNull();
+        std::thread(writeThroughNull).join();
       },
-      ::testing::ExitedWithCode(255), "");
-  const std::string text = report();
+      ::testing::KilledBySignal(SIGSEGV), "");
+  EXPECT_NE(access(reportPath_.c_str(), F_OK), 0) << "only the main thread reports";
+}
+
+TEST_F(CrashGuardTest, TheStackDumpIsContiguousUpToTheStackBase) {
+  const std::string text = reportOfCrash(writeThroughNull);
   const size_t begin = text.find("\r\n\r\nStack:\r\n");
   ASSERT_NE(begin, std::string::npos);
   std::istringstream lines(text.substr(begin + 12));
@@ -206,13 +229,7 @@ TEST_F(CrashGuardTest, AStackOverflowIsReportedFromTheAlternateStack) {
   rlimit limit;
   ASSERT_EQ(getrlimit(RLIMIT_STACK, &limit), 0);
   if (limit.rlim_cur == RLIM_INFINITY) GTEST_SKIP() << "no stack limit, no overflow";
-  EXPECT_EXIT(
-      {
-        installCrashGuard(reportPath_);
-        recurseForever(0);
-      },
-      ::testing::ExitedWithCode(255), "");
-  const std::string text = report();
+  const std::string text = reportOfCrash([] { recurseForever(0); });
   expectInOrder(text, {"caused a Stack Overflow (0xc00000fd)", "Exception handler called in main thread.",
                        "\r\nContext:\r\n", "Stack:", "===== [end of error.log] ====="});
   EXPECT_EQ(text.find("caused an access violation"), std::string::npos);

@@ -14,13 +14,6 @@
 namespace karvossa {
 namespace {
 
-std::string readFile(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 TEST(InstanceName, GuidThenBothLogonHalvesInLowerCaseHex) {
   EXPECT_EQ(std::string(kInstanceGuid).size(), 38u);
   EXPECT_EQ(makeInstanceName(0x1234, 0xabcdef), std::string(kInstanceGuid) + "-0000123400abcdef");
@@ -123,14 +116,14 @@ TEST_F(SingleInstanceTest, OnlyTheFirstCopyRunsUntilItEnds) {
 TEST_F(SingleInstanceTest, TheRunningCopyPublishesItsWindowAndAStaleIdIsHarmless) {
   SingleInstance first(directory_.path(), name_);
   ASSERT_FALSE(first.isAnotherInstanceRunning());
-  EXPECT_EQ(readFile(first.lockPath()), "0x0\n");
+  EXPECT_EQ(readFileText(first.lockPath()), "0x0\n");
   // No such window exists: the later copy's message meets BadWindow, which must not end it.
   ASSERT_TRUE(first.publishWindow(0x7ffff0));
-  EXPECT_EQ(readFile(first.lockPath()), "0x7ffff0\n");
+  EXPECT_EQ(readFileText(first.lockPath()), "0x7ffff0\n");
   SingleInstance second(directory_.path(), name_);
   EXPECT_TRUE(second.isAnotherInstanceRunning());
   EXPECT_FALSE(second.publishWindow(1)) << "a copy without the lock publishes nothing";
-  EXPECT_EQ(readFile(first.lockPath()), "0x7ffff0\n");
+  EXPECT_EQ(readFileText(first.lockPath()), "0x7ffff0\n");
 }
 
 TEST_F(SingleInstanceTest, AStaleWindowLeftByACrashedCopyIsCleared) {
@@ -138,7 +131,7 @@ TEST_F(SingleInstanceTest, AStaleWindowLeftByACrashedCopyIsCleared) {
   std::ofstream(lock) << "0x1234\n";
   SingleInstance copy(directory_.path(), name_);
   EXPECT_FALSE(copy.isAnotherInstanceRunning());
-  EXPECT_EQ(readFile(lock), "0x0\n");
+  EXPECT_EQ(readFileText(lock), "0x0\n");
 }
 
 TEST_F(SingleInstanceTest, APlantedLockLinkIsNeverFollowed) {

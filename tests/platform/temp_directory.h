@@ -1,4 +1,5 @@
-// A fresh directory under the test temporary folder, removed with everything in it at the end of the scope.
+// Test helpers for files: a fresh directory under the test temporary folder, removed with everything in it at the end
+// of the scope.
 #pragma once
 
 #include <filesystem>
@@ -19,5 +20,8 @@ class TempDirectory {
  private:
   std::string path_;
 };
+
+// The whole file, bytes as they are; empty when it cannot be read.
+std::string readFileText(const std::string& path);
 
 }  // namespace karvossa
