@@ -17,24 +17,12 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool continuesIdentifier(char c) { return isLetter(c) || isDigit(c) || c == '_' || c == '.'; }
 
 TokenType markType(char c) {
-  switch (c) {
-    case '#':
-      return TokenType::Hash;
-    case '=':
-      return TokenType::Equals;
-    case '{':
-      return TokenType::OpenBrace;
-    case '}':
-      return TokenType::CloseBrace;
-    case '(':
-      return TokenType::OpenParen;
-    case ')':
-      return TokenType::CloseParen;
-    case ',':
-      return TokenType::Comma;
-    default:
-      return TokenType::Error;
-  }
+  static constexpr std::string_view kMarks = "#={}(),";
+  static constexpr TokenType kTypes[] = {TokenType::Hash,       TokenType::Equals,    TokenType::OpenBrace,
+                                         TokenType::CloseBrace, TokenType::OpenParen, TokenType::CloseParen,
+                                         TokenType::Comma};
+  const std::size_t at = kMarks.find(c);
+  return at == std::string_view::npos ? TokenType::Error : kTypes[at];
 }
 
 }  // namespace
