@@ -7,8 +7,7 @@ namespace karvossa {
 bool ChunkFile::open(std::string_view name) {
   directory_.clear();
   declaredCount_ = 0;
-  if (!file_.open(name)) return false;
-  // Short reads give zeros, so a file shorter than its header fails on the magic.
+  if (!file_.open(name) || file_.size() < kHeaderSize) return false;
   const uint32_t magic = file_.readUint32();
   const uint16_t zero = file_.readUint16();
   const uint16_t version = file_.readUint16();

@@ -119,6 +119,7 @@ bool ModelReader::readIndices(uint32_t count, uint32_t limit, std::vector<uint32
 }
 
 bool ModelReader::read() {
+  if (chunks_.directory().size() != chunks_.declaredCount()) return fail("directory cut short");
   model_.levels.resize(static_cast<size_t>(chunks_.countChunks(kMeshTag)));
   size_t nextLevel = 0;
   bool materialsRead = false;

@@ -67,6 +67,7 @@ TEST_F(ChunkFileTest, BadHeadersAndMissingFilesFail) {
       {"zero word", header(ChunkFile::kMagic, 1, 1, 0)},
       {"version", header(ChunkFile::kMagic, 0, 2, 0)},
       {"short", {0x44, 0x61, 0x74}},
+      {"header cut after the version", {0x44, 0x61, 0x74, 0x61, 0, 0, 1, 0, 0, 0, 0, 0}},
       {"empty", {}},
   };
   for (const auto& c : cases) {
