@@ -191,14 +191,16 @@ void lurker(Shaper& s) {
   s.mesh.loft({tip(-1.5f), section(-0.7f, 0.3f, 0.14f, 0, 1), section(0.2f, 0.42f, 0.2f, 0, 1),
                section(0.9f, 0.3f, 0.14f, 0, 1), section(1.1f, 0.2f, 0.1f, 0, 1)},
               s.segments(8) / 4 * 4);
-  s.use(kCanopy);
-  s.mesh.loft({tip(-0.9f, 0.1f), section(-0.6f, 0.1f, 0.07f, 0.13f, 1.2f), section(-0.25f, 0.13f, 0.08f, 0.15f, 1.2f),
-               tip(0.05f, 0.12f)},
-              s.segments(8) / 4 * 4);
-  s.useFlatHull();
-  s.bothSides([&] {
-    s.mesh.fin({{0.6f, 0.03f}, {1.0f, 0.3f}, {1.12f, 0.3f}, {1.06f, 0.03f}}, {0.025f, 0.01f, 0.01f, 0.025f}, 0.75f);
-  });
+  if (s.medium()) {
+    s.use(kCanopy);
+    s.mesh.loft({tip(-0.9f, 0.1f), section(-0.6f, 0.1f, 0.07f, 0.13f, 1.2f), section(-0.25f, 0.13f, 0.08f, 0.15f, 1.2f),
+                 tip(0.05f, 0.12f)},
+                s.segments(8) / 4 * 4);
+    s.useFlatHull();
+    s.bothSides([&] {
+      s.mesh.fin({{0.6f, 0.03f}, {1.0f, 0.3f}, {1.12f, 0.3f}, {1.06f, 0.03f}}, {0.025f, 0.01f, 0.01f, 0.025f}, 0.75f);
+    });
+  }
   s.use(kExhaust);
   s.bothSides([&] { s.mesh.box({0.1f, -0.035f, 0.9f}, {0.42f, 0.035f, 1.06f}); });
 }

@@ -1,6 +1,26 @@
 #include "tools/datakit/png_writer.h"
 
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstdlib>
 #include <stdexcept>
+
+namespace {
+
+// zlib (built optimised) deflates far faster than stb's own compressor in unoptimised builds.
+unsigned char* deflateWithZlib(unsigned char* data, int length, int* outLength, int quality) {
+  uLongf size = compressBound(static_cast<uLong>(length));
+  auto* out = static_cast<unsigned char*>(std::malloc(size));
+  if (out && compress2(out, &size, data, static_cast<uLong>(length), std::min(quality, 9)) != Z_OK) {
+    std::free(out);
+    return nullptr;
+  }
+  *outLength = static_cast<int>(size);
+  return out;
+}
+
+}  // namespace
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -8,6 +28,7 @@
 #pragma GCC diagnostic ignored "-Wsign-compare"
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STB_IMAGE_WRITE_STATIC
+#define STBIW_ZLIB_COMPRESS deflateWithZlib
 #include <stb/stb_image_write.h>
 #pragma GCC diagnostic pop
 
