@@ -110,9 +110,15 @@ SingleInstance::~SingleInstance() {
   if (lockFd_ >= 0) close(lockFd_);
 }
 
+// The server forgets its atoms when its last client leaves: when this is the only client, the atom interned
+// here lives only until the connection closes.
+void SingleInstance::internInstanceMessage(Display* display) {
+  instanceMessage_ = display != nullptr ? XInternAtom(display, name_.c_str(), False) : 0;
+}
+
 bool SingleInstance::isAnotherInstanceRunning() {
   std::unique_ptr<Display, DisplayCloser> display(XOpenDisplay(nullptr));
-  if (display) instanceMessage_ = XInternAtom(display.get(), name_.c_str(), False);
+  internInstanceMessage(display.get());
   if (lockPath_.empty() || lockFd_ >= 0) return false;
 
   const int fd = open(lockPath_.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
@@ -138,6 +144,11 @@ bool SingleInstance::isAnotherInstanceRunning() {
 
 bool SingleInstance::publishWindow(unsigned long window) {
   if (lockFd_ < 0) return false;
+  if (window != 0) {
+    // With the window open the game's own connection keeps the server, and so the atom, alive.
+    std::unique_ptr<Display, DisplayCloser> display(XOpenDisplay(nullptr));
+    internInstanceMessage(display.get());
+  }
   char text[32];
   const int length = std::snprintf(text, sizeof text, "0x%lx\n", window);
   return ftruncate(lockFd_, 0) == 0 && pwrite(lockFd_, text, static_cast<size_t>(length), 0) == length;

@@ -9,6 +9,7 @@
 #include <string>
 
 union SDL_Event;
+struct _XDisplay;
 
 namespace karvossa {
 
@@ -45,6 +46,7 @@ class SingleInstance {
   bool isAnotherInstanceRunning();
 
   // Records the running copy's top-level window for later copies (0: none). Call after every window (re)open.
+  // Interns the message atom again: an X server that had no other client at the check has forgotten it since.
   // False when this copy holds no lock or the file cannot be written (a later copy then raises nothing).
   bool publishWindow(unsigned long window);
 
@@ -57,6 +59,8 @@ class SingleInstance {
   const std::string& lockPath() const { return lockPath_; }
 
  private:
+  void internInstanceMessage(_XDisplay* display);
+
   std::string lockPath_;
   std::string name_;
   int lockFd_ = -1;
