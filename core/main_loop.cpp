@@ -38,7 +38,8 @@ void MainLoop::run() {
   Subsystems& s = subsystems();
   for (;;) {
     SDL_Event event;
-    const bool taken = hasInputFocus_ ? s.pollEvent(event) : s.waitEvent(event);
+    // Once quit is requested the queue is only drained: waiting without focus would never see it empty.
+    const bool taken = hasInputFocus_ || quitRequested_ ? s.pollEvent(event) : s.waitEvent(event);
     if (taken) {
       dispatch(event);
       continue;

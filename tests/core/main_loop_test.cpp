@@ -139,7 +139,7 @@ TEST(MainLoop, TwoQuickPressesOfDifferentButtonsReachTheMenuAsADoubleClick) {
                                           "captureBindingEvent", "recordMouseClick", "onMenuMouseButton(double)"));
 }
 
-TEST(MainLoop, LosingFocusRunsNoFramesWhileEventsAreStillDispatched) {
+TEST(MainLoop, LosingFocusRunsNoFramesWhileEventsAreStillDispatchedAndQuitStillEndsTheLoop) {
   RecordingSubsystems recorder;
   recorder.state = UiState::MainMenu;
   recorder.events = {focusEvent(false), keyDown(SDLK_a), mouseMotion(5, 5), plainEvent(SDL_QUIT)};
@@ -148,7 +148,7 @@ TEST(MainLoop, LosingFocusRunsNoFramesWhileEventsAreStillDispatched) {
   EXPECT_EQ(recorder.framesSwapped, 0);
   EXPECT_THAT(recorder.calls,
               ElementsAre("pollEvent", "pauseAllAudio(true)", "updateAudio", "waitEvent", "captureBindingEvent",
-                          "onMenuKeyDown", "waitEvent", "onMenuMouseMotion", "waitEvent", "waitEvent"));
+                          "onMenuKeyDown", "waitEvent", "onMenuMouseMotion", "waitEvent", "pollEvent"));
 }
 
 TEST(MainLoop, RegainingFocusResumesAudioRestoresTheWindowAndRunsFramesAgain) {

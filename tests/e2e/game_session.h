@@ -1,0 +1,91 @@
+// Drives the real game binary for end-to-end tests: a private working directory with the data set and a
+// windowed settings.cfg, the game process with its environment, and X queries and input through xdotool and
+// xwininfo (run directly, never through a shell). Needs the X display the tests run under.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace karvossa::e2e {
+
+struct CommandResult {
+  int status = -1;
+  std::string output;
+};
+
+// Runs argv[0] from PATH with the arguments and collects its standard output.
+CommandResult runCommand(const std::vector<std::string>& argv);
+
+// A fresh directory under the temporary folder with "Data" linked to the generated data set and a
+// settings.cfg holding "Ren.FullScreen = no"; removed with everything in it at the end.
+class GameDirectory {
+ public:
+  GameDirectory();
+  ~GameDirectory();
+  GameDirectory(const GameDirectory&) = delete;
+  GameDirectory& operator=(const GameDirectory&) = delete;
+
+  const std::string& path() const { return path_; }
+  std::string file(const std::string& name) const { return path_ + "/" + name; }
+  std::string read(const std::string& name) const;
+  bool exists(const std::string& name) const;
+
+ private:
+  std::string path_;
+};
+
+// One run of the game in a directory. Leak checking is off in the child: the graphics libraries unload
+// themselves at exit and leave allocations no suppression can name.
+class GameProcess {
+ public:
+  GameProcess(const GameDirectory& directory, const std::vector<std::string>& extraEnvironment = {});
+  ~GameProcess();  // kills the game if it still runs
+  GameProcess(const GameProcess&) = delete;
+  GameProcess& operator=(const GameProcess&) = delete;
+
+  pid_t pid() const { return pid_; }
+  void terminate();
+  // The exit status once the process ended within the limit; none when it is still running.
+  std::optional<int> waitForExit(std::chrono::seconds limit);
+  bool isRunning();
+  // What the game wrote to its standard error so far.
+  std::string errorOutput() const;
+
+ private:
+  pid_t pid_ = -1;
+  std::string errorPath_;
+  std::optional<int> status_;
+};
+
+// Top-level windows whose name is exactly title.
+std::vector<unsigned long> findWindows(const std::string& title);
+// Waits (up to the limit) until such a window exists; 0 when none appeared.
+unsigned long waitForWindow(const std::string& title, std::chrono::seconds limit);
+
+struct WindowInfo {
+  int width = 0;
+  int height = 0;
+  bool viewable = false;
+};
+WindowInfo windowInfo(unsigned long window);
+
+// Gives the window the input focus and types the key through the XTEST extension.
+void pressKey(unsigned long window, const std::string& key);
+
+// Polls condition every 100 ms up to the limit; true as soon as it holds.
+template <class Condition>
+bool eventually(Condition condition, std::chrono::seconds limit) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < end) {
+    if (condition()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return condition();
+}
+
+}  // namespace karvossa::e2e
