@@ -4,7 +4,9 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -290,6 +292,22 @@ TEST_F(CrashGuardTest, OnlyTheFirstReportIsWritten) {
         _exit(first && access(reportPath_.c_str(), F_OK) != 0 ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");
+}
+
+TEST(CrashReportLocation, TheDefaultIsNextToTheExecutable) {
+  char executable[PATH_MAX] = {};
+  ASSERT_GT(readlink("/proc/self/exe", executable, sizeof executable - 1), 0);
+  const std::string expected = std::filesystem::path(executable).parent_path() / "error.log";
+  if (access(expected.c_str(), F_OK) == 0) GTEST_SKIP() << "an earlier report is in the way: " << expected;
+  EXPECT_EXIT(
+      {
+        prepareCrashReport();
+        writeCrashReport(fakeFault(), fakeContext(), "main thread");
+        _exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+  EXPECT_TRUE(readFileText(expected).ends_with("===== [end of error.log] =====\r\n"));
+  unlink(expected.c_str());
 }
 
 TEST_F(CrashGuardTest, AReportThatCannotBeCreatedSaysSoOnStderr) {
