@@ -361,14 +361,14 @@ void printModules() {
   int number = 1;
   MapsReader maps;
   MapsLine line;
-  bool open = false;
+  bool inModule = false;
   const auto finish = [&] {
-    if (open && printModule(module, number)) ++number;
-    open = false;
+    if (inModule && printModule(module, number)) ++number;
+    inModule = false;
   };
   while (maps.next(line)) {
     if (line.path[0] != '/') continue;  // anonymous memory, the stack, the vdso
-    const bool sameFile = open && line.inode == module.inode && std::strcmp(line.path, module.path) == 0;
+    const bool sameFile = inModule && line.inode == module.inode && std::strcmp(line.path, module.path) == 0;
     if (sameFile && line.offset != 0) {
       module.end = line.end;
       continue;
@@ -379,7 +379,7 @@ void printModules() {
       module.inode = line.inode;
       module.base = line.start;
       module.end = line.end;
-      open = true;
+      inModule = true;
     }
   }
   finish();

@@ -147,7 +147,7 @@ bool SingleInstance::publishWindow(unsigned long window) {
   if (window != 0) {
     // With the window open the game's own connection keeps the server, and so the atom, alive.
     std::unique_ptr<Display, DisplayCloser> display(XOpenDisplay(nullptr));
-    internInstanceMessage(display.get());
+    if (display) internInstanceMessage(display.get());
   }
   char text[32];
   const int length = std::snprintf(text, sizeof text, "0x%lx\n", window);
