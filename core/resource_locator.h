@@ -5,6 +5,7 @@
 // same name plus ".box" holding the rest of the path. Archive paths match in any letter case, entry
 // names inside an archive exactly. On disk a plain file whose letter case differs from the name is
 // still found (with an error line, since the data set should name its files exactly).
+// A damaged entry counts as not found (the search goes on) with an error line naming it.
 // Archives are opened on first need and stay open, indexed, until the locator is destroyed.
 #pragma once
 
@@ -68,7 +69,8 @@ class ResourceLocator {
   // Appends a root ('/' is added unless it ends in one); an equal root already present moves to the end.
   void addSearchRoot(std::string_view directory);
   const std::vector<std::string>& roots() const { return roots_; }
-  // The archive at the path, opened and indexed on first use; nullptr when it cannot be opened.
+  // The archive at the path, opened and indexed on first use; nullptr when there is none (tried again
+  // next time) or when the file there is no readable zip (reported once, then remembered as unusable).
   BoxArchive* findArchive(std::string_view path);
   // The search described above; reportCase asks for the error line when a plain file is found
   // only by ignoring letter case. Nothing for an empty name or a name that no root provides.
