@@ -1,5 +1,7 @@
 #include "campaign/battle.h"
 
+#include "core/player_view.h"
+
 namespace karvossa {
 
 Battle battle;
@@ -10,7 +12,11 @@ void Battle::acquireResources() {}
 
 void Battle::releaseResources() {}
 
-void Battle::start(World&, bool) { outcome = BattleOutcome::NoPlayer; }
+// The attract battle leaves the camera to its showcase script; a player battle starts in the cockpit.
+void Battle::start(World&, bool attract) {
+  setPlayerViewMode(attract ? PlayerViewMode::Scripted : PlayerViewMode::Cockpit);
+  outcome = attract ? BattleOutcome::NoPlayer : BattleOutcome::InProgress;
+}
 
 void Battle::update(float) {}
 

@@ -4,6 +4,7 @@
 
 #include "core/exception.h"
 #include "core/log.h"
+#include "core/settings.h"
 #include "core/subsystems.h"
 #include "platform/window_services.h"
 
@@ -191,7 +192,9 @@ void runFrame() {
     screenshotRequested = false;
   }
   s.drawScreenMessages(t);
-  if (menuShown && s.uiState() != UiState::Story) s.drawSoftwareCursor();
+  if (menuShown && s.uiState() != UiState::Story && settings.softwareCursor && settings.fullScreen) {
+    s.drawSoftwareCursor();
+  }
   s.swapBuffers();
   try {
     s.setAudioListener();

@@ -109,7 +109,7 @@ class Subsystems {
   virtual void drawHudOverlay(float t) = 0;
   virtual void takeScreenshot() = 0;
   virtual void drawScreenMessages(float t) = 0;
-  // The program's own cursor over fullscreen menus, when the settings ask for it.
+  // The program's own cursor over fullscreen menus.
   virtual void drawSoftwareCursor() = 0;
   virtual void swapBuffers() = 0;
   virtual void setAudioListener() = 0;

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "core/exception.h"
+#include "core/settings.h"
 #include "recording_subsystems.h"
+#include "ui/ui_state.h"
 
 namespace karvossa {
 namespace {
@@ -30,7 +32,15 @@ struct FrameCase {
   std::vector<std::string> expected;
 };
 
-class FrameOrder : public ::testing::TestWithParam<FrameCase> {};
+// Menus in fullscreen with the program's own cursor.
+class FrameOrder : public ::testing::TestWithParam<FrameCase> {
+ protected:
+  void SetUp() override {
+    settings.fullScreen = true;
+    settings.softwareCursor = true;
+  }
+  void TearDown() override { settings.setDefaults(); }
+};
 
 TEST_P(FrameOrder, RunsTheStepsInOrder) {
   const FrameCase& c = GetParam();
@@ -254,6 +264,33 @@ TEST(MainLoop, AFailedResizeIsFatal) {
   MainLoop loop;
   SDL_Event event = test::resizeEvent(800, 600);
   EXPECT_THROW(loop.dispatch(event), SDLException);
+}
+
+TEST(Frame, TheSoftwareCursorIsDrawnOnlyOverFullscreenMenus) {
+  for (bool fullScreen : {false, true}) {
+    RecordingSubsystems recorder;
+    recorder.state = UiState::MainMenu;
+    ScopedSubsystems scope(recorder);
+    settings.softwareCursor = true;
+    settings.fullScreen = fullScreen;
+    runFrame();
+    settings.setDefaults();
+    EXPECT_EQ(std::count(recorder.calls.begin(), recorder.calls.end(), "drawSoftwareCursor"), fullScreen ? 1 : 0);
+  }
+}
+
+TEST(SceneVisible, EnteringAMenuScreenShowsTheSceneAndTheStoryDoesNot) {
+  RecordingSubsystems recorder;
+  recorder.flightActive = false;
+  ScopedSubsystems scope(recorder);
+  enterUiState(UiState::Story);
+  EXPECT_FALSE(sceneVisible);
+  EXPECT_TRUE(recorder.calls.empty());
+  enterUiState(UiState::ProfileSelect);
+  EXPECT_TRUE(sceneVisible);
+  EXPECT_THAT(recorder.calls, ElementsAre("startAttractBattle"));
+  EXPECT_EQ(getUiState(), UiState::ProfileSelect);
+  enterUiState(UiState::InFlight);
 }
 
 TEST(SceneVisible, ShowingTheSceneWithoutAFlightStartsTheAttractBattle) {
