@@ -1,5 +1,6 @@
 #include "platform/message_box.h"
 
+#include <SDL.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -222,7 +223,14 @@ class MessageDialog {
 
 }  // namespace
 
-void showMessageBox(std::string_view text, std::string_view caption) { showMessageBox(text, caption, gameWindowId()); }
+void showMessageBox(std::string_view text, std::string_view caption) {
+  if (SDL_WasInit(SDL_INIT_VIDEO) != 0 && SDL_GetVideoSurface() != nullptr) {
+    // A fullscreen game holds the keyboard and the pointer: the box could not be answered.
+    SDL_WM_GrabInput(SDL_GRAB_OFF);
+    SDL_ShowCursor(SDL_ENABLE);
+  }
+  showMessageBox(text, caption, gameWindowId());
+}
 
 void showMessageBox(std::string_view text, std::string_view caption, unsigned long ownerWindow) {
   writeToStderr(text, caption);

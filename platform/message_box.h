@@ -8,7 +8,7 @@
 
 namespace karvossa {
 
-// Owned by the game window when SDL reports one (gameWindowId()).
+// Owned by the game window when SDL reports one (gameWindowId()); SDL's input grab is released first.
 void showMessageBox(std::string_view text, std::string_view caption);
 
 // Owned by the given X window; 0 for none.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 // The X headers come after gtest: their macros (None, Bool) clash with its names.
+#include <SDL.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -14,6 +15,7 @@
 #include <thread>
 
 #include "platform/message_box.h"
+#include "platform/window_services.h"
 
 namespace karvossa {
 namespace {
@@ -138,6 +140,29 @@ TEST_F(MessageBoxTest, TheBoxIsATransientDialogOfItsOwner) {
   box_.join();
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Karvossa owned: Something went wrong.\nSecond line.\n");
   XDestroyWindow(user_.get(), owner);
+}
+
+TEST_F(MessageBoxTest, TheGameWindowOwnsTheBoxAndLetsGoOfTheInput) {
+  ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_NOPARACHUTE), 0) << SDL_GetError();
+  ASSERT_NE(SDL_SetVideoMode(320, 240, 0, SDL_OPENGL), nullptr) << SDL_GetError();
+  SDL_WM_GrabInput(SDL_GRAB_ON);
+  const unsigned long game = gameWindowId();
+  ASSERT_NE(game, 0u);
+  // The box runs here, where SDL lives; the user answers from another thread.
+  Window transientFor = 0;
+  std::thread user([&] {
+    const Window box = waitForBox("Karvossa game");
+    if (box == 0) return;
+    XGetTransientForHint(user_.get(), box, &transientFor);
+    pressKey(box, XK_Return);
+  });
+  ::testing::internal::CaptureStderr();
+  showMessageBox("Fatal.", "Karvossa game");
+  ::testing::internal::GetCapturedStderr();
+  user.join();
+  EXPECT_EQ(transientFor, game);
+  EXPECT_EQ(SDL_WM_GrabInput(SDL_GRAB_QUERY), SDL_GRAB_OFF);
+  SDL_Quit();
 }
 
 TEST(MessageBoxWithoutDisplay, WritesToStderrAndReturns) {
