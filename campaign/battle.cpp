@@ -20,7 +20,11 @@ void Battle::start(World&, bool attract) {
 
 void Battle::update(float) {}
 
-void Battle::clear() { launchPathsDone_ = 0; }
+void Battle::clear() {
+  playerShip.reset();
+  carrier.reset();
+  launchPathsDone_ = 0;
+}
 
 float Battle::playerScore(float rawScore) const { return rawScore * 0.5f; }
 

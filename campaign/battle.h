@@ -3,6 +3,8 @@
 // per step as its last action; update throws nothing.
 #pragma once
 
+#include "world/object_handle.h"
+
 namespace karvossa {
 
 class World;
@@ -18,6 +20,11 @@ enum class BattleOutcome : int {
 class Battle {
  public:
   BattleOutcome outcome = BattleOutcome::NoPlayer;
+  // Set when the battle spawns the player; empty when the player does not fly, its object gone once the
+  // ship died.
+  ObjectRef playerShip;
+  // Set by the scripted carrier pilot.
+  ObjectRef carrier;
   int friendlyPilotCount = 0;
   float earliestVictoryTime = 0;
   float bestSquadScore = 0;

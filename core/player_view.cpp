@@ -1,16 +1,36 @@
 #include "core/player_view.h"
 
+#include "campaign/battle.h"
+#include "world/world.h"
+
 namespace karvossa {
 
 PlayerViewMode viewMode = PlayerViewMode::Scripted;
 
-// The camera placements on the player's ship come with the ships; until then no view has one.
 void setPlayerViewMode(PlayerViewMode mode) {
-  viewMode = mode;
+  switch (mode) {
+    case PlayerViewMode::Cockpit:
+      if (battle.playerShip.object()) viewMode = mode;
+      break;
+    case PlayerViewMode::Chase:
+    case PlayerViewMode::FreeCamera:
+    case PlayerViewMode::Scripted:
+      viewMode = mode;
+      break;
+  }
   updatePlayerView();
 }
 
-bool updatePlayerView() { return false; }
+// The camera placements on the player's ship come with the ships; until then only the loss of the ship
+// is handled: the camera stands still where it is.
+bool updatePlayerView() {
+  const bool shipLost = battle.playerShip.object() == nullptr;
+  if (shipLost && (viewMode == PlayerViewMode::Cockpit || viewMode == PlayerViewMode::Chase)) {
+    viewMode = PlayerViewMode::FreeCamera;
+    world.camera.setVelocity(Vector3());
+  }
+  return false;
+}
 
 void cycleViewMode() {
   if (viewMode == PlayerViewMode::Scripted) viewMode = PlayerViewMode::FreeCamera;
