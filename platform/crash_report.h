@@ -18,7 +18,7 @@ struct CrashReportSetup {
   std::uintptr_t stackTop = 0;       // 0: the main thread's stack base
 };
 
-// Gathers the start-up values (paths, user, system name, processors, time zone, stack bounds, main thread).
+// Gathers the start-up values (paths, user, system name, processors, time zone, stack bounds).
 void prepareCrashReport(const CrashReportSetup& setup = {});
 
 // Writes the report for the fault described by info and context, once per process; later calls do nothing.
