@@ -24,6 +24,15 @@ const test::TestMesh& rock() {
   return mesh;
 }
 
+// kQueries queries drawn by `make` from a generator seeded with `seed`.
+template <class Make>
+auto drawQueries(uint32_t seed, const Make& make) {
+  Random random(seed);
+  std::vector<decltype(make(random))> list;
+  for (int i = 0; i < kQueries; ++i) list.push_back(make(random));
+  return list;
+}
+
 struct RayQuery {
   Ray ray;
   float maxDistance;
@@ -31,16 +40,11 @@ struct RayQuery {
 
 // Rays from a shell around the rock towards points inside it, so that most of them hit.
 const std::vector<RayQuery>& rays() {
-  static const std::vector<RayQuery> queries = [] {
-    Random random(7);
-    std::vector<RayQuery> list;
-    for (int i = 0; i < kQueries; ++i) {
-      const Vector3 origin = randomPointInBall(random).normalized() * 25;
-      const Vector3 aim = randomPointInBall(random) * 8;
-      list.push_back({{origin, (aim - origin).normalized()}, 40});
-    }
-    return list;
-  }();
+  static const std::vector<RayQuery> queries = drawQueries(7, [](Random& random) {
+    const Vector3 origin = randomPointInBall(random).normalized() * 25;
+    const Vector3 aim = randomPointInBall(random) * 8;
+    return RayQuery{{origin, (aim - origin).normalized()}, 40};
+  });
   return queries;
 }
 
@@ -51,12 +55,9 @@ struct SphereQuery {
 
 // Spheres of radius 2 centred near the rock's surface.
 const std::vector<SphereQuery>& spheres() {
-  static const std::vector<SphereQuery> queries = [] {
-    Random random(8);
-    std::vector<SphereQuery> list;
-    for (int i = 0; i < kQueries; ++i) list.push_back({randomPointInBall(random).normalized() * 10, 2});
-    return list;
-  }();
+  static const std::vector<SphereQuery> queries = drawQueries(8, [](Random& random) {
+    return SphereQuery{randomPointInBall(random).normalized() * 10, 2};
+  });
   return queries;
 }
 

@@ -8,27 +8,21 @@ namespace karvossa {
 bool OBBCollider::collide(const OrientedBox& box, const CollisionModel& model, const Matrix4* world) {
   touched_.clear();
   if (model.empty()) return false;
+  // The box in model space: its centre and its axes as the columns of `axes`.
   const RigidFrame frame = RigidFrame::fromWorldMatrix(world);
-  model_ = &model;
-  centre_ = frame.toLocal(box.centre);
-  extents_ = box.extents;
-  axes_ = frame.rotation.transposed() * box.rotation;
-  absAxes_ = absoluteWithMargin(axes_);
-  visit(0);
+  const Vector3 centre = frame.toLocal(box.centre);
+  const Matrix3 axes = frame.rotation.transposed() * box.rotation;
+  const Matrix3 absAxes = absoluteWithMargin(axes);
+  const auto toBox = [&](Vector3 p) { return axes.transformTransposed(p - centre); };
+  walk(
+      model, 0,
+      [&](const CollisionModel::Node& node) {
+        return boxesOverlap(node.extents, centre - node.centre, axes, absAxes, box.extents);
+      },
+      [&](Vector3 p0, Vector3 p1, Vector3 p2) {
+        return triangleOverlapsBox(toBox(p0), toBox(p1), toBox(p2), box.extents);
+      });
   return !touched_.empty();
-}
-
-bool OBBCollider::visit(uint32_t index) {
-  const CollisionModel::Node& node = model_->nodes()[index];
-  if (!boxesOverlap(node.extents, centre_ - node.centre, axes_, absAxes_, extents_)) return false;
-  if (!node.isLeaf()) return visit(index + 1) || visit(node.secondChild());
-
-  Vector3 p0, p1, p2;
-  model_->mesh().corners(node.triangle(), p0, p1, p2);
-  const auto toBox = [this](Vector3 p) { return axes_.transformTransposed(p - centre_); };
-  if (!triangleOverlapsBox(toBox(p0), toBox(p1), toBox(p2), extents_)) return false;
-  touched_.push_back(node.triangle());
-  return firstContact_;
 }
 
 }  // namespace karvossa

@@ -4,10 +4,8 @@
 // first contact on the query stops at the first one.
 #pragma once
 
-#include <cstdint>
-#include <vector>
-
 #include "collision/collision_model.h"
+#include "collision/triangle_collider.h"
 #include "core/matrix.h"
 #include "core/vector.h"
 
@@ -19,25 +17,9 @@ struct OrientedBox {
   Matrix3 rotation;
 };
 
-class OBBCollider {
+class OBBCollider : public TriangleCollider {
  public:
-  void setFirstContact(bool on) { firstContact_ = on; }
-
   bool collide(const OrientedBox& box, const CollisionModel& model, const Matrix4* world = nullptr);
-  bool contactFlag() const { return !touched_.empty(); }
-  const std::vector<uint32_t>& touchedTriangles() const { return touched_; }
-
- private:
-  bool visit(uint32_t node);
-
-  bool firstContact_ = false;
-  std::vector<uint32_t> touched_;
-  const CollisionModel* model_ = nullptr;
-  // The box in model space: its centre and its axes as the columns of `axes_`.
-  Vector3 centre_;
-  Vector3 extents_;
-  Matrix3 axes_;
-  Matrix3 absAxes_;
 };
 
 }  // namespace karvossa

@@ -9,24 +9,18 @@ namespace karvossa {
 bool SphereCollider::collide(Vector3 centre, float radius, const CollisionModel& model, const Matrix4* world) {
   touched_.clear();
   if (model.empty() || !(radius >= 0)) return false;
-  model_ = &model;
-  centre_ = RigidFrame::fromWorldMatrix(world).toLocal(centre);
-  radiusSquared_ = radius * radius;
-  visit(0);
+  const Vector3 local = RigidFrame::fromWorldMatrix(world).toLocal(centre);
+  const float radiusSquared = radius * radius;
+  walk(
+      model, 0,
+      [&](const CollisionModel::Node& node) {
+        return sphereOverlapsBox(local, radiusSquared, node.centre, node.extents);
+      },
+      [&](Vector3 p0, Vector3 p1, Vector3 p2) {
+        float s, t;
+        return pointTriangleDistanceSquared({p0, p1, p2}, local, s, t) <= radiusSquared;
+      });
   return !touched_.empty();
-}
-
-bool SphereCollider::visit(uint32_t index) {
-  const CollisionModel::Node& node = model_->nodes()[index];
-  if (!sphereOverlapsBox(centre_, radiusSquared_, node.centre, node.extents)) return false;
-  if (!node.isLeaf()) return visit(index + 1) || visit(node.secondChild());
-
-  Triangle triangle;
-  model_->mesh().corners(node.triangle(), triangle.p, triangle.q, triangle.r);
-  float s, t;
-  if (pointTriangleDistanceSquared(triangle, centre_, s, t) > radiusSquared_) return false;
-  touched_.push_back(node.triangle());
-  return firstContact_;
 }
 
 }  // namespace karvossa

@@ -37,6 +37,25 @@ Vector3 cornerOf(const test::TestMesh& mesh, uint32_t t, int k) { return mesh.ve
 
 std::set<uint32_t> asSet(const std::vector<uint32_t>& list) { return {list.begin(), list.end()}; }
 
+// A collider's touched list against the brute-force set, then its first-contact answer.
+template <class Collider, class Collide>
+void expectTouched(const Collide& collide, const std::set<uint32_t>& expected, int pose) {
+  Collider all;
+  EXPECT_EQ(collide(all), !expected.empty());
+  EXPECT_EQ(asSet(all.touchedTriangles()), expected) << "pose " << pose;
+  EXPECT_EQ(all.touchedTriangles().size(), expected.size()) << "no triangle twice";
+  Collider first;
+  first.setFirstContact(true);
+  EXPECT_EQ(collide(first), !expected.empty());
+  EXPECT_LE(first.touchedTriangles().size(), 1u);
+}
+
+// The random poses must give both answers often.
+void expectSomeTouch(int touching, int poses) {
+  EXPECT_GT(touching, poses / 5);
+  EXPECT_LT(touching, poses);
+}
+
 class ColliderOracleTest : public testing::TestWithParam<int> {
  protected:
   // 0: a closed rock, 1: a box, 2: a random soup.
@@ -114,8 +133,7 @@ TEST_P(ColliderOracleTest, RayMatchesBruteForce) {
     EXPECT_EQ(first.collide(ray, mesh.model, &pose.world), count > 0);
     EXPECT_EQ(first.hitCount(), count > 0 ? 1u : 0u);
   }
-  EXPECT_GT(hits, kPoses / 5);
-  EXPECT_LT(hits, kPoses);
+  expectSomeTouch(hits, kPoses);
 }
 
 TEST_P(ColliderOracleTest, SphereMatchesBruteForce) {
@@ -135,19 +153,12 @@ TEST_P(ColliderOracleTest, SphereMatchesBruteForce) {
       if (pointTriangleDistanceSquared(triangle, local, s, u) <= radius * radius) expected.insert(t);
     }
 
-    SphereCollider collider;
-    EXPECT_EQ(collider.collide(centre, radius, mesh.model, &pose.world), !expected.empty());
-    EXPECT_EQ(asSet(collider.touchedTriangles()), expected) << "pose " << i;
-    EXPECT_EQ(collider.touchedTriangles().size(), expected.size()) << "no triangle twice";
+    expectTouched<SphereCollider>(
+        [&](SphereCollider& collider) { return collider.collide(centre, radius, mesh.model, &pose.world); }, expected,
+        i);
     touching += !expected.empty();
-
-    SphereCollider first;
-    first.setFirstContact(true);
-    EXPECT_EQ(first.collide(centre, radius, mesh.model, &pose.world), !expected.empty());
-    EXPECT_LE(first.touchedTriangles().size(), 1u);
   }
-  EXPECT_GT(touching, kPoses / 5);
-  EXPECT_LT(touching, kPoses);
+  expectSomeTouch(touching, kPoses);
 }
 
 TEST_P(ColliderOracleTest, OrientedBoxMatchesBruteForce) {
@@ -172,17 +183,11 @@ TEST_P(ColliderOracleTest, OrientedBoxMatchesBruteForce) {
       }
     }
 
-    OBBCollider collider;
-    EXPECT_EQ(collider.collide(box, mesh.model, &pose.world), !expected.empty());
-    EXPECT_EQ(asSet(collider.touchedTriangles()), expected) << "pose " << i;
+    expectTouched<OBBCollider>([&](OBBCollider& collider) { return collider.collide(box, mesh.model, &pose.world); },
+                               expected, i);
     touching += !expected.empty();
-
-    OBBCollider first;
-    first.setFirstContact(true);
-    EXPECT_EQ(first.collide(box, mesh.model, &pose.world), !expected.empty());
   }
-  EXPECT_GT(touching, kPoses / 5);
-  EXPECT_LT(touching, kPoses);
+  expectSomeTouch(touching, kPoses);
 }
 
 TEST_P(ColliderOracleTest, TreeAgainstTreeMatchesBruteForce) {
@@ -223,8 +228,7 @@ TEST_P(ColliderOracleTest, TreeAgainstTreeMatchesBruteForce) {
     EXPECT_EQ(firstContact.collide(first.model, &poseA.world, second.model, &poseB.world), !expected.empty());
     EXPECT_LE(firstContact.pairs().size(), 1u);
   }
-  EXPECT_GT(touching, kTreePoses / 5);
-  EXPECT_LT(touching, kTreePoses);
+  expectSomeTouch(touching, kTreePoses);
 }
 
 std::string meshName(const testing::TestParamInfo<int>& info) {
