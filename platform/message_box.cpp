@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/window_services.h"
+#include "platform/x_error_trap.h"
 
 namespace karvossa {
 
@@ -74,8 +75,6 @@ void setAtomProperty(Display* display, Window window, const char* property, cons
   XChangeProperty(display, window, XInternAtom(display, property, False), XA_ATOM, 32, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(&atom), 1);
 }
-
-int ignoreXError(Display*, XErrorEvent*) { return 0; }
 
 class MessageDialog {
  public:
@@ -168,10 +167,8 @@ class MessageDialog {
  private:
   // The box comes to the foreground with the keyboard; a window manager may refuse, which is harmless.
   void takeFocus() {
-    XErrorHandler previous = XSetErrorHandler(ignoreXError);
+    XErrorTrap trap(display_);
     XSetInputFocus(display_, window_, RevertToParent, CurrentTime);
-    XSync(display_, False);
-    XSetErrorHandler(previous);
   }
 
   void draw() {

@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "platform/window_services.h"
+#include "platform/x_error_trap.h"
 
 namespace karvossa {
 
@@ -27,20 +28,16 @@ bool isPrivateDirectory(const struct stat& info) {
   return S_ISDIR(info.st_mode) && info.st_uid == geteuid() && (info.st_mode & 077) == 0;
 }
 
-// The window id may be stale (a copy that closed its window): the answer is then BadWindow, which only means
-// there is nobody to tell.
-int ignoreXError(Display*, XErrorEvent*) { return 0; }
-
 void sendInstanceMessage(Display* display, Window window, Atom message) {
-  XErrorHandler previous = XSetErrorHandler(ignoreXError);
+  // The window id may be stale (a copy that closed its window): the answer is then BadWindow, which only means
+  // there is nobody to tell.
+  XErrorTrap trap(display);
   XEvent event = {};
   event.xclient.type = ClientMessage;
   event.xclient.window = window;
   event.xclient.message_type = message;
   event.xclient.format = 32;
   XSendEvent(display, window, False, NoEventMask, &event);
-  XSync(display, False);
-  XSetErrorHandler(previous);
 }
 
 unsigned long readPublishedWindow(int fd) {

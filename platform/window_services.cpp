@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "core/gl_caps.h"
+#include "platform/x_error_trap.h"
 
 namespace karvossa {
 
@@ -144,9 +145,12 @@ void showSystemArrowCursor() {
 
 void releaseSystemArrowCursor() {
   if (arrowCursor.display == nullptr) return;
-  XUndefineCursor(arrowCursor.display, arrowCursor.window);
-  XFreeCursor(arrowCursor.display, arrowCursor.cursor);
-  XFlush(arrowCursor.display);
+  {
+    // The window may be gone with a video-mode change.
+    XErrorTrap trap(arrowCursor.display);
+    XUndefineCursor(arrowCursor.display, arrowCursor.window);
+    XFreeCursor(arrowCursor.display, arrowCursor.cursor);
+  }
   arrowCursor = {};
 }
 
