@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -141,6 +142,23 @@ TEST_F(SingleInstanceTest, APlantedLockLinkIsNeverFollowed) {
   EXPECT_FALSE(copy.isAnotherInstanceRunning()) << "runs unguarded";
   EXPECT_NE(access(target.c_str(), F_OK), 0) << "the link target was created";
   EXPECT_FALSE(copy.publishWindow(5));
+}
+
+TEST(GameInstance, TheGameLocksInItsRuntimeDirectoryUnderItsUserAndDisplay) {
+  TempDirectory runtime;  // made 0700, as a session's runtime directory is
+  const char* saved = std::getenv("XDG_RUNTIME_DIR");
+  const std::string savedValue = saved != nullptr ? saved : "";
+  setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
+  const std::string lockPath = gameInstance().lockPath();
+  if (saved != nullptr) {
+    setenv("XDG_RUNTIME_DIR", savedValue.c_str(), 1);
+  } else {
+    unsetenv("XDG_RUNTIME_DIR");
+  }
+  const LogonId logon = currentLogonId();
+  EXPECT_EQ(logon.high, getuid());
+  EXPECT_EQ(logon.low, logonIdFor(getuid(), std::getenv("DISPLAY")).low);
+  EXPECT_EQ(lockPath, runtime.file(makeInstanceName(logon.high, logon.low) + ".lock"));
 }
 
 TEST(SingleInstance, NoLockDirectoryRunsUnguarded) {
