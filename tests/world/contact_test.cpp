@@ -106,7 +106,7 @@ TEST_F(ContactTest, MeshesBisectToWithinASixtyFourthOfTheStep) {
     const float taken = still->spans.back();
     EXPECT_GE(taken, touchTime - 1e-5f);
     EXPECT_LE(taken, touchTime + kStep / 64 + 1e-5f);
-    expectPair(still, moving);
+    ASSERT_NO_FATAL_FAILURE(expectPair(still, moving));
     EXPECT_LT(records[0].impulse.linear.x, 0) << "pushed apart along x";
     EXPECT_NEAR(records[0].impulse.point.x, 1, 0.05f);
     delete moving;
@@ -127,7 +127,7 @@ TEST_F(ContactTest, SeparatingMeshesStillGetZeroImpulseRecords) {
   ContactBody* leaving = body({kTouchX - 0.2f, 0, 0}, slab, {3, 0, 0});
   leaving->setOrientation(kDiamond);
   resolveContact(*still, *leaving, kStep);
-  expectPair(still, leaving);
+  ASSERT_NO_FATAL_FAILURE(expectPair(still, leaving));
   ASSERT_EQ(records.size(), 2u);
   EXPECT_EQ(records[0].impulse.linear, Vector3());
   EXPECT_EQ(records[0].impulse.angular, Vector3());
@@ -140,7 +140,7 @@ TEST_F(ContactTest, ClosingMeshesConserveMomentumAndSeparate) {
   b->setOrientation(kDiamond);
   b->setAngularVelocity({0, 0, 0.4f});
   resolveContact(*a, *b, kStep);
-  expectPair(a, b);
+  ASSERT_NO_FATAL_FAILURE(expectPair(a, b));
   EXPECT_LT(a->velocity().x, 1);
   EXPECT_GT(b->velocity().x, -2);
 }
@@ -157,7 +157,7 @@ TEST_F(ContactTest, ImmovablePairsAndABodyWithItselfAreSkipped) {
   EXPECT_TRUE(records.empty());
   b->setMass(1, 1);
   resolveContact(*a, *b, kStep);
-  expectPair(a, b);
+  ASSERT_NO_FATAL_FAILURE(expectPair(a, b));
   EXPECT_EQ(a->velocity(), Vector3(1, 0, 0)) << "a static body keeps its velocity";
   EXPECT_GT(b->velocity().x, 0);
 }
@@ -173,7 +173,7 @@ TEST_F(ContactTest, SphereCentredExactlyOnTrianglesGetsNoContactFromThem) {
   // Just outside the corner the same triangles count; the sphere is the first body.
   ContactBody* nearCorner = body(corner * 1.01f, ball);
   resolveContact(*mesh, *nearCorner, kStep);
-  expectPair(nearCorner, mesh);
+  ASSERT_NO_FATAL_FAILURE(expectPair(nearCorner, mesh));
 }
 
 TEST_F(ContactTest, SphereFallingOntoAMeshIsStoppedAtItsSurface) {
@@ -181,7 +181,7 @@ TEST_F(ContactTest, SphereFallingOntoAMeshIsStoppedAtItsSurface) {
   mesh->setMass(0, 0);
   ContactBody* falling = body({0.3f, 1.6f, -0.2f}, ball, {0, -12, 0});
   resolveContact(*falling, *mesh, kStep);
-  expectPair(falling, mesh);
+  ASSERT_NO_FATAL_FAILURE(expectPair(falling, mesh));
   EXPECT_NEAR(records[0].impulse.point.y, 1, 1e-3f) << "on the top face";
   EXPECT_GT(records[0].impulse.linear.y, 0);
   EXPECT_GT(falling->velocity().y, 0) << "bounces (restitution 1 of both bodies)";
@@ -191,7 +191,7 @@ TEST_F(ContactTest, SphereFallingOntoAMeshIsStoppedAtItsSurface) {
   ContactBody* riding = body({0.3f, 1.45f, -0.2f}, ball, {2, 0, 0});
   mesh->setVelocity({2, 0, 0});
   resolveContact(*riding, *mesh, kStep);
-  expectPair(riding, mesh);
+  ASSERT_NO_FATAL_FAILURE(expectPair(riding, mesh));
   EXPECT_EQ(records[0].impulse.linear, Vector3()) << "touching without closing";
 }
 
@@ -216,7 +216,7 @@ TEST_F(ContactTest, SphereSphereNormalsAndRecords) {
     if (!c.touches) {
       EXPECT_TRUE(records.empty());
     } else {
-      expectPair(a, b);
+      ASSERT_NO_FATAL_FAILURE(expectPair(a, b));
       EXPECT_EQ(records.size(), 2u);
       EXPECT_NEAR(records[0].impulse.point.y, c.expectedPoint.y, 1e-6f);
       if (c.linearY < 0) {
@@ -234,6 +234,7 @@ TEST_F(ContactTest, SphereSphereNormalsAndRecords) {
 
 TEST_F(ContactTest, EllipsoidComesFirstAndNeedsClosingSpeed) {
   ContactBody* mesh = body({}, cube);
+  mesh->setMass(0, 0);
   // Sunk 0.1 into the top face but at rest: no record at all, whatever the push gathered.
   ContactBody* pressed = body({0.2f, 1.4f, 0.1f}, ellipsoid);
   resolveContact(*mesh, *pressed, kStep);
@@ -242,9 +243,30 @@ TEST_F(ContactTest, EllipsoidComesFirstAndNeedsClosingSpeed) {
   // Coming down onto the face: the ellipsoid's record is first and pushes it back up.
   pressed->setVelocity({0, -3, 0});
   resolveContact(*mesh, *pressed, kStep);
-  expectPair(pressed, mesh);
+  ASSERT_NO_FATAL_FAILURE(expectPair(pressed, mesh));
   EXPECT_GT(records[0].impulse.linear.y, 0);
   EXPECT_NEAR(records[0].impulse.point.y, 1, 1e-3f);
+
+  // Barely closing: the push out of the face (ten times the mean depth of 0.1) outweighs the impulse.
+  records.clear();
+  pressed->setVelocity({0, -0.01f, 0});
+  pressed->setAngularVelocity({});
+  mesh->setAngularVelocity({});
+  resolveContact(*mesh, *pressed, kStep);
+  ASSERT_NO_FATAL_FAILURE(expectPair(pressed, mesh));
+  EXPECT_GT(records[0].impulse.linear.y, 0.8f);
+  EXPECT_LT(records[0].impulse.linear.y, 1.3f);
+}
+
+TEST_F(ContactTest, EllipsoidWithAZeroSemiAxisStaysFinite) {
+  const EllipsoidShape flat(*cubeModel, 1, 1, {1, 0, 0.8f});
+  ContactBody* mesh = body({}, cube);
+  ContactBody* disc = body({0.2f, 1.4f, 0.1f}, flat, {0, -3, 0});
+  resolveContact(*mesh, *disc, kStep);
+  for (const Record& record : records) {
+    EXPECT_TRUE(isFinite(record.impulse.linear) && isFinite(record.impulse.angular) && isFinite(record.impulse.point));
+  }
+  EXPECT_TRUE(isFinite(disc->velocity()) && isFinite(disc->angularVelocity()));
 }
 
 TEST_F(ContactTest, EllipsoidsMeetAsMeshesAndMeshPairsRunBothWays) {
@@ -252,7 +274,7 @@ TEST_F(ContactTest, EllipsoidsMeetAsMeshesAndMeshPairsRunBothWays) {
   ContactBody* b = body({kTouchX - 0.05f, 0, 0}, ellipsoid, {-1, 0, 0});
   b->setOrientation(kDiamond);
   resolveContact(*a, *b, kStep);
-  expectPair(b, a);
+  ASSERT_NO_FATAL_FAILURE(expectPair(b, a));
   const size_t once = records.size();
   resolveContact(*b, *a, kStep);
   EXPECT_EQ(records.size(), 2 * once) << "a pair reported in each order is resolved each time";
