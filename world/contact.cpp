@@ -53,7 +53,7 @@ RayCollider& sweepCollider() {
   return collider;
 }
 
-// A world-space triangle of a shape under a pose, with its face normal turned by `normalTurn`.
+// Triangle t of a shape, as stored, moved to the world with a pose.
 Triangle worldTriangle(const MeshShape& shape, uint32_t t, const Pose& pose) {
   const Vector3* p = &shape.vertices()[3 * size_t{t}];
   return {pose.toWorld(p[0]), pose.toWorld(p[1]), pose.toWorld(p[2])};
