@@ -3,8 +3,8 @@
 // carry no length: each format's reader knows its records. open() leaves the file positioned right after
 // the directory; a reader either seeks to each entry (seekTo) or reads the chunks back to back.
 //
-// open() fails (logging nothing) for a missing file, one shorter than the header, or a wrong header. The directory holds only the
-// entries the file really contains: a count larger than the bytes after the header is cut to the whole
+// open() fails (logging nothing) for a missing file, one shorter than the header, or a wrong header. The directory
+// holds only the entries the file really contains: a count larger than the bytes after the header is cut to the whole
 // entries present, which readers treat as the unknown tag 0 would be (never allocated, never read).
 #pragma once
 

@@ -185,7 +185,8 @@ bool ModelReader::readMaterial(Material& material) {
     material.bumpTransform.offsetV = file_.readFloat();
     material.bumpHeightScale = file_.readFloat();
     // A scale of 0 means no bump map; building a normal map of it would divide by zero.
-    if (material.hasBumpMap()) material.bumpTexture.reset(ResourceCache::acquireNormalMap(heightName, material.bumpHeightScale));
+    if (material.hasBumpMap())
+      material.bumpTexture.reset(ResourceCache::acquireNormalMap(heightName, material.bumpHeightScale));
   }
 
   const bool textured = std::any_of(material.layers.begin(), material.layers.end(),
@@ -259,8 +260,7 @@ bool ModelReader::readLayer(MaterialLayer& layer, bool extra) {
   return true;
 }
 
-bool ModelReader::readGroup(ModelGroup& group, GroupIndices& indices, uint32_t positionCount,
-                            uint32_t texCoordCount) {
+bool ModelReader::readGroup(ModelGroup& group, GroupIndices& indices, uint32_t positionCount, uint32_t texCoordCount) {
   if (!need(kGroupHeaderBytes, "a group header")) return false;
   const uint16_t kind = file_.readUint16();
   file_.readUint16();

@@ -62,7 +62,8 @@ TEST_F(DataSetTest, WritesPlainFilesPacksDirectoriesAndCopiesAuthoredContent) {
 
   unzFile zip = unzOpen((root_ / "Data" / "Images" / "Ships.box").string().c_str());
   ASSERT_NE(zip, nullptr);
-  for (const auto& [entry, text] : {std::pair<std::string, std::string>{"a.png", "picture a"}, {"Earth/b.png", "picture b"}}) {
+  for (const auto& [entry, text] :
+       {std::pair<std::string, std::string>{"a.png", "picture a"}, {"Earth/b.png", "picture b"}}) {
     ASSERT_EQ(unzLocateFile(zip, entry.c_str(), 1), UNZ_OK) << entry;
     ASSERT_EQ(unzOpenCurrentFile(zip), UNZ_OK);
     std::string bytes(64, '\0');
@@ -123,7 +124,8 @@ TEST(PngWriterTest, PicturesDecodeBackThroughTheGamesDecoder) {
       for (int x = 0; x < 5; ++x) {
         const uint8_t* decoded = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch + x * 4;
         const uint8_t* source = picture.at(x, y);
-        for (int k = 0; k < 3; ++k) EXPECT_EQ(decoded[k], source[channels < 3 ? 0 : k]) << channels << " " << x << "," << y;
+        for (int k = 0; k < 3; ++k)
+          EXPECT_EQ(decoded[k], source[channels < 3 ? 0 : k]) << channels << " " << x << "," << y;
         if (channels == 4) {
           EXPECT_EQ(decoded[3], source[3]);
         }

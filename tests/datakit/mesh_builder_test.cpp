@@ -30,16 +30,40 @@ TEST(MeshBuilderTest, PrimitivesAreClosedAndFaceOutwardMirroredOrNot) {
     std::function<void(MeshBuilder&)> build;
     double volume;
   } cases[] = {
-      {"box", [](MeshBuilder& m) { m.box({0, 0, 0}, {1, 2, 3}); }, 6},
-      {"tube", [](MeshBuilder& m) { m.tube({1, 0, 0}, {1, 0, 2}, 1, 1, 64); }, 2 * 3.14159 * 0.9984},
-      {"cone", [](MeshBuilder& m) { m.tube({1, 0, 0}, {1, 2, 0}, 1, 0, 64); }, 2 * 3.14159 / 3 * 0.9984},
-      {"loft backwards", [](MeshBuilder& m) { m.loft({{2, 1, 1, 0, 0, 40}, {0, 1, 1, 0, 0, 40}}, 8); }, 8},
-      {"wing", [](MeshBuilder& m) { m.wing({{0, 0}, {2, 0}, {2, 1}, {0, 1}}, {0.5f, 0.5f, 0.5f, 0.5f}, 0); }, 2},
+      {"box",
+       [](MeshBuilder& m) {
+         m.box({0, 0, 0}, {1, 2, 3});
+       },
+       6},
+      {"tube",
+       [](MeshBuilder& m) {
+         m.tube({1, 0, 0}, {1, 0, 2}, 1, 1, 64);
+       },
+       2 * 3.14159 * 0.9984},
+      {"cone",
+       [](MeshBuilder& m) {
+         m.tube({1, 0, 0}, {1, 2, 0}, 1, 0, 64);
+       },
+       2 * 3.14159 / 3 * 0.9984},
+      {"loft backwards",
+       [](MeshBuilder& m) {
+         m.loft({{2, 1, 1, 0, 0, 40}, {0, 1, 1, 0, 0, 40}}, 8);
+       },
+       8},
+      {"wing",
+       [](MeshBuilder& m) {
+         m.wing({{0, 0}, {2, 0}, {2, 1}, {0, 1}}, {0.5f, 0.5f, 0.5f, 0.5f}, 0);
+       },
+       2},
       {"notched fin",
-       [](MeshBuilder& m) { m.fin({{0, 0}, {2, 0}, {2, 2}, {1, 0.2f}, {0, 2}}, {0.5f, 0.5f, 0.5f, 0.5f, 0.5f}, 3); },
+       [](MeshBuilder& m) {
+         m.fin({{0, 0}, {2, 0}, {2, 2}, {1, 0.2f}, {0, 2}}, {0.5f, 0.5f, 0.5f, 0.5f, 0.5f}, 3);
+       },
        2.2},
       {"pocketed box",
-       [](MeshBuilder& m) { m.gridBox({0, 1, 2, 3}, {0, 3}, {0, 1, 2, 3}, {{1, 1, 1, 1, 1}, {0, 0, 1, 1, 0.5f}}); },
+       [](MeshBuilder& m) {
+         m.gridBox({0, 1, 2, 3}, {0, 3}, {0, 1, 2, 3}, {{1, 1, 1, 1, 1}, {0, 0, 1, 1, 0.5f}});
+       },
        27 - 1 - 0.5},
   };
   for (const auto& c : cases) {

@@ -39,7 +39,8 @@ class EarthShipsPortraitTest : public testing::GLSceneTest {
     const float top = std::tan(fovY * 3.14159265f / 360);
     // Framed on the mean of its surface points, which keeps the bulk of the ship in the middle.
     Vector3 centre;
-    for (uint32_t v = 0; v < model.vertexCount(); ++v) centre += model.vertices()[v] / static_cast<float>(model.vertexCount());
+    for (uint32_t v = 0; v < model.vertexCount(); ++v)
+      centre += model.vertices()[v] / static_cast<float>(model.vertexCount());
     float radius = 0;
     for (uint32_t v = 0; v < model.vertexCount(); ++v) radius = std::max(radius, length(model.vertices()[v] - centre));
     const float aspect = static_cast<float>(cell.width) / static_cast<float>(cell.height);

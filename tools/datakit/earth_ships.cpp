@@ -106,10 +106,11 @@ LoftSection tip(float z, float centreY = 0, float centreX = 0) { return {z, 0, 0
 void canopy(Shaper& s, float front, float back, float halfWidth, float halfHeight, float y) {
   s.use(kCanopy);
   const float span = back - front;
-  s.mesh.loft({tip(front, y - halfHeight * 0.4f), section(front + 0.2f * span, halfWidth * 0.7f, halfHeight * 0.6f, y),
-               section(front + 0.55f * span, halfWidth, halfHeight, y + halfHeight * 0.25f),
-               section(front + 0.85f * span, halfWidth * 0.75f, halfHeight * 0.7f, y), tip(back, y - halfHeight * 0.3f)},
-              s.segments(14));
+  s.mesh.loft(
+      {tip(front, y - halfHeight * 0.4f), section(front + 0.2f * span, halfWidth * 0.7f, halfHeight * 0.6f, y),
+       section(front + 0.55f * span, halfWidth, halfHeight, y + halfHeight * 0.25f),
+       section(front + 0.85f * span, halfWidth * 0.75f, halfHeight * 0.7f, y), tip(back, y - halfHeight * 0.3f)},
+      s.segments(14));
 }
 
 void shark(Shaper& s) {
@@ -120,11 +121,14 @@ void shark(Shaper& s) {
               s.segments(20));
   canopy(s, -0.95f, 0.35f, 0.13f, 0.1f, 0.2f);
   s.useFlatHull();
-  s.bothSides([&] { s.mesh.wing({{0.22f, -0.3f}, {1.2f, 0.8f}, {1.2f, 1.05f}, {0.22f, 1.25f}}, {0.06f, 0.02f, 0.02f, 0.06f}, -0.06f); });
+  s.bothSides([&] {
+    s.mesh.wing({{0.22f, -0.3f}, {1.2f, 0.8f}, {1.2f, 1.05f}, {0.22f, 1.25f}}, {0.06f, 0.02f, 0.02f, 0.06f}, -0.06f);
+  });
   s.mesh.fin({{0.65f, 0.18f}, {1.45f, 0.78f}, {1.62f, 0.78f}, {1.5f, 0.18f}}, {0.035f, 0.012f, 0.012f, 0.035f}, 0);
   if (s.medium()) {
     s.bothSides([&] {
-      s.mesh.fin({{0.9f, -0.12f}, {1.35f, -0.42f}, {1.48f, -0.42f}, {1.45f, -0.12f}}, {0.025f, 0.01f, 0.01f, 0.025f}, 0.2f);
+      s.mesh.fin({{0.9f, -0.12f}, {1.35f, -0.42f}, {1.48f, -0.42f}, {1.45f, -0.12f}}, {0.025f, 0.01f, 0.01f, 0.025f},
+                 0.2f);
     });
   }
   s.bothSides([&] { s.engine({0.17f, 0, 1.15f}, 0.57f, 0.125f, 12); });
@@ -183,8 +187,8 @@ void sawtooth(Shaper& s) {
 
 void lurker(Shaper& s) {
   s.useFlatHull();
-  const std::vector<Vector2> outline = {{0, -1.65f},  {0.5f, -0.6f},  {1.65f, 0.85f},  {1.2f, 1.15f}, {0.6f, 0.8f},
-                                        {0, 1.1f},    {-0.6f, 0.8f},  {-1.2f, 1.15f},  {-1.65f, 0.85f}, {-0.5f, -0.6f}};
+  const std::vector<Vector2> outline = {{0, -1.65f}, {0.5f, -0.6f}, {1.65f, 0.85f}, {1.2f, 1.15f},   {0.6f, 0.8f},
+                                        {0, 1.1f},   {-0.6f, 0.8f}, {-1.2f, 1.15f}, {-1.65f, 0.85f}, {-0.5f, -0.6f}};
   s.mesh.wing(outline, {0.02f, 0.1f, 0.015f, 0.015f, 0.07f, 0.09f, 0.07f, 0.015f, 0.015f, 0.1f}, 0);
   s.use(kHull);
   // Diamond sections: the faceted, low body of a ship meant to be hard to see.
@@ -262,9 +266,10 @@ void advDuzevadod(Shaper& s) {
                  section(1.3f, 0.2f, 0.22f, 0, 2.4f, 0.68f), section(1.5f, 0.17f, 0.19f, 0, 2.4f, 0.68f)},
                 s.segments(18));
   });
-  s.mesh.loft({section(-1.05f, 0.22f, 0.2f, 0.05f), section(-0.5f, 0.34f, 0.28f, 0.08f), section(0.5f, 0.36f, 0.3f, 0.08f),
-               section(1.1f, 0.28f, 0.24f, 0.06f), section(1.3f, 0.22f, 0.18f, 0.05f)},
-              s.segments(18));
+  s.mesh.loft(
+      {section(-1.05f, 0.22f, 0.2f, 0.05f), section(-0.5f, 0.34f, 0.28f, 0.08f), section(0.5f, 0.36f, 0.3f, 0.08f),
+       section(1.1f, 0.28f, 0.24f, 0.06f), section(1.3f, 0.22f, 0.18f, 0.05f)},
+      s.segments(18));
   canopy(s, -0.6f, 0.5f, 0.16f, 0.12f, 0.34f);
   // The bulb at the bow that throws the ram shield.
   s.use(kEmitter);
@@ -304,7 +309,8 @@ void blockWithBays(MeshBuilder& mesh, Vector3 minimum, Vector3 maximum, const st
     p.erase(std::unique(p.begin(), p.end()), p.end());
   }
   const auto cellOf = [&](int axis, float value) {
-    return static_cast<int>(std::upper_bound(planes[axis].begin(), planes[axis].end(), value) - planes[axis].begin()) - 1;
+    return static_cast<int>(std::upper_bound(planes[axis].begin(), planes[axis].end(), value) - planes[axis].begin()) -
+           1;
   };
   std::vector<BoxPocket> pockets;
   for (const CarrierLaunchBay& bay : bays) {
@@ -334,9 +340,10 @@ void varorove(Shaper& s) {
   blockWithBays(s.mesh, {41.303f, -9.5f, 8}, {51.303f, -2.5f, 34}, baysFacing({1, 0, 0}));
   for (float x : {-1.6f, 35.6f}) s.mesh.box({x, -5.5f, 12}, {x + 5.8f, -3.5f, 29});
   s.use(kHull);
-  s.mesh.loft({section(-9.5f, 15.8f, 6.8f, 1, 5, 20), section(-30, 14, 6, 0.5f, 4.5f, 20), section(-55, 10, 4.5f, 0, 4, 20),
-               section(-75, 6, 3, -0.5f, 3.5f, 20), section(-85, 3, 1.8f, -0.6f, 3, 20), section(-88, 1.2f, 1, -0.6f, 3, 20)},
-              s.segments(24));
+  s.mesh.loft(
+      {section(-9.5f, 15.8f, 6.8f, 1, 5, 20), section(-30, 14, 6, 0.5f, 4.5f, 20), section(-55, 10, 4.5f, 0, 4, 20),
+       section(-75, 6, 3, -0.5f, 3.5f, 20), section(-85, 3, 1.8f, -0.6f, 3, 20), section(-88, 1.2f, 1, -0.6f, 3, 20)},
+      s.segments(24));
   // Pod bows.
   for (float x : {-6.3f, 46.3f}) {
     s.mesh.loft({section(-3, 2, 1.5f, -6, 4, x), section(2, 4, 2.8f, -6, 4, x), section(8.3f, 4.9f, 3.4f, -6, 4, x)},
@@ -395,7 +402,8 @@ ModelFileMaterial plainMaterial(Vector3 colour, int32_t type, Vector3 glow) {
   return material;
 }
 
-ModelFileMaterial pulsingMaterial(Vector3 colour, float onTime, float offTime, uint32_t shape, float minimum, float phase) {
+ModelFileMaterial pulsingMaterial(Vector3 colour, float onTime, float offTime, uint32_t shape, float minimum,
+                                  float phase) {
   ModelFileMaterial material = plainMaterial(colour, LayerUnlit, colour);
   material.glow.type = LayerPulsing;
   material.glow.pulseOnTime = onTime;
@@ -441,20 +449,55 @@ const Vector3 kBlueExhaust{0.35f, 0.6f, 1.0f};
 const Vector3 kTeal{0.15f, 0.95f, 0.8f};
 
 const ShipDesign kDesigns[] = {
-    {"Varorove", varorove, style(10, {0.55f, 0.58f, 0.62f}, {0.15f, 0.25f, 0.5f}, {1, 0.85f, 0.55f}, 0.22f, 20), 20,
-     {260, 700}, kWarmExhaust, kTeal},
-    {"Shark", shark, style(11, {0.7f, 0.72f, 0.75f}, {0.7f, 0.12f, 0.1f}, {1, 0.4f, 0.3f}, 0, 28), 2.2f, {20, 60},
-     kWarmExhaust, kTeal},
-    {"Sawtooth", sawtooth, style(12, {0.62f, 0.58f, 0.45f}, {0.9f, 0.55f, 0.1f}, {1, 0.7f, 0.2f}, 0, 28), 2.2f,
-     {20, 60}, kWarmExhaust, kTeal},
-    {"Lurker", lurker, style(13, {0.22f, 0.23f, 0.27f}, {0.4f, 0.2f, 0.6f}, {0.6f, 0.3f, 1}, 0, 32), 2.4f, {20, 60},
-     {0.7f, 0.4f, 1.0f}, kTeal},
-    {"Barracuda", barracuda, style(14, {0.6f, 0.68f, 0.75f}, {0.1f, 0.45f, 0.75f}, {0.4f, 0.8f, 1}, 0, 28), 2.2f,
-     {20, 60}, kBlueExhaust, kTeal},
-    {"Persuader", persuader, style(15, {0.4f, 0.47f, 0.35f}, {0.85f, 0.8f, 0.3f}, {0.6f, 1, 0.4f}, 0, 28), 2.2f,
-     {20, 60}, kWarmExhaust, {0.5f, 1, 0.35f}},
-    {"AdvDuzevadod", advDuzevadod, style(16, {0.55f, 0.45f, 0.32f}, {0.1f, 0.6f, 0.55f}, kTeal, 0, 28), 2.4f,
-     {22, 66}, kTeal, kTeal},
+    {"Varorove",
+     varorove,
+     style(10, {0.55f, 0.58f, 0.62f}, {0.15f, 0.25f, 0.5f}, {1, 0.85f, 0.55f}, 0.22f, 20),
+     20,
+     {260, 700},
+     kWarmExhaust,
+     kTeal},
+    {"Shark",
+     shark,
+     style(11, {0.7f, 0.72f, 0.75f}, {0.7f, 0.12f, 0.1f}, {1, 0.4f, 0.3f}, 0, 28),
+     2.2f,
+     {20, 60},
+     kWarmExhaust,
+     kTeal},
+    {"Sawtooth",
+     sawtooth,
+     style(12, {0.62f, 0.58f, 0.45f}, {0.9f, 0.55f, 0.1f}, {1, 0.7f, 0.2f}, 0, 28),
+     2.2f,
+     {20, 60},
+     kWarmExhaust,
+     kTeal},
+    {"Lurker",
+     lurker,
+     style(13, {0.22f, 0.23f, 0.27f}, {0.4f, 0.2f, 0.6f}, {0.6f, 0.3f, 1}, 0, 32),
+     2.4f,
+     {20, 60},
+     {0.7f, 0.4f, 1.0f},
+     kTeal},
+    {"Barracuda",
+     barracuda,
+     style(14, {0.6f, 0.68f, 0.75f}, {0.1f, 0.45f, 0.75f}, {0.4f, 0.8f, 1}, 0, 28),
+     2.2f,
+     {20, 60},
+     kBlueExhaust,
+     kTeal},
+    {"Persuader",
+     persuader,
+     style(15, {0.4f, 0.47f, 0.35f}, {0.85f, 0.8f, 0.3f}, {0.6f, 1, 0.4f}, 0, 28),
+     2.2f,
+     {20, 60},
+     kWarmExhaust,
+     {0.5f, 1, 0.35f}},
+    {"AdvDuzevadod",
+     advDuzevadod,
+     style(16, {0.55f, 0.45f, 0.32f}, {0.1f, 0.6f, 0.55f}, kTeal, 0, 28),
+     2.4f,
+     {22, 66},
+     kTeal,
+     kTeal},
 };
 
 ModelFile shipModel(const ShipDesign& design) {

@@ -81,8 +81,8 @@ void Painter::split(int x0, int y0, int x1, int y1, int depth) {
   const int minimum = style_.minimumPanel;
   const bool canSplitX = width >= 2 * minimum;
   const bool canSplitY = height >= 2 * minimum;
-  const bool stop = (!canSplitX && !canSplitY) ||
-                    (depth > 3 && width < 160 && height < 160 && random_.unsignedUnit() < 0.3f);
+  const bool stop =
+      (!canSplitX && !canSplitY) || (depth > 3 && width < 160 && height < 160 && random_.unsignedUnit() < 0.3f);
   if (stop) {
     panels_.push_back({x0, y0, x1, y1, chooseKind(), random_.signedUnit() * 0.05f});
     return;
@@ -104,9 +104,12 @@ void Painter::split(int x0, int y0, int x1, int y1, int depth) {
 PanelKind Painter::chooseKind() {
   float draw = random_.unsignedUnit();
   const std::pair<float, PanelKind> shares[] = {
-      {style_.windowShare, PanelKind::Windows}, {style_.accentShare, PanelKind::Marking},
-      {style_.stripShare, PanelKind::Strip},    {0.08f, PanelKind::Vent},
-      {0.12f, PanelKind::Raised},               {0.08f, PanelKind::Recessed},
+      {style_.windowShare, PanelKind::Windows},
+      {style_.accentShare, PanelKind::Marking},
+      {style_.stripShare, PanelKind::Strip},
+      {0.08f, PanelKind::Vent},
+      {0.12f, PanelKind::Raised},
+      {0.08f, PanelKind::Recessed},
   };
   for (const auto& [share, kind] : shares) {
     if (draw < share) return kind;

@@ -122,8 +122,8 @@ void loftInFrame(MeshBuilder& builder, const std::vector<LoftSection>& sections,
     for (int j = 0; j < segments; ++j) {
       const int next = (j + 1) % segments;
       const auto at = [&](size_t ring, int index) { return rings[ring].size() == 1 ? 0 : index; };
-      const Vector3 mid = (local[k][at(k, j)] + local[k][at(k, next)] + local[k + 1][at(k + 1, j)] +
-                           local[k + 1][at(k + 1, next)]) / 4;
+      const Vector3 mid =
+          (local[k][at(k, j)] + local[k][at(k, next)] + local[k + 1][at(k + 1, j)] + local[k + 1][at(k + 1, next)]) / 4;
       Vector3 outward = mid - axis;
       outward.z = 0;
       const Vector3 worldOutward = frame.direction(outward);
@@ -165,8 +165,7 @@ void MeshBuilder::tube(Vector3 start, Vector3 end, float startRadius, float endR
   frame.u = cross(helper, frame.w).normalized();
   frame.v = cross(frame.w, frame.u);
   const float span = length(end - start);
-  loftInFrame(*this, {{0, startRadius, startRadius, 0, 0, 2}, {span, endRadius, endRadius, 0, 0, 2}}, segments,
-              frame);
+  loftInFrame(*this, {{0, startRadius, startRadius, 0, 0, 2}, {span, endRadius, endRadius, 0, 0, 2}}, segments, frame);
 }
 
 void MeshBuilder::box(Vector3 minimum, Vector3 maximum) {

@@ -28,8 +28,8 @@ struct LoftSection {
 // A box cut by the planes xs, ys and zs (ascending, first and last are the faces); a pocket replaces one
 // cell of a face by a recess of the given depth.
 struct BoxPocket {
-  int axis = 0;  // 0 x, 1 y, 2 z: the face's normal axis
-  int side = 0;  // 0 the low face, 1 the high face
+  int axis = 0;   // 0 x, 1 y, 2 z: the face's normal axis
+  int side = 0;   // 0 the low face, 1 the high face
   int cellB = 0;  // cell index along axis (axis + 1) % 3
   int cellC = 0;  // cell index along axis (axis + 2) % 3
   float depth = 1;

@@ -112,7 +112,8 @@ std::vector<uint8_t> meshChunk(const ModelFile& model, const ModelFileLevel& lev
 std::vector<uint8_t> writeModelFile(const ModelFile& model) {
   ChunkWriter chunks;
   chunks.addChunk(makeChunkTag('S', 'h', 'd', 'r'), shaderChunk(model));
-  for (const ModelFileLevel& level : model.levels) chunks.addChunk(makeChunkTag('M', 'e', 's', 'h'), meshChunk(model, level));
+  for (const ModelFileLevel& level : model.levels)
+    chunks.addChunk(makeChunkTag('M', 'e', 's', 'h'), meshChunk(model, level));
   return chunks.bytes();
 }
 

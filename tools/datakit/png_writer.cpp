@@ -46,8 +46,8 @@ void appendBytes(void* context, void* data, int size) {
 
 std::vector<uint8_t> encodePng(const Picture& picture) {
   std::vector<uint8_t> out;
-  if (!stbi_write_png_to_func(appendBytes, &out, picture.width, picture.height, picture.channels,
-                              picture.pixels.data(), picture.width * picture.channels)) {
+  if (!stbi_write_png_to_func(appendBytes, &out, picture.width, picture.height, picture.channels, picture.pixels.data(),
+                              picture.width * picture.channels)) {
     throw std::runtime_error("PNG encoding failed");
   }
   return out;
