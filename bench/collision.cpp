@@ -127,10 +127,13 @@ void sphereTree(benchmark::State& state) {
   const test::TestMesh& mesh = rock();
   SphereCollider collider;
   size_t i = 0;
+  double touched = 0;
   for (auto _ : state) {
     const SphereQuery& query = spheres()[i++ % kQueries];
     benchmark::DoNotOptimize(collider.collide(query.centre, query.radius, mesh.model));
+    touched += static_cast<double>(collider.touchedTriangles().size());
   }
+  state.counters["touched"] = benchmark::Counter(touched, benchmark::Counter::kAvgIterations);
 }
 
 void sphereBruteForce(benchmark::State& state) {
@@ -156,10 +159,13 @@ void meshMeshTree(benchmark::State& state) {
   const test::TestMesh& mesh = rock();
   AABBTreeCollider collider;
   size_t i = 0;
+  double pairs = 0;
   for (auto _ : state) {
     const Matrix4& pose = contactPoses()[i++ % contactPoses().size()];
     benchmark::DoNotOptimize(collider.collide(mesh.model, nullptr, mesh.model, &pose));
+    pairs += static_cast<double>(collider.pairs().size());
   }
+  state.counters["pairs"] = benchmark::Counter(pairs, benchmark::Counter::kAvgIterations);
 }
 
 void meshMeshBruteForce(benchmark::State& state) {
