@@ -364,7 +364,16 @@ void varorove(Shaper& s) {
         s.mesh.slab({{z, 0}, {z + 8, 0}, {z + 7, 5}, {z + 1, 5}}, {0.15f, 0.15f, 0.15f, 0.15f}, {20 + 10 * side, 1, 0},
                     {0, 0, 1}, {side, 0, 0});
       }
+      // Armour belts and hangar-deck sponsons break up the stern block's flanks.
+      const float flank = 20 + 16 * side;
+      s.mesh.box({std::min(flank, flank + 0.8f * side), 3.5f, -9}, {std::max(flank, flank + 0.8f * side), 6.5f, 20});
+      s.mesh.box({std::min(flank, flank + 1.4f * side), -5, -6}, {std::max(flank, flank + 1.4f * side), -1, 6});
     }
+    s.use(kTrim);
+    // A sensor dome under the bow.
+    s.mesh.loft({tip(-80, -3.2f, 20), section(-78, 1.4f, 1.2f, -2.6f, 2, 20), section(-74, 1.6f, 1.4f, -2.2f, 2, 20),
+                 tip(-71, -2, 20)},
+                s.segments(12));
   }
   for (float x : {9.0f, 16.3f, 23.7f, 31.0f}) s.engine({x, 10.2f, 23.5f}, 3.5f, 1.9f, 20);
   for (float x : {-6.3f, 46.3f}) s.engine({x, -6, 33.5f}, 3.2f, 2.4f, 20);
@@ -433,17 +442,6 @@ std::vector<ModelFileMaterial> shipMaterials(const ShipDesign& design) {
           pulsingMaterial(design.emitter, 1.6f, 0, 0, 0.35f, 0)};
 }
 
-HullStyle style(uint32_t seed, Vector3 plating, Vector3 accent, Vector3 glow, float windows, int minimumPanel) {
-  HullStyle s;
-  s.seed = seed;
-  s.plating = plating;
-  s.accent = accent;
-  s.glow = glow;
-  s.windowShare = windows;
-  s.minimumPanel = minimumPanel;
-  return s;
-}
-
 const Vector3 kWarmExhaust{1.0f, 0.55f, 0.2f};
 const Vector3 kBlueExhaust{0.35f, 0.6f, 1.0f};
 const Vector3 kTeal{0.15f, 0.95f, 0.8f};
@@ -451,49 +449,78 @@ const Vector3 kTeal{0.15f, 0.95f, 0.8f};
 const ShipDesign kDesigns[] = {
     {"Varorove",
      varorove,
-     style(10, {0.55f, 0.58f, 0.62f}, {0.15f, 0.25f, 0.5f}, {1, 0.85f, 0.55f}, 0.22f, 20),
+     HullStyle{.seed = 10,
+               .plating = {0.55f, 0.58f, 0.62f},
+               .accent = {0.15f, 0.25f, 0.5f},
+               .glow = {1, 0.85f, 0.55f},
+               .windowShare = 0.22f,
+               .minimumPanel = 20},
      20,
      {260, 700},
      kWarmExhaust,
      kTeal},
     {"Shark",
      shark,
-     style(11, {0.7f, 0.72f, 0.75f}, {0.7f, 0.12f, 0.1f}, {1, 0.4f, 0.3f}, 0, 28),
+     HullStyle{.seed = 11,
+               .plating = {0.7f, 0.72f, 0.75f},
+               .accent = {0.7f, 0.12f, 0.1f},
+               .glow = {1, 0.4f, 0.3f},
+               .minimumPanel = 28},
      2.2f,
      {20, 60},
      kWarmExhaust,
      kTeal},
     {"Sawtooth",
      sawtooth,
-     style(12, {0.62f, 0.58f, 0.45f}, {0.9f, 0.55f, 0.1f}, {1, 0.7f, 0.2f}, 0, 28),
+     HullStyle{.seed = 12,
+               .plating = {0.62f, 0.58f, 0.45f},
+               .accent = {0.9f, 0.55f, 0.1f},
+               .glow = {1, 0.7f, 0.2f},
+               .minimumPanel = 28},
      2.2f,
      {20, 60},
      kWarmExhaust,
      kTeal},
     {"Lurker",
      lurker,
-     style(13, {0.22f, 0.23f, 0.27f}, {0.4f, 0.2f, 0.6f}, {0.6f, 0.3f, 1}, 0, 32),
+     HullStyle{.seed = 13,
+               .plating = {0.22f, 0.23f, 0.27f},
+               .accent = {0.4f, 0.2f, 0.6f},
+               .glow = {0.6f, 0.3f, 1},
+               .minimumPanel = 32},
      2.4f,
      {20, 60},
      {0.7f, 0.4f, 1.0f},
      kTeal},
     {"Barracuda",
      barracuda,
-     style(14, {0.6f, 0.68f, 0.75f}, {0.1f, 0.45f, 0.75f}, {0.4f, 0.8f, 1}, 0, 28),
+     HullStyle{.seed = 14,
+               .plating = {0.6f, 0.68f, 0.75f},
+               .accent = {0.1f, 0.45f, 0.75f},
+               .glow = {0.4f, 0.8f, 1},
+               .minimumPanel = 28},
      2.2f,
      {20, 60},
      kBlueExhaust,
      kTeal},
     {"Persuader",
      persuader,
-     style(15, {0.4f, 0.47f, 0.35f}, {0.85f, 0.8f, 0.3f}, {0.6f, 1, 0.4f}, 0, 28),
+     HullStyle{.seed = 15,
+               .plating = {0.4f, 0.47f, 0.35f},
+               .accent = {0.85f, 0.8f, 0.3f},
+               .glow = {0.6f, 1, 0.4f},
+               .minimumPanel = 28},
      2.2f,
      {20, 60},
      kWarmExhaust,
      {0.5f, 1, 0.35f}},
     {"AdvDuzevadod",
      advDuzevadod,
-     style(16, {0.55f, 0.45f, 0.32f}, {0.1f, 0.6f, 0.55f}, kTeal, 0, 28),
+     HullStyle{.seed = 16,
+               .plating = {0.55f, 0.45f, 0.32f},
+               .accent = {0.1f, 0.6f, 0.55f},
+               .glow = kTeal,
+               .minimumPanel = 28},
      2.4f,
      {22, 66},
      kTeal,
