@@ -249,19 +249,19 @@ void SphereTree::unlinkChild(SphereTreeNode* node) {
   node->prev = node->next = nullptr;
 }
 
-void SphereTree::collapseInto(SphereTreeNode* target, SphereTreeNode* descendant) {
-  while (SphereTreeLeaf* leaf = descendant->firstLeaf) {
-    descendant->firstLeaf = leaf->next;
-    leaf->prev = nullptr;
-    leaf->next = target->firstLeaf;
-    if (target->firstLeaf) target->firstLeaf->prev = leaf;
-    target->firstLeaf = leaf;
-    leaf->parent = target;
-  }
-  SphereTreeNode* child = descendant->firstChild;
-  descendant->firstChild = nullptr;
+void SphereTree::collapseInto(SphereTreeNode* target, SphereTreeNode* node) {
+  SphereTreeNode* child = node->firstChild;
+  node->firstChild = nullptr;
   while (child) {
     SphereTreeNode* next = child->next;
+    while (SphereTreeLeaf* leaf = child->firstLeaf) {
+      child->firstLeaf = leaf->next;
+      leaf->prev = nullptr;
+      leaf->next = target->firstLeaf;
+      if (target->firstLeaf) target->firstLeaf->prev = leaf;
+      target->firstLeaf = leaf;
+      leaf->parent = target;
+    }
     collapseInto(target, child);
     if (child->queueLink != child) {
       // Still waiting in its refit queue: leave it empty and detached, to be freed when its entry comes up.

@@ -114,7 +114,8 @@ class SphereTree {
   void queueRefit(SphereTreeNode* node);
   void placeLeaf(SphereTreeLeaf* leaf);
   void refitNode(SphereTreeNode* node);
-  void collapseInto(SphereTreeNode* target, SphereTreeNode* descendant);
+  // Moves every leaf below `node` into target's own list and discards node's descendants.
+  void collapseInto(SphereTreeNode* target, SphereTreeNode* node);
   void unlinkChild(SphereTreeNode* node);
   void leafVsSubtree(SphereTreeLeaf* leaf, SphereTreeNode* node, SphereTreePairCallback callback, void* data,
                      int& calls);

@@ -51,6 +51,12 @@ World::~World() {
 
 float World::wallTime() const { return secondsSinceStart() - clockBase_; }
 
+float World::frameRenderTime() const {
+  if (paused_) return pausedTime_;
+  if (behind_) return simTime_;
+  return wallTime();
+}
+
 void World::reset() {
   camera.setPose(Vector3(), Matrix3());
   simTime_ = 0;
@@ -215,12 +221,7 @@ void World::collectVisible() {
 }
 
 void World::render() {
-  if (paused_)
-    renderTime = pausedTime_;
-  else if (behind_)
-    renderTime = simTime_;
-  else
-    renderTime = wallTime();
+  renderTime = frameRenderTime();
   collectVisible();
 
   glMatrixMode(GL_MODELVIEW);

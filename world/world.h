@@ -64,6 +64,9 @@ class World {
   void advance();
   // Per frame while the scene is shown.
   void render();
+  // The time the frame is drawn for: the paused time, simTime when the frame dropped a backlog, else the wall
+  // clock (between simTime and the next step).
+  float frameRenderTime() const;
   // One simulation step at `time`, the new simTime.
   void step(float time);
 

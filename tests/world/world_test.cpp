@@ -1,0 +1,194 @@
+#include "world/world.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/block_pool.h"
+#include "core/clock.h"
+#include "test_bodies.h"
+#include "world/object_handle.h"
+
+namespace karvossa {
+namespace {
+
+constexpr float kStep = World::kStepLength;
+
+class WorldClockTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setClockSource([this] { return now; });
+    flight.reset();
+    flight.seedRandom(0, 17);
+    flight.setPaused(false, now);
+    counter = new RecordingObject(flight, "counter", &log);
+  }
+  void TearDown() override {
+    flight.endFlight();
+    setClockSource({});
+  }
+  int stepsRun() const { return static_cast<int>(std::count(log.begin(), log.end(), "counter.step")); }
+
+  float now = 0;
+  World flight;
+  std::vector<std::string> log;
+  RecordingObject* counter = nullptr;
+};
+
+TEST_F(WorldClockTest, StepsOnlyWhenAWholeStepIsDue) {
+  now = 0.02f;
+  flight.advance();
+  EXPECT_EQ(stepsRun(), 0);
+  EXPECT_EQ(flight.time(), 0.0f);
+
+  now = 0.11f;
+  flight.advance();
+  EXPECT_EQ(stepsRun(), 3);
+  EXPECT_FLOAT_EQ(flight.time(), 3 * kStep);
+  EXPECT_FALSE(flight.isBehind());
+  EXPECT_FLOAT_EQ(flight.frameRenderTime(), 0.11f);
+}
+
+TEST_F(WorldClockTest, ALateFrameRunsEightStepsAndDropsTheRest) {
+  now = 0.5f;
+  flight.advance();
+  EXPECT_EQ(stepsRun(), World::kMaxStepsPerFrame);
+  EXPECT_TRUE(flight.isBehind());
+  float expected = 0;
+  for (int i = 0; i < World::kMaxStepsPerFrame; ++i) expected += kStep;
+  EXPECT_EQ(flight.time(), expected) << "every step is exactly 1/30";
+  EXPECT_EQ(flight.frameRenderTime(), flight.time());
+  EXPECT_FLOAT_EQ(flight.clockBase(), now - flight.time());
+
+  log.clear();
+  now += 0.01f;
+  flight.advance();
+  EXPECT_EQ(stepsRun(), 0) << "no backlog is left after the re-base";
+  EXPECT_FALSE(flight.isBehind());
+  now += kStep;
+  flight.advance();
+  EXPECT_EQ(stepsRun(), 1);
+}
+
+TEST_F(WorldClockTest, PauseFreezesTheClockAndResumeContinuesIt) {
+  now = 0.3f;
+  flight.advance();
+  const float simTime = flight.time();
+  const float wall = now - flight.clockBase();
+
+  flight.setPaused(true, now);
+  EXPECT_FLOAT_EQ(flight.pausedTime(), wall);
+  now = 5;
+  flight.setPaused(true, now);
+  EXPECT_FLOAT_EQ(flight.pausedTime(), wall) << "pausing twice keeps the first paused time";
+  log.clear();
+  flight.advance();
+  EXPECT_EQ(stepsRun(), 0);
+  EXPECT_FLOAT_EQ(flight.frameRenderTime(), wall);
+
+  now = 10.3f;
+  flight.setPaused(false, now);
+  EXPECT_EQ(flight.time(), simTime);
+  EXPECT_NEAR(now - flight.clockBase(), wall, 1e-5f);
+}
+
+TEST(WorldTest, ResetLeavesAPausedActiveFlightAtTimeZero) {
+  World flight;
+  EXPECT_FALSE(flight.isActive());
+  flight.reset();
+  EXPECT_TRUE(flight.isActive());
+  EXPECT_TRUE(flight.isPaused());
+  EXPECT_EQ(flight.time(), 0.0f);
+  EXPECT_EQ(flight.camera.mode, CameraMode::Fixed);
+  EXPECT_EQ(flight.camera.position(), Vector3());
+}
+
+TEST(WorldTest, SeedRandomDerivesBothGeneratorsFromTheBattleSeed) {
+  World first, second;
+  first.seedRandom(3, 12345);
+  second.seedRandom(7, 12345);
+  EXPECT_EQ(first.clockBase(), 3.0f);
+  EXPECT_EQ(first.time(), 0.0f);
+  Random expected(12345u ^ kRandomSeedConstant);
+  const uint32_t firstDraw = expected.next();
+  EXPECT_EQ(first.effectsRandom.state(), firstDraw ^ kRandomSeedConstant);
+  EXPECT_EQ(first.random().state(), firstDraw);
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(first.random().next(), second.random().next());
+}
+
+class WorldStepTest : public ::testing::Test {
+ protected:
+  void SetUp() override { flight.reset(); }
+  void TearDown() override { flight.endFlight(); }
+  RecordingObject* make(const std::string& name) { return new RecordingObject(flight, name, &log); }
+  std::vector<std::string> stepsOnly() const {
+    std::vector<std::string> steps;
+    for (const std::string& entry : log)
+      if (entry.ends_with(".step")) steps.push_back(entry.substr(0, entry.size() - 5));
+    return steps;
+  }
+
+  World flight;
+  std::vector<std::string> log;
+};
+
+TEST_F(WorldStepTest, PassesRunInOrderOverTheRegistryInCreationOrder) {
+  make("a");
+  make("b");
+  make("c");
+  flight.step(kStep);
+  const std::vector<std::string> expected = {"a.think",   "b.think", "c.think", "a.preStep", "b.preStep",
+                                             "c.preStep", "a.step",  "b.step",  "c.step"};
+  EXPECT_EQ(log, expected);
+}
+
+TEST_F(WorldStepTest, StepPassSurvivesDeletionsAndVisitsNewObjects) {
+  RecordingObject* a = make("a");
+  RecordingObject* b = make("b");
+  RecordingObject* c = make("c");
+  RecordingObject* d = make("d");
+  RecordingObject* e = make("e");
+  a->onStep = [a] { delete a; };                           // itself
+  b->onStep = [&c] { delete std::exchange(c, nullptr); };  // its successor
+  d->onStep = [&b] { delete std::exchange(b, nullptr); };  // an earlier object
+  e->onStep = [this] { make("late"); };                    // appended during the pass
+  flight.step(kStep);
+  EXPECT_EQ(stepsOnly(), (std::vector<std::string>{"a", "b", "d", "e", "late"}));
+
+  log.clear();
+  flight.step(2 * kStep);
+  EXPECT_EQ(stepsOnly(), (std::vector<std::string>{"d", "e", "late", "late"}));
+}
+
+TEST_F(WorldStepTest, EndFlightDeletesEveryObjectAndReturnsEveryHandle) {
+  const int handlesBefore = handlePool().liveCount();
+  RecordingObject* a = make("a");
+  make("b");
+  // An object whose destructor deletes another one: both go.
+  a->onDestroy = [this] { make("made-while-dying"); };
+  {
+    ObjectRef ref(a);
+    flight.endFlight();
+    EXPECT_EQ(ref.object(), nullptr);
+    EXPECT_EQ(flight.registryHead(), nullptr);
+  }
+  EXPECT_EQ(flight.registryTail(), nullptr);
+  EXPECT_FALSE(flight.isActive());
+  EXPECT_EQ(handlePool().liveCount(), handlesBefore);
+}
+
+TEST_F(WorldStepTest, EndFlightWithoutAnActiveFlightChangesNothing) {
+  flight.endFlight();
+  RecordingObject* survivor = make("survivor");
+  flight.endFlight();
+  ASSERT_NE(flight.registryHead(), nullptr);
+  EXPECT_EQ(flight.registryHead()->object, survivor);
+  delete survivor;
+}
+
+}  // namespace
+}  // namespace karvossa
