@@ -12,6 +12,7 @@
 #include "core/render_parameters.h"
 #include "world/asteroid_field.h"
 #include "world/collidable.h"
+#include "world/contact.h"
 #include "world/field_asteroid.h"
 #include "world/field_asteroid_body.h"
 #include "world/object_handle.h"
@@ -153,6 +154,7 @@ void World::step(float time) {
   forEachObject([time](WorldObject& object) { object.think(time); });
   forEachObject([time](WorldObject& object) { object.preStep(time); });
   collisionTree.update();
+  collideBodies(collisionTree, asteroidField.get(), kStepLength);
   forEachObject([time](WorldObject& object) { object.stepAfterCollision(time); });
   camera.smoothChase(time);
   battle.update(time);

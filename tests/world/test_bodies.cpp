@@ -45,4 +45,28 @@ void RecordingObject::stepAfterCollision(float) {
   if (onStep) onStep();
 }
 
+LoggingBody::LoggingBody(World& world, Vector3 position, const CollisionShape* shape, std::string name,
+                         std::vector<std::string>* log)
+    : RigidBody(world, position, shape, false), name_(std::move(name)), log_(log) {}
+
+void LoggingBody::think(float time) {
+  log_->push_back(name_ + ".think");
+  RigidBody::think(time);
+}
+
+void LoggingBody::preStep(float time) {
+  log_->push_back(name_ + ".preStep");
+  RigidBody::preStep(time);
+}
+
+void LoggingBody::stepAfterCollision(float time) {
+  log_->push_back(name_ + ".step");
+  RigidBody::stepAfterCollision(time);
+}
+
+void LoggingBody::applyImpulse(const Impulse& impulse) {
+  log_->push_back(name_ + ".impulse");
+  RigidBody::applyImpulse(impulse);
+}
+
 }  // namespace karvossa

@@ -8,6 +8,7 @@
 #include "core/matrix.h"
 #include "core/vector.h"
 #include "world/collision_shape.h"
+#include "world/rigid_body.h"
 #include "world/world_object.h"
 
 namespace karvossa {
@@ -33,6 +34,22 @@ class RecordingObject : public WorldObject {
 
   std::function<void()> onStep;
   std::function<void()> onDestroy;
+
+ private:
+  std::string name_;
+  std::vector<std::string>* log_;
+};
+
+// A rigid body that logs its passes and the impulses it receives as "<name>.<event>".
+class LoggingBody : public RigidBody {
+ public:
+  LoggingBody(World& world, Vector3 position, const CollisionShape* shape, std::string name,
+              std::vector<std::string>* log);
+
+  void think(float time) override;
+  void preStep(float time) override;
+  void stepAfterCollision(float time) override;
+  void applyImpulse(const Impulse& impulse) override;
 
  private:
   std::string name_;

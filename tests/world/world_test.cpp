@@ -146,6 +146,25 @@ TEST_F(WorldStepTest, PassesRunInOrderOverTheRegistryInCreationOrder) {
   EXPECT_EQ(log, expected);
 }
 
+TEST_F(WorldStepTest, CollisionResponseComesBetweenPreStepAndStep) {
+  const TestSphereShape shape(1.0f);
+  auto* a = new LoggingBody(flight, Vector3(0, 0, 0), &shape, "a", &log);
+  auto* b = new LoggingBody(flight, Vector3(1.5f, 0, 0), &shape, "b", &log);
+  a->setVelocity(Vector3(1, 0, 0));
+  b->setVelocity(Vector3(-1, 0, 0));
+  flight.step(kStep);
+  const auto position = [&](const std::string& entry) {
+    return std::find(log.begin(), log.end(), entry) - log.begin();
+  };
+  ASSERT_NE(position("a.impulse"), static_cast<std::ptrdiff_t>(log.size())) << "the touching pair collided";
+  for (const char* name : {"a.impulse", "b.impulse"}) {
+    EXPECT_GT(position(name), position("b.preStep"));
+    EXPECT_LT(position(name), position("a.step"));
+  }
+  EXPECT_LT(a->velocity().x, 1.0f);
+  EXPECT_GT(b->velocity().x, -1.0f);
+}
+
 TEST_F(WorldStepTest, StepPassSurvivesDeletionsAndVisitsNewObjects) {
   RecordingObject* a = make("a");
   RecordingObject* b = make("b");
