@@ -15,7 +15,7 @@ void writeBoxArchive(const std::string& path, const std::map<std::string, std::v
     // A fixed date keeps the archive's bytes the same on every run.
     info.tmz_date.tm_year = 2000;
     info.tmz_date.tm_mday = 1;
-    ok = zipOpenNewFileInZip(zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 9) == ZIP_OK;
+    ok = zipOpenNewFileInZip(zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 6) == ZIP_OK;
     if (ok && !data.empty()) ok = zipWriteInFileInZip(zip, data.data(), static_cast<unsigned>(data.size())) == ZIP_OK;
     if (ok) ok = zipCloseFileInZip(zip) == ZIP_OK;
     if (!ok) break;

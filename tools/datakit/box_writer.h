@@ -1,5 +1,5 @@
 // Packs files into a .box archive (a zip file written with minizip), deterministically: entries in the order
-// given, a fixed time stamp, deflate level 9.
+// given, a fixed time stamp, deflate level 6.
 #pragma once
 
 #include <cstdint>
