@@ -484,7 +484,7 @@ const ShipDesign kDesigns[] = {
     {"Lurker",
      lurker,
      HullStyle{.seed = 13,
-               .plating = {0.22f, 0.23f, 0.27f},
+               .plating = {0.3f, 0.31f, 0.36f},
                .accent = {0.4f, 0.2f, 0.6f},
                .glow = {0.6f, 0.3f, 1},
                .minimumPanel = 32},
