@@ -31,6 +31,7 @@ class ResourceHandle {
   }
   T* get() const { return pointer; }
   T* operator->() const { return pointer; }
+  T& operator*() const { return *pointer; }
   explicit operator bool() const { return pointer != nullptr; }
 
  private:
