@@ -12,6 +12,10 @@ void AudioSystem::setListener(Vector3, Vector3, const Matrix3&) {}
 
 void AudioSystem::stopGroup(int) {}
 
+void AudioSystem::pauseGroup(int) {}
+
+void AudioSystem::resumeGroup(int) {}
+
 void AudioSystem::stopAll() {}
 
 void AudioSystem::playMusic(const MemoryFile*, bool) {}

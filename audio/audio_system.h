@@ -30,6 +30,9 @@ class AudioSystem {
   void update();
   void setListener(Vector3 position, Vector3 velocity, const Matrix3& orientation);
   void stopGroup(int mask);
+  // Pauses or resumes the playing voices of the groups in the mask (the flight's sounds with the flight).
+  void pauseGroup(int mask);
+  void resumeGroup(int mask);
   void stopAll();
   // Plays the track held in file (null stops the music).
   void playMusic(const MemoryFile* file, bool loop);

@@ -4,4 +4,6 @@ namespace karvossa {
 
 void InputBindings::recordMouseClick(const SDL_Event&) {}
 
+void InputBindings::update(float) {}
+
 }  // namespace karvossa

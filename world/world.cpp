@@ -4,7 +4,9 @@
 
 #include <cmath>
 
+#include "audio/audio_system.h"
 #include "campaign/battle.h"
+#include "campaign/profile.h"
 #include "core/block_pool.h"
 #include "core/clock.h"
 #include "core/geometry.h"
@@ -94,14 +96,19 @@ void World::seedRandom(float base, uint32_t battleSeed) {
   simTime_ = 0;
 }
 
-void World::stepOnce() { step(simTime_); }
+void World::stepOnce() {
+  step(simTime_);
+  audioSystem.pauseGroup(FlightSounds);
+}
 
 void World::setPaused(bool paused, float now) {
   if (paused == paused_) return;
   if (paused) {
     pausedTime_ = now - clockBase_;
+    audioSystem.pauseGroup(FlightSounds);
   } else {
     clockBase_ = now - pausedTime_;
+    audioSystem.resumeGroup(FlightSounds);
   }
   paused_ = paused;
 }
@@ -114,6 +121,7 @@ void World::endFlight() {
   asteroidField.reset();
   camera.mode = CameraMode::Fixed;
   camera.target.reset();
+  audioSystem.pauseGroup(FlightSounds);
   active_ = false;
 }
 
@@ -136,7 +144,7 @@ void World::advance() {
   }
 }
 
-void World::pollInput() {}
+void World::pollInput() { profile.controls().update(kStepLength); }
 
 template <class Pass>
 void World::forEachObject(Pass pass) {

@@ -37,8 +37,6 @@ class World {
   // The single-precision value of 1/30; also the frame time handed to the control polling.
   static constexpr float kStepLength = 1.0f / 30.0f;
   static constexpr int kMaxStepsPerFrame = 8;
-  // Sound group of the flight's sounds, paused with the flight.
-  static constexpr int kFlightSoundGroup = 2;
 
   World();
   ~World();
