@@ -11,4 +11,10 @@ void GlowBuffer::resize(int width_, int height_) {
 
 void GlowBuffer::releaseLevels() {}
 
+void GlowBuffer::beginCapture() {}
+
+void GlowBuffer::blur() {}
+
+void GlowBuffer::composite() {}
+
 }  // namespace karvossa

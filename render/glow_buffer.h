@@ -10,6 +10,10 @@ class GlowBuffer {
   void resize(int width, int height);
   // Frees the level textures before a video-mode change.
   void releaseLevels();
+  // The World's frame: capture the glowing parts, blur them before the scene is drawn, add them after it.
+  void beginCapture();
+  void blur();
+  void composite();
 
   int width = 0;
   int height = 0;

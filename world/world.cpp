@@ -12,6 +12,8 @@
 #include "core/geometry.h"
 #include "core/gl_caps.h"
 #include "core/render_parameters.h"
+#include "core/settings.h"
+#include "render/glow_buffer.h"
 #include "world/asteroid_field.h"
 #include "world/collidable.h"
 #include "world/contact.h"
@@ -238,6 +240,14 @@ void World::render() {
   glLoadIdentity();
   camera.applyView();
 
+  // The glow image is made before the scene is drawn.
+  if (settings.glow) {
+    glowBuffer.beginCapture();
+    effectList.drawOpaqueGlow(renderTime);
+    effectList.drawTransparentGlow(renderTime);
+    glowBuffer.blur();
+  }
+
   const Vector3 ambient = environment_.ambientColor;
   const float ambientModel[4] = {ambient.x, ambient.y, ambient.z, 0};
   glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambientModel);
@@ -256,6 +266,7 @@ void World::render() {
   effectList.drawOpaque(renderTime);
   effectList.drawTransparent(renderTime);
   camera.drawSpaceDust(renderTime);
+  if (settings.glow) glowBuffer.composite();
 }
 
 }  // namespace karvossa
