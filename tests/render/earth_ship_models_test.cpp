@@ -48,6 +48,23 @@ int shellsAround(const ModelMesh& level, Vector3 point) {
   return shells;
 }
 
+// Every edge is met as often in one direction as in the other (closed, consistently wound), and the
+// face normals enclose a positive volume (clockwise seen from outside).
+void expectClosedAndOutward(const ModelMesh& level, const std::string& what) {
+  std::map<std::pair<Key, Key>, int> edges;
+  double volume = 0;
+  for (uint32_t t = 0; t < level.triangleCount; ++t) {
+    const Vector3* p = &level.positions[3 * t];
+    for (int k = 0; k < 3; ++k) ++edges[{key(p[k]), key(p[(k + 1) % 3])}];
+    volume += dot(p[0], level.faceNormals[t]) * length(cross(p[1] - p[0], p[2] - p[0])) / 6;
+  }
+  for (const auto& [edge, count] : edges) {
+    const auto reverse = edges.find({edge.second, edge.first});
+    ASSERT_TRUE(reverse != edges.end() && reverse->second == count) << what;
+  }
+  EXPECT_GT(volume, 0) << what;
+}
+
 TEST_F(EarthShipModelsTest, EveryLevelIsClosedAndFacesOutward) {
   for (const EarthShipModel& ship : kEarthShipModels) {
     Model model;
@@ -55,18 +72,7 @@ TEST_F(EarthShipModelsTest, EveryLevelIsClosedAndFacesOutward) {
     ASSERT_EQ(model.levels.size(), 3u) << ship.modelFile;
     for (size_t l = 0; l < model.levels.size(); ++l) {
       const ModelMesh& level = model.levels[l];
-      std::map<std::pair<Key, Key>, int> edges;
-      double volume = 0;
-      for (uint32_t t = 0; t < level.triangleCount; ++t) {
-        const Vector3* p = &level.positions[3 * t];
-        for (int k = 0; k < 3; ++k) ++edges[{key(p[k]), key(p[(k + 1) % 3])}];
-        volume += dot(p[0], level.faceNormals[t]) * length(cross(p[1] - p[0], p[2] - p[0])) / 6;
-      }
-      for (const auto& [edge, count] : edges) {
-        const auto reverse = edges.find({edge.second, edge.first});
-        ASSERT_TRUE(reverse != edges.end() && reverse->second == count) << ship.modelFile << " level " << l;
-      }
-      EXPECT_GT(volume, 0) << ship.modelFile << " level " << l;
+      expectClosedAndOutward(level, ship.modelFile + std::string(" level ") + std::to_string(l));
       if (l > 0) {
         EXPECT_LT(level.triangleCount, model.levels[l - 1].triangleCount) << ship.modelFile;
         EXPECT_GT(level.switchDistanceSquared, model.levels[l - 1].switchDistanceSquared) << ship.modelFile;
@@ -75,6 +81,25 @@ TEST_F(EarthShipModelsTest, EveryLevelIsClosedAndFacesOutward) {
     if (ship.typeId != 0) {
       EXPECT_LT(model.boundingRadius, 2.0f) << ship.modelFile;
     }
+  }
+}
+
+TEST_F(EarthShipModelsTest, SupportModelsAreClosedAndSized) {
+  const struct {
+    const char* name;
+    float minimumRadius;
+    float maximumRadius;
+  } models[] = {
+      {"Models/Humans/Pod.model", 0.25f, 0.35f},    {"Models/Humans/LaunchBay.model", 3, 9},
+      {"Models/Humans/lock.model", 0.5f, 1},        {"Models/Effects/Wave.model", 0.99f, 1.001f},
+      {"Models/Effects/ram-shield.model", 2, 2.1f},
+  };
+  for (const auto& m : models) {
+    Model model;
+    ASSERT_TRUE(model.load(m.name)) << m.name << "\n" << logText();
+    for (size_t l = 0; l < model.levels.size(); ++l) expectClosedAndOutward(model.levels[l], m.name);
+    EXPECT_GE(model.boundingRadius, m.minimumRadius) << m.name;
+    EXPECT_LE(model.boundingRadius, m.maximumRadius) << m.name;
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include "tools/datakit/data_set.h"
 #include "tools/datakit/earth_ships.h"
+#include "tools/datakit/support_models.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
     karvossa::DataSet dataSet(argv[2]);
     dataSet.addTree(argv[1]);
     karvossa::addEarthShips(dataSet);
+    karvossa::addSupportModels(dataSet);
     // The ship pictures ship as Images/Ships.box, so the archive path is used in every run.
     dataSet.packDirectory("Images/Ships");
     dataSet.write();
