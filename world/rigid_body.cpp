@@ -170,28 +170,23 @@ bool RigidBody::segmentTest(const Segment& segment) const {
       Segment(toBodySpace(segment.start, position_, orientation_), toBodySpace(segment.end, position_, orientation_)));
 }
 
-bool RigidBody::segmentHit(const Segment& segment, Vector3& hitPoint) const {
-  if (!shape_) return false;
+bool RigidBody::bodySegmentHit(const Segment& bodySegment, Vector3& hitPoint) const {
   Vector3 bodyPoint;
-  if (!shape_->rayHit(Segment(toBodySpace(segment.start, position_, orientation_),
-                              toBodySpace(segment.end, position_, orientation_)),
-                      bodyPoint)) {
-    return false;
-  }
+  if (!shape_ || !shape_->rayHit(bodySegment, bodyPoint)) return false;
   hitPoint = orientation_.transform(bodyPoint) + position_;
   return true;
 }
 
+bool RigidBody::segmentHit(const Segment& segment, Vector3& hitPoint) const {
+  return bodySegmentHit(
+      Segment(toBodySpace(segment.start, position_, orientation_), toBodySpace(segment.end, position_, orientation_)),
+      hitPoint);
+}
+
 bool RigidBody::sweptSegmentHit(const Segment& segment, Vector3& hitPoint) const {
-  if (!shape_) return false;
-  Vector3 bodyPoint;
-  if (!shape_->rayHit(Segment(toBodySpace(segment.start, previousPosition_, previousOrientation_),
-                              toBodySpace(segment.end, position_, orientation_)),
-                      bodyPoint)) {
-    return false;
-  }
-  hitPoint = orientation_.transform(bodyPoint) + position_;
-  return true;
+  return bodySegmentHit(Segment(toBodySpace(segment.start, previousPosition_, previousOrientation_),
+                                toBodySpace(segment.end, position_, orientation_)),
+                        hitPoint);
 }
 
 bool RigidBody::sphereTest(const Sphere& sphere) const {

@@ -107,6 +107,8 @@ class RigidBody : public WorldObject, public Collidable {
  protected:
   // M * I^-1 * M^T with the current orientation and the shape's body-space inverse inertia.
   void updateInverseInertiaWorld();
+  // The shape's closest hit of a body-space segment, in world space with the current pose.
+  bool bodySegmentHit(const Segment& bodySegment, Vector3& hitPoint) const;
 
   const CollisionShape* shape_ = nullptr;
   float mass_ = 1;

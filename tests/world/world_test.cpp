@@ -10,7 +10,10 @@
 
 #include "core/block_pool.h"
 #include "core/clock.h"
+#include "core/render_parameters.h"
 #include "test_bodies.h"
+#include "world/asteroid_field.h"
+#include "world/field_asteroid_body.h"
 #include "world/object_handle.h"
 
 namespace karvossa {
@@ -198,6 +201,33 @@ TEST_F(WorldStepTest, EndFlightDeletesEveryObjectAndReturnsEveryHandle) {
   EXPECT_EQ(flight.registryTail(), nullptr);
   EXPECT_FALSE(flight.isActive());
   EXPECT_EQ(handlePool().liveCount(), handlesBefore);
+}
+
+TEST_F(WorldStepTest, AsteroidFieldComesWithItsBodyAndGoesWithTheFlight) {
+  const TestSphereShape shape(1.0f);
+  auto* before = new RigidBody(flight, Vector3(), &shape, true);
+  EXPECT_FALSE(before->hasFieldRegion()) << "no field, no region";
+  flight.createAsteroidField(5, 100, Vector3(10, 0, 0), 700);
+  ASSERT_NE(flight.asteroidField, nullptr);
+  EXPECT_EQ(flight.asteroidField->seed(), 5u);
+  EXPECT_EQ(flight.asteroidField->asteroidsPerCell(), 100);
+  EXPECT_EQ(flight.asteroidField->centre(), Vector3(10, 0, 0));
+  EXPECT_EQ(flight.asteroidField->radius(), 700.0f);
+  EXPECT_EQ(&flight.asteroidField->world(), &flight);
+  EXPECT_EQ(flight.cameraRegion().centre, flight.camera.position());
+  EXPECT_EQ(flight.cameraRegion().radius, viewRange);
+  ASSERT_NE(flight.fieldAsteroidBody, nullptr);
+  EXPECT_EQ(flight.registryTail()->object, flight.fieldAsteroidBody);
+  EXPECT_EQ(flight.fieldAsteroidBody->kind(), RigidBody::AsteroidKind);
+  EXPECT_FALSE(flight.fieldAsteroidBody->isCollidable());
+  auto* after = new RigidBody(flight, Vector3(), &shape, true);
+  EXPECT_TRUE(after->hasFieldRegion());
+  flight.step(kStep);
+
+  flight.endFlight();
+  EXPECT_EQ(flight.asteroidField, nullptr);
+  EXPECT_EQ(flight.fieldAsteroidBody, nullptr);
+  EXPECT_EQ(flight.registryHead(), nullptr);
 }
 
 TEST_F(WorldStepTest, EndFlightWithoutAnActiveFlightChangesNothing) {
