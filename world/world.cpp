@@ -219,8 +219,13 @@ void World::collectVisible() {
   effectList.setView(camera, viewConeHalfAngle);
   forEachObject([this](WorldObject& object) { object.collect(renderTime, effectList); });
   if (asteroidField) {
+    // The far rectangle of the flight projection: 35 degrees to each side, and as high as the window is high
+    // for its width (the 4:3 shape before a window exists).
     const float halfWidth = viewRange * std::tan(35.0f * 3.14159265f / 180.0f);
-    const float halfHeight = halfWidth * static_cast<float>(windowSize.x) / static_cast<float>(windowSize.y);
+    const float aspect = windowSize.x > 0 && windowSize.y > 0
+                             ? static_cast<float>(windowSize.y) / static_cast<float>(windowSize.x)
+                             : 0.75f;
+    const float halfHeight = halfWidth * aspect;
     asteroidField->forEachVisible(
         camera.position(), camera.orientation(), halfWidth, halfHeight, viewRange,
         [](FieldAsteroid& asteroid, void* data) {
