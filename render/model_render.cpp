@@ -113,6 +113,18 @@ BumpLightForm planBumpLight(const CombiningCaps& caps) {
   return caps.textureUnits >= 3 ? BumpLightForm::AmbientOnUnit2 : BumpLightForm::AmbientPass;
 }
 
+// Unnormalised: the cube map normalises it per pixel.
+void computeLightVectors(ModelGroup& group, Vector4 light) {
+  const Vector3 direction(light.x, light.y, light.z);
+  const bool isPosition = light.w != 0;
+  const Vector3 position = light.w == 1.0f ? direction : direction / light.w;
+  for (uint32_t i = 0; i < group.vertexCount; ++i) {
+    TangentBasis& basis = group.tangentBasis[i];
+    const Vector3 v = isPosition ? position - group.positions[i] : direction;
+    basis.light = {dot(basis.s, v), dot(basis.t, v), dot(group.normals[i], v)};
+  }
+}
+
 BumpCombinerLayout planBumpRegisterCombiners(const Material& material, const CombiningCaps& caps) {
   const MaterialLayer& base = baseLayer(material);
   const MaterialLayer& second = secondLayer(material);
@@ -964,18 +976,6 @@ void drawBumpRegisterCombiners(float time, const ModelGroup& group, const Combin
 bool bumpUsable(const ModelGroup& group) {
   return group.material->hasBumpMap() && !group.tangentBasis.empty() &&
          !group.texCoords[ModelGroup::kBumpCoordinates].empty();
-}
-
-// The tangent-space light vector of every vertex, unnormalised (the cube map normalises it per pixel).
-void computeLightVectors(ModelGroup& group, Vector4 light) {
-  const Vector3 direction(light.x, light.y, light.z);
-  const bool isPosition = light.w != 0;
-  const Vector3 position = light.w == 1.0f ? direction : direction / light.w;
-  for (uint32_t i = 0; i < group.vertexCount; ++i) {
-    TangentBasis& basis = group.tangentBasis[i];
-    const Vector3 v = isPosition ? position - group.positions[i] : direction;
-    basis.light = {dot(basis.s, v), dot(basis.t, v), dot(group.normals[i], v)};
-  }
 }
 
 void drawGroup(float time, ModelGroup& group, bool bump, Vector4 light) {

@@ -72,6 +72,11 @@ enum class BumpCombinerLayout {
 };
 BumpCombinerLayout planBumpRegisterCombiners(const Material& material, const CombiningCaps& caps);
 
+// Writes each vertex's tangent-space light vector (S . V, T . V, N . V), unnormalised, into the group's
+// tangent basis. V is the light direction for w = 0, else the light position (divided by w unless w is 1)
+// minus the vertex.
+void computeLightVectors(ModelGroup& group, Vector4 light);
+
 // True when the layer's colour comes from its texture (not a colour, an alpha-only texture or nothing).
 inline bool hasColorTexture(const MaterialLayer& layer) { return !layer.colorGiven; }
 

@@ -190,23 +190,37 @@ class TextureResourceBase : public Resource {
   Texture texture;
 };
 
-class TextureResource : public TextureResourceBase {
+// A texture built from one image, which it follows in the pending list.
+class SingleImageTextureResource : public TextureResourceBase {
  public:
   using TextureResourceBase::TextureResourceBase;
-  ~TextureResource() override { releaseDependencies(); }
-  const TextureKey& textureKey() const { return static_cast<const TextureKey&>(*key); }
-  Resource* acquireDependencies() override { return image.acquire(textureKey().name); }
+  ~SingleImageTextureResource() override { releaseDependencies(); }
+  Resource* acquireDependencies() override { return image.acquire(imageName()); }
   void releaseDependencies() override { image.release(); }
   bool load() override {
     if (image.surface() == nullptr) return false;
-    texture.upload(image.surface(), textureKey().format, textureKey().flags);
+    build(image.surface());
     return texture.name != 0;
   }
+
+ private:
+  virtual const std::string& imageName() const = 0;
+  virtual void build(SDL_Surface* surface) = 0;
+
+  ImageDependency image;
+};
+
+class TextureResource : public SingleImageTextureResource {
+ public:
+  using SingleImageTextureResource::SingleImageTextureResource;
+  const TextureKey& textureKey() const { return static_cast<const TextureKey&>(*key); }
   void describe(std::ostream& out) const override {
     out << "texture: \"" << textureKey().name << "\", format " << textureKey().format << "\n";
   }
 
-  ImageDependency image;
+ private:
+  const std::string& imageName() const override { return textureKey().name; }
+  void build(SDL_Surface* surface) override { texture.upload(surface, textureKey().format, textureKey().flags); }
 };
 
 class AlphaTextureResource : public TextureResourceBase {
@@ -237,23 +251,17 @@ class AlphaTextureResource : public TextureResourceBase {
   ImageDependency alpha;
 };
 
-class NormalMapResource : public TextureResourceBase {
+class NormalMapResource : public SingleImageTextureResource {
  public:
-  using TextureResourceBase::TextureResourceBase;
-  ~NormalMapResource() override { releaseDependencies(); }
+  using SingleImageTextureResource::SingleImageTextureResource;
   const NormalMapKey& normalKey() const { return static_cast<const NormalMapKey&>(*key); }
-  Resource* acquireDependencies() override { return image.acquire(normalKey().name); }
-  void releaseDependencies() override { image.release(); }
-  bool load() override {
-    if (image.surface() == nullptr) return false;
-    texture.buildNormalMap(image.surface(), normalKey().scale);
-    return texture.name != 0;
-  }
   void describe(std::ostream& out) const override {
     out << "normal map: \"" << normalKey().name << "\", scale " << normalKey().scale << "\n";
   }
 
-  ImageDependency image;
+ private:
+  const std::string& imageName() const override { return normalKey().name; }
+  void build(SDL_Surface* surface) override { texture.buildNormalMap(surface, normalKey().scale); }
 };
 
 class ModelResource : public Resource {

@@ -76,6 +76,12 @@ void Frame::savePng(const std::string& path) const {
 void GLSceneTest::SetUp() {
   DataRootTest::SetUp();
   openWindowOnce(kWindowWidth, kWindowHeight);
+  // Whatever an earlier test left, each starts from the program's default state.
+  setDefaultGLState();
+  glDisable(GL_BLEND);
+  glDisable(GL_LIGHTING);
+  glDepthMask(GL_TRUE);
+  glColor4f(1, 1, 1, 1);
   savedCaps_ = glCaps;
   savedBump_ = settings.bump;
   savedLodFactor_ = lodFactor;

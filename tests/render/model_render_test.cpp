@@ -186,5 +186,31 @@ TEST(PlanBumpRegisterCombinersTest, GoesToOnePassOnlyWhenUnitsAndConstantsSuffic
   }
 }
 
+TEST(ComputeLightVectorsTest, ProjectsTheLightOntoEachVertexBasis) {
+  const std::vector<Vector3> positions = {{0, 0, 0}, {2, 0, 0}, {0, 4, 0}};
+  const std::vector<Vector3> normals(3, Vector3(0, 0, 1));
+  ModelGroup group;
+  group.vertexCount = 3;
+  group.positions = positions.data();
+  group.normals = normals.data();
+  group.tangentBasis.assign(3, TangentBasis{{1, 0, 0}, {0, 1, 0}, {}});
+  struct Case {
+    Vector4 light;
+    Vector3 atVertex1;
+  };
+  const Case cases[] = {
+      {{0, 0, 5, 0}, {0, 0, 5}},  // a direction: the same everywhere
+      {{2, 0, 6, 1}, {0, 0, 6}},  // w 1: a position used as it is
+      {{4, 8, 6, 2}, {0, 4, 3}},  // w 2: the position (2, 4, 3) first
+  };
+  for (const Case& c : cases) {
+    computeLightVectors(group, c.light);
+    EXPECT_EQ(group.tangentBasis[1].light, c.atVertex1) << c.light.w;
+  }
+  // Not normalised: the cube map does that per pixel.
+  computeLightVectors(group, {0, 0, 10, 1});
+  EXPECT_EQ(group.tangentBasis[2].light, Vector3(0, -4, 10));
+}
+
 }  // namespace
 }  // namespace karvossa

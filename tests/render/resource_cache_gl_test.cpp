@@ -5,6 +5,7 @@
 
 #include "audio/sound_buffer.h"
 #include "core/exception.h"
+#include "core/settings.h"
 #include "render/model.h"
 #include "render/resource_cache.h"
 #include "render/resource_handle.h"
@@ -96,6 +97,23 @@ TEST_F(ResourceCacheTest, TexturesOfOneImageWithOtherFlagsOrFormatsShareOneImage
   for (const TextureHandle* t : {&mipmapped, &single, &rgba}) EXPECT_NE((*t)->name, 0u);
   EXPECT_EQ(single->flags, Texture::NoMipmaps);
   EXPECT_EQ(count(describe(), "image: "), 0u);
+}
+
+TEST_F(ResourceCacheTest, SamplingIsReappliedToEveryCachedTexture) {
+  putPicture("Images/a.png", 4, 4);
+  TextureHandle texture(ResourceCache::acquireTexture("Images/a.png", 0, 0));
+  TextureHandle pending(ResourceCache::acquireTexture("Images/none.png", 0, 0));
+  const bool trilinear = settings.trilinear;
+  settings.trilinear = true;
+  ResourceCache::loadPending();
+  settings.trilinear = false;
+  ResourceCache::applyTextureSampling();
+  settings.trilinear = trilinear;
+  glBindTexture(GL_TEXTURE_2D, texture->name);
+  GLint filter = 0;
+  glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &filter);
+  EXPECT_EQ(filter, GL_LINEAR_MIPMAP_NEAREST);
+  glBindTexture(GL_TEXTURE_2D, 0);
 }
 
 TEST_F(ResourceCacheTest, ATextureReleasedBeforeLoadingGivesBackItsImage) {
