@@ -39,8 +39,9 @@ class GameDirectory {
   std::string path_;
 };
 
-// One run of the game in a directory. Leak checking is off in the child: the graphics libraries unload
-// themselves at exit and leave allocations no suppression can name.
+// One run of the game in a directory. Leak checking is off in the child: Mesa keeps a few blocks from its
+// first draw whose stacks end inside the driver, so no suppression can name them (the unit and GL tests
+// check our own code for leaks).
 class GameProcess {
  public:
   GameProcess(const GameDirectory& directory, const std::vector<std::string>& extraEnvironment = {});
