@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/render/data_root_fixture.h"
+#include "tools/datakit/box_writer.h"
 #include "tools/datakit/byte_writer.h"
 #include "tools/datakit/chunk_writer.h"
 
@@ -48,6 +49,22 @@ TEST_F(ChunkFileTest, WrittenChunksReadBackInDirectoryOrder) {
     EXPECT_EQ(chunks.file().read(bytes.data(), bytes.size()), bytes.size());
     EXPECT_EQ(bytes, expected[i]);
   }
+}
+
+TEST_F(ChunkFileTest, ChunksReadTheSameFromAnArchive) {
+  ChunkWriter writer;
+  writer.addChunk(makeChunkTag('W', 'e', 'p', 'n'), {1, 2, 3, 4});
+  writer.addChunk(makeChunkTag('B', 'u', 'r', 'n'), {5, 6});
+  writeBoxArchive(root() + "/Ships.box", {{"boxed.ship", writer.bytes()}});
+
+  ChunkFile chunks;
+  ASSERT_TRUE(chunks.open("Ships/boxed.ship"));
+  ASSERT_EQ(chunks.directory().size(), 2u);
+  // Read back to back from the end of the directory, as the ship data reader does.
+  std::vector<uint8_t> bytes(6);
+  EXPECT_EQ(chunks.file().read(bytes.data(), bytes.size()), 6u);
+  EXPECT_EQ(bytes, std::vector<uint8_t>({1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(chunks.file().bytesLeft(), 0u);
 }
 
 TEST_F(ChunkFileTest, EmptyDirectoryOpens) {
