@@ -788,11 +788,13 @@ void drawBumpCombine(float time, const ModelGroup& group, const CombiningCaps& c
 }
 
 // Register-combiner stages 0 and 1: spare0 = expand(normal) . expand(light), then spare0 x E + primary.
-void combinersFormLight(bool perStage) {
+// tint multiplies E; with the primary colour's material tinted alike this forms D x tint.
+void combinersFormLight(bool perStage, Vector3 tint = {1, 1, 1}) {
   combinerInput(GL_COMBINER0_NV, GL_VARIABLE_A_NV, GL_TEXTURE0_ARB, GL_EXPAND_NORMAL_NV);
   combinerInput(GL_COMBINER0_NV, GL_VARIABLE_B_NV, GL_TEXTURE1_ARB, GL_EXPAND_NORMAL_NV);
   combinerOutput(GL_COMBINER0_NV, GL_SPARE0_NV, GL_DISCARD_NV, GL_DISCARD_NV, true);
-  const Vector3 e = lightColor();
+  const Vector3 light = lightColor();
+  const Vector3 e(light.x * tint.x, light.y * tint.y, light.z * tint.z);
   if (perStage) {
     stageConstant(GL_COMBINER1_NV, GL_CONSTANT_COLOR0_NV, e);
   } else {
@@ -915,35 +917,43 @@ void drawBumpRegisterCombiners(float time, const ModelGroup& group, const Combin
     case BumpCombinerLayout::OneLitOnePass: {
       const MaterialLayer& lit = litLayerOf(m);
       const MaterialLayer& other = otherLayerOf(m);
+      const bool litTextured = hasColorTexture(lit);
       Units units;
       bindBumpUnits(units, group);
       CombinerPass pass(caps.registerCombiners2);
       setCombinerCount(3);
-      combinersFormLight(caps.registerCombiners2);
+      // An untextured lit layer's colour goes into the light term itself (E and the ambient's material), so
+      // the constants stay free for the other layer: D x B comes out of combiner 1.
+      if (!litTextured) setColor(lit.color);
+      combinersFormLight(caps.registerCombiners2, litTextured ? Vector3(1, 1, 1) : lit.color);
       // The second layer (for its alpha and perhaps its colour) on unit 2, a textured base on unit 3.
       bindLayerTexture(units, 2, time, second, group.texCoords[Material::kSecond]);
       if (hasColorTexture(base)) bindLayerTexture(units, 3, time, base, group.texCoords[Material::kBase]);
-      auto sourceOf = [&](const MaterialLayer& layer, GLenum constant) {
-        if (hasColorTexture(layer)) return &layer == &second ? GLenum(GL_TEXTURE2_ARB) : GLenum(GL_TEXTURE3_ARB);
-        return constant;
+      const auto textureOf = [&](const MaterialLayer& layer) {
+        return &layer == &second ? GLenum(GL_TEXTURE2_ARB) : GLenum(GL_TEXTURE3_ARB);
       };
       const Vector3 otherColor = factorColor(time, other);
       if (caps.registerCombiners2) {
-        stageConstant(GL_COMBINER2_NV, GL_CONSTANT_COLOR0_NV, lit.color);
         stageConstant(GL_COMBINER2_NV, GL_CONSTANT_COLOR1_NV, otherColor);
       } else {
         combinerConstant(GL_CONSTANT_COLOR1_NV, otherColor.x, otherColor.y, otherColor.z);
       }
-      // spare1 = B x P of the other layer; the final E x F product gives D x B of the lit layer.
-      combinerInput(GL_COMBINER2_NV, GL_VARIABLE_A_NV, sourceOf(other, GL_CONSTANT_COLOR1_NV));
+      // spare1 = B x P of the other layer (its texture times the pulse, or its colour times the pulse).
+      combinerInput(GL_COMBINER2_NV, GL_VARIABLE_A_NV,
+                    hasColorTexture(other) ? textureOf(other) : GLenum(GL_CONSTANT_COLOR1_NV));
       if (hasColorTexture(other)) {
         combinerInput(GL_COMBINER2_NV, GL_VARIABLE_B_NV, GL_CONSTANT_COLOR1_NV);
       } else {
         combinerOne(GL_COMBINER2_NV, GL_VARIABLE_B_NV);
       }
       combinerOutput(GL_COMBINER2_NV, GL_SPARE1_NV, GL_DISCARD_NV, GL_DISCARD_NV);
+      // The final E x F product gives D x B of the lit layer.
       finalInput(GL_VARIABLE_E_NV, GL_SPARE0_NV);
-      finalInput(GL_VARIABLE_F_NV, sourceOf(lit, GL_CONSTANT_COLOR0_NV));
+      if (litTextured) {
+        finalInput(GL_VARIABLE_F_NV, textureOf(lit));
+      } else {
+        finalInput(GL_VARIABLE_F_NV, GL_ZERO, GL_UNSIGNED_INVERT_NV);
+      }
       const bool litIsSecond = &lit == &second;
       finalMix(second, GL_TEXTURE2_ARB, litIsSecond ? GL_E_TIMES_F_NV : GL_SPARE1_NV,
                litIsSecond ? GL_SPARE1_NV : GL_E_TIMES_F_NV);
