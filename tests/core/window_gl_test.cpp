@@ -17,10 +17,6 @@
 #include "core/screenshot.h"
 #include "core/surface.h"
 
-// Present in sanitized builds only.
-extern "C" void __lsan_disable() __attribute__((weak));
-extern "C" void __lsan_enable() __attribute__((weak));
-
 namespace karvossa {
 namespace {
 
@@ -51,17 +47,12 @@ class WindowGLTest : public ::testing::Test {
     std::filesystem::remove_all(directory_);
   }
 
-  // Mesa compiles its drawing code on first use and keeps a few blocks that the leak checker cannot trace
-  // to the driver (its frames are gone by exit), so the fill runs with leak checking off.
   static void fillRect(int x, int y, int w, int h, float r, float g, float b) {
-    if (__lsan_disable) __lsan_disable();
     glEnable(GL_SCISSOR_TEST);
     glScissor(x, y, w, h);
     glClearColor(r, g, b, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     glDisable(GL_SCISSOR_TEST);
-    glFinish();
-    if (__lsan_enable) __lsan_enable();
   }
 
   std::filesystem::path previous_;

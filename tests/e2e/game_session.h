@@ -39,9 +39,9 @@ class GameDirectory {
   std::string path_;
 };
 
-// One run of the game in a directory. Leak checking is off in the child: Mesa keeps a few blocks from its
-// first draw whose stacks end inside the driver, so no suppression can name them (the unit and GL tests
-// check our own code for leaks).
+// One run of the game in a directory. Leak checking is off in the child: the GL libraries unload Mesa's
+// driver when the display closes, and its still-referenced blocks are then reported without a module to
+// name (the unit and GL tests check our own code for leaks).
 class GameProcess {
  public:
   GameProcess(const GameDirectory& directory, const std::vector<std::string>& extraEnvironment = {});
