@@ -15,7 +15,9 @@
 #include "core/log.h"
 #include "core/render_parameters.h"
 #include "core/screenshot.h"
+#include "core/settings.h"
 #include "core/surface.h"
+#include "core/window.h"
 
 namespace karvossa {
 namespace {
@@ -172,6 +174,26 @@ TEST_F(WindowGLTest, TheOverlayBracketRestoresDepthStateAndMatrices) {
   GLint mode = 0;
   glGetIntegerv(GL_MATRIX_MODE, &mode);
   EXPECT_EQ(mode, GL_MODELVIEW);
+}
+
+TEST_F(WindowGLTest, AWindowedSizeChangeKeepsTheContextAndItsTextures) {
+  OwnedSurface picture(SDL_CreateRGBSurface(SDL_SWSURFACE, 8, 8, 24, kRedMask, kGreenMask, kBlueMask, 0));
+  const GLuint texture = createTextureFromSurface(picture.get(), 0, true);
+  settings.fullScreen = false;
+  settings.windowedSize = Vector2i(800, 600);
+  openWindow();
+  EXPECT_TRUE(glIsTexture(texture)) << "the context was replaced";
+  EXPECT_EQ(windowSize, Vector2i(800, 600));
+  EXPECT_EQ(SDL_GetVideoSurface()->w, 800);
+  EXPECT_GE(depthBufferBits, 16);
+  EXPECT_FLOAT_EQ(lodFactor, (320.0f / 800.0f) * (320.0f / 800.0f));
+  EXPECT_GE(settings.bitsColor, 32);
+
+  settings.windowedSize = Vector2i(kWidth, kHeight);
+  openWindow();
+  EXPECT_EQ(windowSize, Vector2i(kWidth, kHeight));
+  settings.setDefaults();
+  glDeleteTextures(1, &texture);
 }
 
 TEST_F(WindowGLTest, TheDriverUnderTestHasEveryRequiredFeature) {
