@@ -195,6 +195,8 @@ TEST_F(ResourceCacheTest, ModelsLoadFirstAndTheirTexturesJoinTheSameBatch) {
 }
 
 TEST_F(ResourceCacheTest, AModelThatCannotBeLoadedIsFatal) {
+  // Acquired first, but the model goes to the front and fails before the image is tried.
+  TextureHandle pending(ResourceCache::acquireTexture("Images/none.png", 0, 0));
   ModelHandle model(ResourceCache::acquireModel("Models/none.model"));
   try {
     ResourceCache::loadPending();
@@ -203,6 +205,7 @@ TEST_F(ResourceCacheTest, AModelThatCannotBeLoadedIsFatal) {
     EXPECT_STREQ(e.what(), "Failed to load model Models/none.model");
   }
   EXPECT_NE(logText().find("Reading model \"Models/none.model\": ResourceFile not found"), std::string::npos);
+  EXPECT_EQ(logText().find("Cannot open image"), std::string::npos);
 }
 
 TEST_F(ResourceCacheTest, SoundsAreReloadedAfterTheDeviceClosed) {
@@ -214,6 +217,12 @@ TEST_F(ResourceCacheTest, SoundsAreReloadedAfterTheDeviceClosed) {
   EXPECT_EQ(ResourceCache::pendingCount(), 1u);
   ResourceCache::loadPending();
   EXPECT_EQ(ResourceCache::pendingCount(), 0u);
+  // A sound found under neither name stays pending with its error line.
+  SoundHandle missing(ResourceCache::acquireSound("Sounds/none.wav"));
+  ResourceCache::loadPending();
+  EXPECT_EQ(ResourceCache::pendingCount(), 1u);
+  EXPECT_NE(logText().find("Sound \"Sounds/none.wav\" could not be opened."), std::string::npos);
+  EXPECT_EQ(logText().find("Sounds/none.sound"), std::string::npos);
 }
 
 }  // namespace
