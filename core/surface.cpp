@@ -16,7 +16,8 @@ namespace {
 // Locks a surface for pixel access while in scope, when SDL says it must be locked.
 class SurfaceLock {
  public:
-  explicit SurfaceLock(SDL_Surface* surface) : surface_(SDL_MUSTLOCK(surface) ? surface : nullptr) {
+  // A null surface locks nothing.
+  explicit SurfaceLock(SDL_Surface* surface) : surface_(surface && SDL_MUSTLOCK(surface) ? surface : nullptr) {
     if (surface_) SDL_LockSurface(surface_);
   }
   ~SurfaceLock() {

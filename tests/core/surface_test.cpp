@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "core/exception.h"
+
 namespace karvossa {
 namespace {
 
@@ -94,6 +96,25 @@ TEST_F(SurfaceTest, ConversionToRgbaCopiesAlphaEvenWithSurfaceBlendingOn) {
   EXPECT_EQ(q[0], 10);
   EXPECT_EQ(q[3], 40);
   EXPECT_TRUE(source->flags & SDL_SRCALPHA) << "blending is switched back on";
+}
+
+TEST_F(SurfaceTest, ANullPictureCannotBecomeATexture) {
+  try {
+    createTextureFromSurface(nullptr, 0, true);
+    FAIL() << "no exception";
+  } catch (const Exception& e) {
+    EXPECT_STREQ(e.what(), "Attempted to create OpenGL texture from NULL surface.");
+  }
+}
+
+TEST_F(SurfaceTest, ResamplingKeepsTheAlphaChannel) {
+  OwnedSurface source(SDL_CreateRGBSurface(SDL_SWSURFACE, 4, 1, 32, kRedMask, kGreenMask, kBlueMask, kAlphaMask));
+  const uint8_t pixels[] = {0, 0, 0, 0, 0, 0, 0, 100, 0, 0, 0, 200, 0, 0, 0, 40};
+  std::copy_n(pixels, sizeof pixels, static_cast<uint8_t*>(source->pixels));
+  OwnedSurface narrow(resampleSurface(source.get(), 2, 1, true));
+  EXPECT_EQ(narrow->format->BitsPerPixel, 32);
+  EXPECT_EQ(pixel(narrow.get(), 0, 0)[3], 50);
+  EXPECT_EQ(pixel(narrow.get(), 1, 0)[3], 120);
 }
 
 TEST_F(SurfaceTest, FlipKeepsTheMiddleRowOfAnOddHeight) {

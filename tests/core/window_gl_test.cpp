@@ -75,6 +75,24 @@ TEST_F(WindowGLTest, APictureUploadedWithoutMipmapsGrowsToPowersOfTwo) {
   glDeleteTextures(1, &name);
 }
 
+TEST_F(WindowGLTest, AnAlphaOnlyTextureOfAPictureWithoutAlphaTakesItsBrightness) {
+  OwnedSurface picture(SDL_CreateRGBSurface(SDL_SWSURFACE, 2, 1, 24, kRedMask, kGreenMask, kBlueMask, 0));
+  const uint8_t colours[] = {30, 60, 91, 255, 0, 0};
+  std::memcpy(picture->pixels, colours, sizeof colours);
+  const GLuint name = createTextureFromSurface(picture.get(), GL_ALPHA, false);
+  GLint alphaBits = 0;
+  glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_ALPHA_SIZE, &alphaBits);
+  EXPECT_EQ(alphaBits, 8);
+  uint8_t alpha[2] = {};
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glGetTexImage(GL_TEXTURE_2D, 0, GL_ALPHA, GL_UNSIGNED_BYTE, alpha);
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  EXPECT_EQ(alpha[0], 60);
+  EXPECT_EQ(alpha[1], 85);
+  EXPECT_EQ(colours[0], static_cast<const uint8_t*>(picture->pixels)[0]) << "the source is left alone";
+  glDeleteTextures(1, &name);
+}
+
 TEST_F(WindowGLTest, AnAlphaPictureOfAnotherSizeGivesAPlainRgbTexture) {
   OwnedSurface colour(SDL_CreateRGBSurface(SDL_SWSURFACE, 64, 64, 24, kRedMask, kGreenMask, kBlueMask, 0));
   OwnedSurface alpha(SDL_CreateRGBSurface(SDL_SWSURFACE, 32, 32, 24, kRedMask, kGreenMask, kBlueMask, 0));
