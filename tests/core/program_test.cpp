@@ -3,8 +3,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <new>
 #include <sstream>
+#include <stdexcept>
 
 #include "core/exception.h"
 #include "core/log.h"
@@ -141,16 +143,25 @@ TEST(Run, OutOfMemoryAndSDLFailuresShowTheFatalBoxAndReturnAFailureStatus) {
   }
 }
 
+// Shows the boxes on stderr, where the death test can see them.
+class PrintingSubsystems : public RecordingSubsystems {
+ public:
+  void showMessageBox(const std::string& text, const std::string& caption) override {
+    std::fprintf(stderr, "box %s: %s\n", caption.c_str(), text.c_str());
+  }
+};
+
 TEST(RunDeathTest, AnExceptionDuringStartUpShowsItsTextAndAborts) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_DEATH(
-      {
-        RecordingSubsystems recorder;
-        recorder.throwing["loadMedia"] = [] { throw Exception("Failed to load model Models/x.model"); };
-        ScopedSubsystems scope(recorder);
-        run();
-      },
-      "");
+  const auto runThrowing = [](std::function<void()> thrower) {
+    PrintingSubsystems recorder;
+    recorder.throwing["loadMedia"] = std::move(thrower);
+    ScopedSubsystems scope(recorder);
+    run();
+  };
+  EXPECT_DEATH(runThrowing([] { throw Exception("Failed to load model Models/x.model"); }),
+               "box Fatal error: Failed to load model Models/x.model");
+  EXPECT_DEATH(runThrowing([] { throw std::runtime_error("bad thing"); }), "box Fatal error: bad thing");
 }
 
 TEST(ShowWarningBox, LogsCaptionAndTextOnceThenShowsTheBox) {
