@@ -7,7 +7,7 @@
 
 #include "core/directory_iterator.h"
 #include "core/stdio_file.h"
-#include "tests/core/file_fixtures.h"
+#include "tests/support/file_fixtures.h"
 
 namespace karvossa {
 namespace {

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "core/resource_file.h"
-#include "tests/core/file_fixtures.h"
+#include "tests/support/file_fixtures.h"
 
 namespace karvossa {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "core/config_tokenizer.h"
 #include "core/resource_locator.h"
-#include "tests/core/file_fixtures.h"
+#include "tests/support/file_fixtures.h"
 
 namespace karvossa {
 namespace {

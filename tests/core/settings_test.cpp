@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "core/settings_registry.h"
-#include "tests/core/file_fixtures.h"
+#include "tests/support/file_fixtures.h"
 
 namespace karvossa {
 namespace {

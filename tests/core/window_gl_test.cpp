@@ -18,6 +18,7 @@
 #include "core/settings.h"
 #include "core/surface.h"
 #include "core/window.h"
+#include "tests/support/file_fixtures.h"
 
 namespace karvossa {
 namespace {
@@ -40,14 +41,9 @@ class WindowGLTest : public ::testing::Test {
   // Screenshots go to the working directory: give each test its own.
   void SetUp() override {
     previous_ = std::filesystem::current_path();
-    directory_ = std::filesystem::temp_directory_path() / ("karvossa-gl-" + std::to_string(getpid()));
-    std::filesystem::create_directories(directory_);
-    std::filesystem::current_path(directory_);
+    std::filesystem::current_path(directory_.path());
   }
-  void TearDown() override {
-    std::filesystem::current_path(previous_);
-    std::filesystem::remove_all(directory_);
-  }
+  void TearDown() override { std::filesystem::current_path(previous_); }
 
   static void fillRect(int x, int y, int w, int h, float r, float g, float b) {
     glEnable(GL_SCISSOR_TEST);
@@ -58,7 +54,7 @@ class WindowGLTest : public ::testing::Test {
   }
 
   std::filesystem::path previous_;
-  std::filesystem::path directory_;
+  testing::ScratchDirectory directory_;
 };
 
 TEST_F(WindowGLTest, APictureUploadedWithoutMipmapsGrowsToPowersOfTwo) {
@@ -137,7 +133,7 @@ TEST_F(WindowGLTest, AScreenshotOfAnOddWidthWindowIsSavedWithoutSkewAndUpright) 
 
 TEST_F(WindowGLTest, AScreenshotThatCannotBeWrittenLogsAWarning) {
   // A working directory that no longer exists: nothing can be created in it.
-  std::filesystem::remove_all(directory_);
+  std::filesystem::remove_all(directory_.path());
   std::ostringstream text;
   log.buffer().addTarget(&text, LogError, 0);
   takeScreenshot();

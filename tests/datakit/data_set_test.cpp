@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "tests/support/file_fixtures.h"
 #include "tools/datakit/earth_ships.h"
 #include "tools/datakit/png_writer.h"
 
@@ -20,26 +21,12 @@ namespace fs = std::filesystem;
 
 class DataSetTest : public ::testing::Test {
  public:
-  static std::string read(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
+  static std::string read(const fs::path& path) { return testing::readBytes(path.string()); }
 
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "karvossa-datakit-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(root_, ignored);
-  }
-  static void writeText(const fs::path& path, const std::string& text) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-  }
-  fs::path root_;
+  static void writeText(const fs::path& path, const std::string& text) { testing::writeBytes(path.string(), text); }
+  testing::ScratchDirectory scratch_;
+  const fs::path root_ = scratch_.path();
 };
 
 TEST_F(DataSetTest, WritesPlainFilesPacksDirectoriesAndCopiesAuthoredContent) {

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/crash_guard.h"
-#include "temp_directory.h"
+#include "tests/support/file_fixtures.h"
 
 namespace karvossa {
 namespace {
@@ -133,7 +133,7 @@ __attribute__((noinline, no_sanitize("address", "undefined"))) int recurseForeve
 // The death tests fork in the test body ("fast" style), so parent and child share the fixture's directory.
 class CrashGuardTest : public ::testing::Test {
  protected:
-  std::string report() const { return readFileText(reportPath_); }
+  std::string report() const { return testing::readBytes(reportPath_); }
 
   // The report of a child that installed the guard and then ran fault; the child must end with status 255.
   std::string reportOfCrash(void (*fault)()) {
@@ -146,8 +146,8 @@ class CrashGuardTest : public ::testing::Test {
     return report();
   }
 
-  TempDirectory directory_;
-  const std::string reportPath_ = directory_.file("error.log");
+  testing::ScratchDirectory directory_;
+  const std::string reportPath_ = directory_.at("error.log");
 };
 
 TEST_F(CrashGuardTest, AWriteThroughNullGivesTheReportAndStatus255) {
@@ -306,7 +306,7 @@ TEST(CrashReportLocation, TheDefaultIsNextToTheExecutable) {
         _exit(0);
       },
       ::testing::ExitedWithCode(0), "");
-  EXPECT_TRUE(readFileText(expected).ends_with("===== [end of error.log] =====\r\n"));
+  EXPECT_TRUE(testing::readBytes(expected).ends_with("===== [end of error.log] =====\r\n"));
   unlink(expected.c_str());
 }
 
@@ -314,7 +314,7 @@ TEST_F(CrashGuardTest, AReportThatCannotBeCreatedSaysSoOnStderr) {
   EXPECT_EXIT(
       {
         CrashReportSetup setup;
-        const std::string path = directory_.file("missing/error.log");
+        const std::string path = directory_.at("missing/error.log");
         setup.reportPath = path.c_str();
         prepareCrashReport(setup);
         writeCrashReport(fakeFault(), fakeContext(), "main thread");

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "temp_directory.h"
+#include "tests/support/file_fixtures.h"
 
 namespace karvossa {
 namespace {
@@ -19,8 +19,8 @@ namespace {
 class DocumentOpenerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    output_ = directory_.file("arguments");
-    const std::string script = directory_.file("xdg-open");
+    output_ = directory_.at("arguments");
+    const std::string script = directory_.at("xdg-open");
     std::ofstream(script) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" << output_ << "'\n";
     ASSERT_EQ(chmod(script.c_str(), 0700), 0);
     const char* path = std::getenv("PATH");
@@ -36,7 +36,7 @@ class DocumentOpenerTest : public ::testing::Test {
     return lines;
   }
 
-  TempDirectory directory_;
+  testing::ScratchDirectory directory_;
   std::string output_;
   std::string savedPath_;
 };

@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string>
 
-#include "temp_directory.h"
+#include "tests/support/file_fixtures.h"
 
 namespace karvossa {
 namespace {
@@ -40,21 +40,21 @@ TEST(LogonId, UidAndDisplayServer) {
 
 class PrivateDirectoryTest : public ::testing::Test {
  protected:
-  std::string expectedFallback() const { return root_.file("karvossa-" + std::to_string(geteuid())); }
-  TempDirectory root_;
+  std::string expectedFallback() const { return root_.at("karvossa-" + std::to_string(geteuid())); }
+  testing::ScratchDirectory root_;
 };
 
 TEST_F(PrivateDirectoryTest, UsesAPrivateRuntimeDirectory) {
-  const std::string runtime = root_.file("runtime");
+  const std::string runtime = root_.at("runtime");
   ASSERT_EQ(mkdir(runtime.c_str(), 0700), 0);
   EXPECT_EQ(privateRuntimeDirectory(runtime.c_str(), root_.path()), runtime);
 }
 
 TEST_F(PrivateDirectoryTest, FallsBackFromAnUnsuitableRuntimeDirectory) {
-  const std::string open = root_.file("open");
+  const std::string open = root_.at("open");
   ASSERT_EQ(mkdir(open.c_str(), 0700), 0);
   ASSERT_EQ(chmod(open.c_str(), 0755), 0);
-  const std::string link = root_.file("link");
+  const std::string link = root_.at("link");
   ASSERT_EQ(symlink(open.c_str(), link.c_str()), 0);
   for (const char* runtime :
        {static_cast<const char*>(nullptr), "", "relative/dir", open.c_str(), link.c_str(), "/nonexistent/karvossa"}) {
@@ -70,7 +70,7 @@ TEST_F(PrivateDirectoryTest, FallsBackFromAnUnsuitableRuntimeDirectory) {
 
 TEST_F(PrivateDirectoryTest, RefusesAPlantedFallback) {
   const std::string fallback = expectedFallback();
-  const std::string target = root_.file("target");
+  const std::string target = root_.at("target");
   ASSERT_EQ(mkdir(target.c_str(), 0700), 0);
 
   ASSERT_EQ(symlink(target.c_str(), fallback.c_str()), 0);
@@ -95,14 +95,14 @@ TEST_F(PrivateDirectoryTest, RefusesAPlantedFallback) {
 
 class SingleInstanceTest : public ::testing::Test {
  protected:
-  TempDirectory directory_;
+  testing::ScratchDirectory directory_;
   const std::string name_ = makeInstanceName(0x1234, 0x5678);
 };
 
 TEST_F(SingleInstanceTest, OnlyTheFirstCopyRunsUntilItEnds) {
   auto first = std::make_unique<SingleInstance>(directory_.path(), name_);
   EXPECT_FALSE(first->isAnotherInstanceRunning());
-  EXPECT_EQ(first->lockPath(), directory_.file(name_ + ".lock"));
+  EXPECT_EQ(first->lockPath(), directory_.at(name_ + ".lock"));
 
   SingleInstance second(directory_.path(), name_);
   EXPECT_TRUE(second.isAnotherInstanceRunning());
@@ -117,27 +117,27 @@ TEST_F(SingleInstanceTest, OnlyTheFirstCopyRunsUntilItEnds) {
 TEST_F(SingleInstanceTest, TheRunningCopyPublishesItsWindowAndAStaleIdIsHarmless) {
   SingleInstance first(directory_.path(), name_);
   ASSERT_FALSE(first.isAnotherInstanceRunning());
-  EXPECT_EQ(readFileText(first.lockPath()), "0x0\n");
+  EXPECT_EQ(testing::readBytes(first.lockPath()), "0x0\n");
   // No such window exists: the later copy's message meets BadWindow, which must not end it.
   ASSERT_TRUE(first.publishWindow(0x7ffff0));
-  EXPECT_EQ(readFileText(first.lockPath()), "0x7ffff0\n");
+  EXPECT_EQ(testing::readBytes(first.lockPath()), "0x7ffff0\n");
   SingleInstance second(directory_.path(), name_);
   EXPECT_TRUE(second.isAnotherInstanceRunning());
   EXPECT_FALSE(second.publishWindow(1)) << "a copy without the lock publishes nothing";
-  EXPECT_EQ(readFileText(first.lockPath()), "0x7ffff0\n");
+  EXPECT_EQ(testing::readBytes(first.lockPath()), "0x7ffff0\n");
 }
 
 TEST_F(SingleInstanceTest, AStaleWindowLeftByACrashedCopyIsCleared) {
-  const std::string lock = directory_.file(name_ + ".lock");
+  const std::string lock = directory_.at(name_ + ".lock");
   std::ofstream(lock) << "0x1234\n";
   SingleInstance copy(directory_.path(), name_);
   EXPECT_FALSE(copy.isAnotherInstanceRunning());
-  EXPECT_EQ(readFileText(lock), "0x0\n");
+  EXPECT_EQ(testing::readBytes(lock), "0x0\n");
 }
 
 TEST_F(SingleInstanceTest, APlantedLockLinkIsNeverFollowed) {
-  const std::string target = directory_.file("victim");
-  ASSERT_EQ(symlink(target.c_str(), directory_.file(name_ + ".lock").c_str()), 0);
+  const std::string target = directory_.at("victim");
+  ASSERT_EQ(symlink(target.c_str(), directory_.at(name_ + ".lock").c_str()), 0);
   SingleInstance copy(directory_.path(), name_);
   EXPECT_FALSE(copy.isAnotherInstanceRunning()) << "runs unguarded";
   EXPECT_NE(access(target.c_str(), F_OK), 0) << "the link target was created";
@@ -145,7 +145,7 @@ TEST_F(SingleInstanceTest, APlantedLockLinkIsNeverFollowed) {
 }
 
 TEST(GameInstance, TheGameLocksInItsRuntimeDirectoryUnderItsUserAndDisplay) {
-  TempDirectory runtime;  // made 0700, as a session's runtime directory is
+  testing::ScratchDirectory runtime;  // made 0700, as a session's runtime directory is
   const char* saved = std::getenv("XDG_RUNTIME_DIR");
   const std::string savedValue = saved != nullptr ? saved : "";
   setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
@@ -158,7 +158,7 @@ TEST(GameInstance, TheGameLocksInItsRuntimeDirectoryUnderItsUserAndDisplay) {
   const LogonId logon = currentLogonId();
   EXPECT_EQ(logon.high, getuid());
   EXPECT_EQ(logon.low, logonIdFor(getuid(), std::getenv("DISPLAY")).low);
-  EXPECT_EQ(lockPath, runtime.file(makeInstanceName(logon.high, logon.low) + ".lock"));
+  EXPECT_EQ(lockPath, runtime.at(makeInstanceName(logon.high, logon.low) + ".lock"));
 }
 
 TEST(SingleInstance, NoLockDirectoryRunsUnguarded) {

@@ -9,7 +9,7 @@
 
 #include "platform/single_instance.h"
 #include "platform/window_services.h"
-#include "temp_directory.h"
+#include "tests/support/file_fixtures.h"
 
 namespace karvossa {
 namespace {
@@ -95,7 +95,7 @@ TEST_F(WindowServicesTest, TheSwapIntervalGoesThroughAListedExtension) {
 }
 
 TEST_F(WindowServicesTest, ASecondCopyReachesTheRunningCopyAsASystemEvent) {
-  TempDirectory directory;
+  testing::ScratchDirectory directory;
   const std::string name = makeInstanceName(0xfeed, 0xbeef);
   SingleInstance running(directory.path(), name);
   ASSERT_FALSE(running.isAnotherInstanceRunning());

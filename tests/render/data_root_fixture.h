@@ -5,9 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "tests/support/file_fixtures.h"
 
 namespace karvossa::testing {
 
@@ -18,12 +19,12 @@ class DataRootTest : public ::testing::Test {
 
   // Writes the bytes under the root, creating directories on the way.
   void put(const std::string& name, const std::vector<uint8_t>& bytes) const;
-  std::string logText() const { return logLines_.str(); }
-  const std::string& root() const { return root_; }
+  std::string logText() const { return logLines_.text(); }
+  const std::string& root() const { return root_.path(); }
 
  private:
-  std::string root_;
-  std::ostringstream logLines_;
+  ScratchDirectory root_;
+  LogCapture logLines_;
 };
 
 }  // namespace karvossa::testing

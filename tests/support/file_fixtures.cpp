@@ -1,4 +1,4 @@
-#include "tests/core/file_fixtures.h"
+#include "tests/support/file_fixtures.h"
 
 #include <zip.h>
 
