@@ -5,9 +5,9 @@
 
 #include <cstring>
 #include <set>
-#include <sstream>
 
 #include "core/log.h"
+#include "tests/support/file_fixtures.h"
 
 namespace karvossa {
 namespace {
@@ -71,16 +71,14 @@ TEST(LoadGLExtensions, FlagsComeFromTheExtensionListsOnly) {
 
 TEST(LoadGLExtensions, AMissingEntryPointDisablesItsWholeGroupWithAWarning) {
   missingEntryPoints = {"glMultiTexCoord2fARB"};
-  std::ostringstream text;
-  log.buffer().addTarget(&text, LogError, 0);
+  testing::LogCapture capture;
   const GLCapabilities caps = probe("GL_ARB_multitexture GL_ARB_vertex_buffer_object", "");
-  log.buffer().removeTarget(&text);
   missingEntryPoints.clear();
   EXPECT_EQ(caps.glActiveTextureARB, nullptr);
   EXPECT_EQ(caps.glMultiTexCoord4svARB, nullptr);
   EXPECT_NE(caps.glBindBufferARB, nullptr);
-  EXPECT_THAT(text.str(), HasSubstr("WARNING: GL_ARB_multitexture is available, but did not find "
-                                    "glMultiTexCoord2fARB. OpenGL extension disabled.\n"));
+  EXPECT_THAT(capture.text(), HasSubstr("WARNING: GL_ARB_multitexture is available, but did not find "
+                                        "glMultiTexCoord2fARB. OpenGL extension disabled.\n"));
 }
 
 TEST(FindGLFormatBits, GivesTheNominalChannelSizes) {

@@ -5,13 +5,13 @@
 
 #include <cstdio>
 #include <new>
-#include <sstream>
 #include <stdexcept>
 
 #include "core/exception.h"
 #include "core/log.h"
 #include "core/main_loop.h"
 #include "recording_subsystems.h"
+#include "tests/support/file_fixtures.h"
 
 namespace karvossa {
 namespace {
@@ -22,18 +22,7 @@ using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::HasSubstr;
 
-// Captures the log lines written during a test.
-class LogCapture {
- public:
-  LogCapture() { log.buffer().addTarget(&text_, LogInfo | LogError, 0); }
-  ~LogCapture() { log.buffer().removeTarget(&text_); }
-  LogCapture(const LogCapture&) = delete;
-  LogCapture& operator=(const LogCapture&) = delete;
-  std::string text() const { return text_.str(); }
-
- private:
-  std::ostringstream text_;
-};
+using karvossa::testing::LogCapture;
 
 const std::vector<std::string> kStartUpOrder = {
     "loadSettings",        "setEffectsVolume",   "setMusicVolume",       "createSharedColliders", "openWindow",

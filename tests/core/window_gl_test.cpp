@@ -9,7 +9,6 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <sstream>
 
 #include "core/gl_caps.h"
 #include "core/log.h"
@@ -134,11 +133,9 @@ TEST_F(WindowGLTest, AScreenshotOfAnOddWidthWindowIsSavedWithoutSkewAndUpright) 
 TEST_F(WindowGLTest, AScreenshotThatCannotBeWrittenLogsAWarning) {
   // A working directory that no longer exists: nothing can be created in it.
   std::filesystem::remove_all(directory_.path());
-  std::ostringstream text;
-  log.buffer().addTarget(&text, LogError, 0);
+  testing::LogCapture capture;
   takeScreenshot();
-  log.buffer().removeTarget(&text);
-  EXPECT_THAT(text.str(), HasSubstr("WARNING: Screenshot ScreenShot1.bmp not saved"));
+  EXPECT_THAT(capture.text(), HasSubstr("WARNING: Screenshot ScreenShot1.bmp not saved"));
 }
 
 TEST_F(WindowGLTest, ADeepDepthBufferGivesAnInfiniteFarPlane) {

@@ -3,10 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <sstream>
-
 #include "core/exception.h"
 #include "core/log.h"
+#include "tests/support/file_fixtures.h"
 
 namespace karvossa {
 namespace {
@@ -48,15 +47,13 @@ TEST(ChooseFullscreenMode, OverGivenModeLists) {
 }
 
 TEST(ChooseFullscreenMode, WarnsWhenTheResultDiffersFromTheRequest) {
-  std::ostringstream text;
-  log.buffer().addTarget(&text, LogError, 0);
+  testing::LogCapture capture;
   chooseFullscreenMode(1280, 1024, 32, listed({{800, 600}}));
   FullscreenModes exact;
   exact.requestBits = 32;
   chooseFullscreenMode(1024, 768, 32, exact);
-  log.buffer().removeTarget(&text);
-  EXPECT_THAT(text.str(), HasSubstr("WARNING: Fullscreen format 1280x1024x32 is not available.\n"));
-  EXPECT_EQ(text.str().find("1024x768"), std::string::npos);
+  EXPECT_THAT(capture.text(), HasSubstr("WARNING: Fullscreen format 1280x1024x32 is not available.\n"));
+  EXPECT_EQ(capture.text().find("1024x768"), std::string::npos);
 }
 
 TEST(ChooseFullscreenMode, NoModeListIsFatal) {

@@ -58,24 +58,11 @@ CommandResult runCommand(const std::vector<std::string>& argv) {
 }
 
 GameDirectory::GameDirectory() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "karvossa-e2e-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-  path_ = pattern;
-  std::filesystem::create_directory_symlink(std::string(KARVOSSA_GAME_DIR) + "/Data", path_ + "/Data");
+  std::filesystem::create_directory_symlink(std::string(KARVOSSA_GAME_DIR) + "/Data", file("Data"));
   std::ofstream(file("settings.cfg")) << "Ren.FullScreen = no\n";
 }
 
-GameDirectory::~GameDirectory() {
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
-}
-
-std::string GameDirectory::read(const std::string& name) const {
-  std::ifstream in(file(name), std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+std::string GameDirectory::read(const std::string& name) const { return testing::readBytes(file(name)); }
 
 bool GameDirectory::exists(const std::string& name) const { return std::filesystem::exists(file(name)); }
 
@@ -125,12 +112,7 @@ std::optional<int> GameProcess::waitForExit(std::chrono::seconds limit) {
   return status_;
 }
 
-std::string GameProcess::errorOutput() const {
-  std::ifstream in(errorPath_);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+std::string GameProcess::errorOutput() const { return testing::readBytes(errorPath_); }
 
 std::vector<unsigned long> findWindows(const std::string& title) {
   const CommandResult result = runCommand({"xdotool", "search", "--name", "^" + title + "$"});

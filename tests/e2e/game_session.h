@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/file_fixtures.h"
+
 namespace karvossa::e2e {
 
 struct CommandResult {
@@ -26,17 +28,16 @@ CommandResult runCommand(const std::vector<std::string>& argv);
 class GameDirectory {
  public:
   GameDirectory();
-  ~GameDirectory();
   GameDirectory(const GameDirectory&) = delete;
   GameDirectory& operator=(const GameDirectory&) = delete;
 
-  const std::string& path() const { return path_; }
-  std::string file(const std::string& name) const { return path_ + "/" + name; }
+  const std::string& path() const { return scratch_.path(); }
+  std::string file(const std::string& name) const { return scratch_.at(name); }
   std::string read(const std::string& name) const;
   bool exists(const std::string& name) const;
 
  private:
-  std::string path_;
+  testing::ScratchDirectory scratch_;
 };
 
 // One run of the game in a directory. Leak checking is off in the child: the GL libraries unload Mesa's
