@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
 
 extern char** environ;
 
@@ -69,7 +70,9 @@ bool GameDirectory::exists(const std::string& name) const { return std::filesyst
 GameProcess::GameProcess(const GameDirectory& directory, const std::vector<std::string>& extraEnvironment)
     : errorPath_(directory.file("stderr.txt")) {
   std::vector<std::string> environment;
-  for (char** entry = environ; *entry; ++entry) environment.emplace_back(*entry);
+  // The first of two equal names wins in getenv, so the inherited sanitizer options are replaced, not followed.
+  for (char** entry = environ; *entry; ++entry)
+    if (!std::string_view(*entry).starts_with("ASAN_OPTIONS=")) environment.emplace_back(*entry);
   environment.emplace_back("ASAN_OPTIONS=detect_leaks=0");
   environment.emplace_back("ALSOFT_DRIVERS=null");
   environment.insert(environment.end(), extraEnvironment.begin(), extraEnvironment.end());
