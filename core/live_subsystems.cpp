@@ -23,6 +23,7 @@
 #include "platform/window_services.h"
 #include "render/debug_shapes.h"
 #include "render/resource_cache.h"
+#include "render/shared_media.h"
 #include "ui/menus.h"
 #include "ui/ui_state.h"
 #include "weapons/weapon_spec.h"
@@ -67,15 +68,16 @@ class LiveSubsystems final : public Subsystems {
   void createSharedColliders() override { karvossa::createSharedColliders(); }
   void openWindow() override { karvossa::openWindow(); }
   void selectAudioDevice() override { karvossa::selectAudioDevice(std::string(settings.audioDevice)); }
-  void loadFonts() override {}
+  void loadFonts() override { karvossa::loadFonts(); }
   void loadPendingResources() override { ResourceCache::loadPending(); }
   void showLoadingScreen() override {
     glClear(GL_COLOR_BUFFER_BIT);
     beginOverlay2D(windowSize.x, windowSize.y);
+    standardFont.drawText("Please wait\nLoading...", Vector2i(0, 0), windowSize, AlignCentre | AlignMiddle);
     endOverlay2D();
     SDL_GL_SwapBuffers();
   }
-  void loadMedia() override {}
+  void loadMedia() override { karvossa::loadMedia(); }
   void loadRaces() override { karvossa::loadRaces(); }
   void loadShipTypes() override { karvossa::loadShipTypes(); }
   void loadWeaponSpecs() override { karvossa::loadWeaponSpecs(); }
@@ -97,7 +99,7 @@ class LiveSubsystems final : public Subsystems {
   void clearAsteroidTypes() override { karvossa::clearAsteroidTypes(); }
   void freeShipTypes() override { karvossa::freeShipTypes(); }
   void unloadRaceMedia() override { karvossa::unloadRaceMedia(); }
-  void releaseMedia() override {}
+  void releaseMedia() override { karvossa::releaseMedia(); }
   void shutdownAudio() override { audioSystem.shutdown(); }
   void releaseMusicFile() override { musicFile.release(); }
   void destroySharedColliders() override { karvossa::destroySharedColliders(); }
@@ -128,8 +130,8 @@ class LiveSubsystems final : public Subsystems {
   void onMenuKeyDown(const SDL_Event& event) override { karvossa::onMenuKeyDown(event); }
   void onMenuMouseMotion(const SDL_Event& event) override { karvossa::onMenuMouseMotion(event); }
   void onMenuMouseButton(const SDL_Event& event) override { karvossa::onMenuMouseButton(event); }
-  void onCameraMouseMotion(const SDL_Event&) override {}
-  void onCameraMouseButton(const SDL_Event&) override {}
+  void onCameraMouseMotion(const SDL_Event& event) override { world.camera.handleMouseMotion(event); }
+  void onCameraMouseButton(const SDL_Event& event) override { world.camera.handleMouseButton(event); }
   void recordMouseClick(const SDL_Event& event) override { profile.controls().recordMouseClick(event); }
   BattleOutcome battleOutcome() override { return battle.outcome; }
   void pauseWorld() override { world.setPaused(true, secondsSinceStart()); }

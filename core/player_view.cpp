@@ -12,8 +12,11 @@ void setPlayerViewMode(PlayerViewMode mode) {
     case PlayerViewMode::Cockpit:
       if (battle.playerShip.object()) viewMode = mode;
       break;
-    case PlayerViewMode::Chase:
     case PlayerViewMode::FreeCamera:
+      world.camera.setFreeFly();
+      viewMode = mode;
+      break;
+    case PlayerViewMode::Chase:
     case PlayerViewMode::Scripted:
       viewMode = mode;
       break;
@@ -26,6 +29,7 @@ void setPlayerViewMode(PlayerViewMode mode) {
 bool updatePlayerView() {
   const bool shipLost = battle.playerShip.object() == nullptr;
   if (shipLost && (viewMode == PlayerViewMode::Cockpit || viewMode == PlayerViewMode::Chase)) {
+    world.camera.setFreeFly();
     viewMode = PlayerViewMode::FreeCamera;
     world.camera.setVelocity(Vector3());
   }
@@ -33,7 +37,10 @@ bool updatePlayerView() {
 }
 
 void cycleViewMode() {
-  if (viewMode == PlayerViewMode::Scripted) viewMode = PlayerViewMode::FreeCamera;
+  if (viewMode == PlayerViewMode::Scripted) {
+    world.camera.setFreeFly();
+    viewMode = PlayerViewMode::FreeCamera;
+  }
   updatePlayerView();
 }
 

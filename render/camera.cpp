@@ -17,6 +17,15 @@ void Camera::setPose(Vector3 position, const Matrix3& orientation) {
   angularVelocity_ = Vector3();
 }
 
+void Camera::setFreeFly() {
+  setTarget(nullptr);
+  mode = CameraMode::FreeFly;
+}
+
+void Camera::handleMouseMotion(const SDL_Event&) {}
+
+void Camera::handleMouseButton(const SDL_Event&) {}
+
 void Camera::setTarget(WorldObject* object) {
   WorldObject* old = target.object();
   if (object == old && (object || target.empty())) return;

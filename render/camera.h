@@ -3,6 +3,8 @@
 // frame (update), smooths the chase per step (smoothChase) and applies its view before drawing.
 #pragma once
 
+#include <SDL.h>
+
 #include <cstdint>
 
 #include "core/matrix.h"
@@ -19,6 +21,11 @@ class Camera {
  public:
   // Stands at the pose, following nothing; mode Fixed, velocities zero.
   void setPose(Vector3 position, const Matrix3& orientation);
+  // The free camera: it leaves its object and flies under the mouse from where it is.
+  void setFreeFly();
+  // Mouse input for the free camera while no menu is shown.
+  void handleMouseMotion(const SDL_Event& event);
+  void handleMouseButton(const SDL_Event& event);
   // Changes the followed object (null for none), sending CameraLeaves and CameraFollows.
   void setTarget(WorldObject* object);
   // Places the camera for the frame at render time t.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "campaign/battle.h"
+#include "world/world.h"
 
 namespace karvossa {
 namespace {
@@ -31,8 +32,11 @@ TEST_F(PlayerViewTest, LosingTheShipInAnOnBoardViewSwitchesToTheFreeCamera) {
 
 TEST_F(PlayerViewTest, F1InTheScriptedViewFreesTheCamera) {
   viewMode = PlayerViewMode::Scripted;
+  world.camera.mode = CameraMode::Orbit;
   cycleViewMode();
   EXPECT_EQ(viewMode, PlayerViewMode::FreeCamera);
+  EXPECT_EQ(world.camera.mode, CameraMode::FreeFly);
+  world.camera.setPose(Vector3(), Matrix3(1.0f));
 }
 
 }  // namespace
