@@ -276,49 +276,29 @@ float pointTriangleDistanceSquared(const Triangle& triangle, Vector3 point, floa
     return std::fabs(onEdgeT0());
   }
 
-  if (s < 0) {
-    const float near = b + d;
-    const float far = c + e;
+  // Beyond the edge s + t = 1 with u < 0 (u, v being s, t or t, s): the hypotenuse, vertex v = 1 or edge u = 0.
+  const auto beyondHypotenuse = [&](float& u, float& v, float near, float far, float uVertexDistance,
+                                    float vVertexDistance, const auto& onEdgeU0) {
     if (far > near) {
       const float numerator = far - near;
       if (numerator >= hypotenuseDenominator) {
-        s = 1;
-        t = 0;
-        return std::fabs(a + 2 * d + f);
+        u = 1;
+        v = 0;
+        return std::fabs(uVertexDistance);
       }
-      s = numerator / hypotenuseDenominator;
-      t = 1 - s;
+      u = numerator / hypotenuseDenominator;
+      v = 1 - u;
       return general();
     }
     if (far <= 0) {
-      s = 0;
-      t = 1;
-      return std::fabs(c + 2 * e + f);
+      u = 0;
+      v = 1;
+      return std::fabs(vVertexDistance);
     }
-    return std::fabs(onEdgeS0());
-  }
-
-  if (t < 0) {
-    const float near = b + e;
-    const float far = a + d;
-    if (far > near) {
-      const float numerator = far - near;
-      if (numerator >= hypotenuseDenominator) {
-        t = 1;
-        s = 0;
-        return std::fabs(c + 2 * e + f);
-      }
-      t = numerator / hypotenuseDenominator;
-      s = 1 - t;
-      return general();
-    }
-    if (far <= 0) {
-      t = 0;
-      s = 1;
-      return std::fabs(a + 2 * d + f);
-    }
-    return std::fabs(onEdgeT0());
-  }
+    return std::fabs(onEdgeU0());
+  };
+  if (s < 0) return beyondHypotenuse(s, t, b + d, c + e, a + 2 * d + f, c + 2 * e + f, onEdgeS0);
+  if (t < 0) return beyondHypotenuse(t, s, b + e, a + d, c + 2 * e + f, a + 2 * d + f, onEdgeT0);
 
   const float numerator = c + e - b - d;
   if (numerator <= 0) {
