@@ -26,7 +26,7 @@
 #include "render/shared_media.h"
 #include "ui/menus.h"
 #include "ui/ui_state.h"
-#include "weapons/weapon_spec.h"
+#include "weapons/weapon_specs.h"
 #include "world/asteroid_type.h"
 #include "world/race.h"
 #include "world/shared_colliders.h"

@@ -2,7 +2,7 @@
 // to it directly and deletes it.
 #pragma once
 
-#include "weapons/weapon_spec.h"
+#include "weapons/weapon_specs.h"
 #include "world/world_object.h"
 
 namespace karvossa {

@@ -1,4 +1,4 @@
-#include "weapons/weapon_spec.h"
+#include "weapons/weapon_specs.h"
 
 #include <map>
 #include <string>
