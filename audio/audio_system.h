@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "core/matrix.h"
-#include "core/vector.h"
+#include "base/matrix.h"
+#include "base/vector.h"
 
 namespace karvossa {
 

@@ -5,12 +5,12 @@
 
 #include <vector>
 
+#include "base/geometry.h"
 #include "collision/aabb_tree_collider.h"
 #include "collision/primitive_tests.h"
 #include "collision/ray_collider.h"
 #include "collision/rigid_frame.h"
 #include "collision/sphere_collider.h"
-#include "core/geometry.h"
 #include "tests/collision/test_meshes.h"
 
 namespace karvossa {

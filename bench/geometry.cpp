@@ -1,6 +1,6 @@
 // The triangle queries of contact detection on random triangles in a unit cube: the triangle-triangle test
 // (about one pair in five meets) and the point-triangle distance.
-#include "core/geometry.h"
+#include "base/geometry.h"
 
 #include <benchmark/benchmark.h>
 

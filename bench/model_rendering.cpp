@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "core/gl_caps.h"
-#include "core/render_parameters.h"
 #include "core/resource_locator.h"
 #include "core/settings.h"
+#include "render/gl_caps.h"
 #include "render/model.h"
 #include "render/model_render.h"
+#include "render/render_parameters.h"
 #include "render/resource_cache.h"
 #include "render/resource_handle.h"
 #include "render/shared_media.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/random.h"
+#include "base/random.h"
 #include "world/rigid_body.h"
 #include "world/sphere_shape.h"
 #include "world/sphere_tree.h"

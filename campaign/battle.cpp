@@ -1,6 +1,6 @@
 #include "campaign/battle.h"
 
-#include "core/player_view.h"
+#include "campaign/player_view.h"
 
 namespace karvossa {
 

@@ -1,7 +1,7 @@
 #include "collision/aabb_tree_collider.h"
 
+#include "base/geometry.h"
 #include "collision/primitive_tests.h"
-#include "core/geometry.h"
 
 namespace karvossa {
 

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/matrix.h"
 #include "collision/collision_model.h"
 #include "collision/rigid_frame.h"
-#include "core/matrix.h"
 
 namespace karvossa {
 

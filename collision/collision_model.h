@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/vector.h"
 #include "collision/mesh_interface.h"
-#include "core/vector.h"
 
 namespace karvossa {
 

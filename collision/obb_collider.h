@@ -4,10 +4,10 @@
 // first contact on the query stops at the first one.
 #pragma once
 
+#include "base/matrix.h"
+#include "base/vector.h"
 #include "collision/collision_model.h"
 #include "collision/triangle_collider.h"
-#include "core/matrix.h"
-#include "core/vector.h"
 
 namespace karvossa {
 

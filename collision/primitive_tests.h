@@ -3,8 +3,8 @@
 // a tree never rejects a box whose triangle the exact leaf test would accept.
 #pragma once
 
-#include "core/matrix.h"
-#include "core/vector.h"
+#include "base/matrix.h"
+#include "base/vector.h"
 
 namespace karvossa {
 

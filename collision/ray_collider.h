@@ -11,9 +11,9 @@
 #include <cstdint>
 #include <functional>
 
+#include "base/matrix.h"
+#include "base/vector.h"
 #include "collision/collision_model.h"
-#include "core/matrix.h"
-#include "core/vector.h"
 
 namespace karvossa {
 

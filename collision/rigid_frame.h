@@ -3,8 +3,8 @@
 // given must hold no scale or shear.
 #pragma once
 
-#include "core/matrix.h"
-#include "core/vector.h"
+#include "base/matrix.h"
+#include "base/vector.h"
 
 namespace karvossa {
 

@@ -1,8 +1,8 @@
 #include "collision/sphere_collider.h"
 
+#include "base/geometry.h"
 #include "collision/primitive_tests.h"
 #include "collision/rigid_frame.h"
-#include "core/geometry.h"
 
 namespace karvossa {
 

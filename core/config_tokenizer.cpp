@@ -1,7 +1,7 @@
 #include "core/config_tokenizer.h"
 
-#include "core/text_compare.h"
-#include "core/text_conversion.h"
+#include "base/text_compare.h"
+#include "base/text_conversion.h"
 
 namespace karvossa {
 

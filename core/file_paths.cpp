@@ -9,8 +9,8 @@
 #include <cerrno>
 #include <vector>
 
+#include "base/text_compare.h"
 #include "core/directory_iterator.h"
-#include "core/text_compare.h"
 
 namespace karvossa {
 

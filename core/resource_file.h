@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/binary_reader.h"
+#include "base/binary_reader.h"
 
 namespace karvossa {
 

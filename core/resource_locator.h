@@ -20,7 +20,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/text_compare.h"
+#include "base/text_compare.h"
 
 namespace karvossa {
 

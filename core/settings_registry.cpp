@@ -2,8 +2,8 @@
 
 #include <optional>
 
+#include "base/text_conversion.h"
 #include "core/config_tokenizer.h"
-#include "core/text_conversion.h"
 
 namespace karvossa {
 

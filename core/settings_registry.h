@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/text_compare.h"
+#include "base/text_compare.h"
 #include "core/value_adapter.h"
 
 namespace karvossa {

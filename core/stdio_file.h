@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string_view>
 
-#include "core/binary_reader.h"
+#include "base/binary_reader.h"
 
 namespace karvossa {
 

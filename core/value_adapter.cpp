@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "core/text_conversion.h"
+#include "base/text_conversion.h"
 
 namespace karvossa {
 

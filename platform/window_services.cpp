@@ -9,7 +9,7 @@
 
 #include <algorithm>
 
-#include "core/gl_caps.h"
+#include "base/extension_list.h"
 #include "platform/x_error_trap.h"
 
 namespace karvossa {

@@ -2,7 +2,7 @@
 
 #include <GL/gl.h>
 
-#include "core/matrix.h"
+#include "base/matrix.h"
 #include "world/message.h"
 #include "world/world_object.h"
 

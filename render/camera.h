@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
-#include "core/matrix.h"
-#include "core/vector.h"
+#include "base/matrix.h"
+#include "base/vector.h"
 #include "world/object_handle.h"
 
 namespace karvossa {

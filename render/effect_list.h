@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "core/vector.h"
+#include "base/vector.h"
 
 namespace karvossa {
 

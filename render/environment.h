@@ -2,7 +2,7 @@
 // the camera and lights the scene from it.
 #pragma once
 
-#include "core/vector.h"
+#include "base/vector.h"
 #include "render/texture.h"
 
 namespace karvossa {

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "core/vector.h"
+#include "base/vector.h"
 #include "render/resource_handle.h"
 
 namespace karvossa {

@@ -13,9 +13,9 @@
 #include <cmath>
 #include <numbers>
 
-#include "core/gl_caps.h"
-#include "core/render_parameters.h"
 #include "core/settings.h"
+#include "render/gl_caps.h"
+#include "render/render_parameters.h"
 #include "render/shared_media.h"
 #include "render/texture.h"
 #include "world/world.h"

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "core/exception.h"
-#include "core/gl_caps.h"
 #include "core/log.h"
 #include "core/settings.h"
-#include "core/surface.h"
+#include "render/gl_caps.h"
+#include "render/surface.h"
 #include "render/texel_generators.h"
 
 namespace karvossa {

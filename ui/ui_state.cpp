@@ -1,6 +1,6 @@
 #include "ui/ui_state.h"
 
-#include "core/main_loop.h"
+#include "ui/scene_visibility.h"
 
 namespace karvossa {
 

@@ -1,7 +1,7 @@
 // What a damage interface receives from a hit.
 #pragma once
 
-#include "core/vector.h"
+#include "base/vector.h"
 
 namespace karvossa {
 

@@ -3,7 +3,7 @@
 #include <map>
 #include <string>
 
-#include "core/text_compare.h"
+#include "base/text_compare.h"
 
 namespace karvossa {
 

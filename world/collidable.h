@@ -4,8 +4,8 @@
 // CollisionShape; hit points come back in world space.
 #pragma once
 
-#include "core/matrix.h"
-#include "core/vector.h"
+#include "base/matrix.h"
+#include "base/vector.h"
 
 namespace karvossa {
 

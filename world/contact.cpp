@@ -4,10 +4,10 @@
 #include <cmath>
 #include <vector>
 
+#include "base/geometry.h"
 #include "collision/aabb_tree_collider.h"
 #include "collision/ray_collider.h"
 #include "collision/sphere_collider.h"
-#include "core/geometry.h"
 #include "world/collidable.h"
 #include "world/ellipsoid_shape.h"
 #include "world/impulse.h"

@@ -6,8 +6,8 @@
 // shared by all pairs, so the pass is not re-entrant. Nothing here throws or logs.
 #pragma once
 
-#include "core/matrix.h"
-#include "core/vector.h"
+#include "base/matrix.h"
+#include "base/vector.h"
 
 namespace karvossa {
 

@@ -1,7 +1,7 @@
 // What the contact response hands to RigidBody::applyImpulse for one body of a touching pair.
 #pragma once
 
-#include "core/vector.h"
+#include "base/vector.h"
 
 namespace karvossa {
 

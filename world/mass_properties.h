@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "core/matrix.h"
-#include "core/vector.h"
+#include "base/matrix.h"
+#include "base/vector.h"
 
 namespace karvossa {
 

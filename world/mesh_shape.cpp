@@ -4,9 +4,9 @@
 #include <cmath>
 #include <numeric>
 
+#include "base/geometry.h"
 #include "collision/ray_collider.h"
 #include "collision/sphere_collider.h"
-#include "core/geometry.h"
 #include "core/log.h"
 #include "render/model.h"
 #include "world/mass_properties.h"

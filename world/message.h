@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "core/vector.h"
+#include "base/vector.h"
 
 namespace karvossa {
 

@@ -3,7 +3,7 @@
 // response shapes the ramp between them. Both radii are fractions of half the window height, for both axes.
 #pragma once
 
-#include "core/vector.h"
+#include "base/vector.h"
 
 namespace karvossa {
 

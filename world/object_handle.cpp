@@ -3,7 +3,7 @@
 #include <new>
 #include <utility>
 
-#include "core/block_pool.h"
+#include "base/block_pool.h"
 #include "world/world_object.h"
 
 namespace karvossa {

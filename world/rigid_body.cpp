@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/geometry.h"
+#include "base/geometry.h"
 #include "render/camera.h"
 #include "world/asteroid_field.h"
 #include "world/collision_shape.h"

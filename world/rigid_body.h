@@ -11,8 +11,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/matrix.h"
-#include "core/vector.h"
+#include "base/matrix.h"
+#include "base/vector.h"
 #include "world/body_proxy.h"
 #include "world/collidable.h"
 #include "world/impulse.h"

@@ -1,6 +1,6 @@
 #include "world/sphere_shape.h"
 
-#include "core/geometry.h"
+#include "base/geometry.h"
 
 namespace karvossa {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <new>
 
-#include "core/geometry.h"
+#include "base/geometry.h"
 #include "world/asteroid_field.h"
 #include "world/field_asteroid.h"
 

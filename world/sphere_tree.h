@@ -11,8 +11,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/block_pool.h"
-#include "core/vector.h"
+#include "base/block_pool.h"
+#include "base/vector.h"
 
 namespace karvossa {
 

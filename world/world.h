@@ -11,8 +11,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "core/random.h"
-#include "core/vector.h"
+#include "base/random.h"
+#include "base/vector.h"
 #include "render/camera.h"
 #include "render/effect_list.h"
 #include "render/environment.h"

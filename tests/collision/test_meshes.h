@@ -7,10 +7,10 @@
 #include <numeric>
 #include <vector>
 
+#include "base/random.h"
+#include "base/vector.h"
 #include "collision/collision_model.h"
 #include "collision/mesh_interface.h"
-#include "core/random.h"
-#include "core/vector.h"
 
 namespace karvossa::test {
 

@@ -5,8 +5,8 @@
 
 #include <cstdlib>
 
-#include "core/render_parameters.h"
 #include "core/settings.h"
+#include "render/render_parameters.h"
 #include "render/shared_media.h"
 #include "tools/datakit/png_writer.h"
 

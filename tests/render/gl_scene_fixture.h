@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "core/gl_caps.h"
-#include "core/vector.h"
+#include "base/vector.h"
+#include "render/gl_caps.h"
 #include "tests/render/data_root_fixture.h"
 
 namespace karvossa::testing {

@@ -5,11 +5,11 @@
 #include <cmath>
 #include <functional>
 
-#include "core/gl_caps.h"
-#include "core/render_parameters.h"
 #include "core/settings.h"
+#include "render/gl_caps.h"
 #include "render/model.h"
 #include "render/model_render.h"
+#include "render/render_parameters.h"
 #include "render/resource_cache.h"
 #include "render/resource_handle.h"
 #include "tests/render/gl_scene_fixture.h"

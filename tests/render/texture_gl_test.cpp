@@ -3,8 +3,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "core/gl_caps.h"
 #include "core/settings.h"
+#include "render/gl_caps.h"
 #include "render/texture.h"
 #include "tests/render/gl_scene_fixture.h"
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <sstream>
 
-#include "core/geometry.h"
+#include "base/geometry.h"
 #include "core/log.h"
 #include "tests/world/test_models.h"
 #include "world/ellipsoid_shape.h"

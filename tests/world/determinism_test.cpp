@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/random.h"
+#include "base/random.h"
 #include "test_bodies.h"
 #include "world/object_handle.h"
 #include "world/rigid_body.h"

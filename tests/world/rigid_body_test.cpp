@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "core/geometry.h"
+#include "base/geometry.h"
 #include "test_bodies.h"
 #include "world/sphere_tree.h"
 #include "world/world.h"

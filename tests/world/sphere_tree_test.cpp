@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/geometry.h"
-#include "core/random.h"
+#include "base/geometry.h"
+#include "base/random.h"
 
 namespace karvossa {
 namespace {

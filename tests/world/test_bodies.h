@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "core/matrix.h"
-#include "core/vector.h"
+#include "base/matrix.h"
+#include "base/vector.h"
 #include "world/collision_shape.h"
 #include "world/rigid_body.h"
 #include "world/world_object.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/block_pool.h"
+#include "base/block_pool.h"
 #include "test_bodies.h"
 #include "world/message.h"
 #include "world/object_handle.h"

@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <vector>
 
-#include "core/gl_caps.h"
-#include "core/render_parameters.h"
 #include "render/drawable.h"
 #include "render/effect_list.h"
+#include "render/gl_caps.h"
+#include "render/render_parameters.h"
 #include "world/world.h"
 #include "world/world_object.h"
 

@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "core/block_pool.h"
+#include "base/block_pool.h"
 #include "core/clock.h"
-#include "core/render_parameters.h"
+#include "render/render_parameters.h"
 #include "test_bodies.h"
 #include "world/asteroid_field.h"
 #include "world/field_asteroid_body.h"

@@ -6,7 +6,7 @@
 
 #include <array>
 
-#include "core/vector.h"
+#include "base/vector.h"
 
 namespace karvossa {
 

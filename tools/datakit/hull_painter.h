@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "core/vector.h"
+#include "base/vector.h"
 #include "tools/datakit/png_writer.h"
 
 namespace karvossa {

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/vector.h"
+#include "base/vector.h"
 #include "tools/datakit/model_writer.h"
 
 namespace karvossa {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/vector.h"
+#include "base/vector.h"
 #include "render/model.h"
 
 namespace karvossa {

@@ -1,0 +1,209 @@
+#include "app/main_loop.h"
+
+#include <cstdlib>
+
+#include "app/subsystems.h"
+#include "core/exception.h"
+#include "core/log.h"
+#include "core/settings.h"
+#include "platform/window_services.h"
+#include "ui/scene_visibility.h"
+
+namespace karvossa {
+
+bool inputSuppressed = false;
+bool screenshotRequested = false;
+
+namespace {
+
+bool isMenuShown() { return subsystems().uiState() != UiState::InFlight; }
+
+}  // namespace
+
+bool DoubleClickDetector::press(uint32_t ticks, Vector2i position) {
+  // Unsigned difference: a tick count that wrapped still measures the interval.
+  if (clickPending_ && ticks - lastClickTime_ < maxInterval_ && std::abs(position.x - lastClickPosition_.x) < width_ &&
+      std::abs(position.y - lastClickPosition_.y) < height_) {
+    clickPending_ = false;
+    return true;
+  }
+  clickPending_ = true;
+  lastClickTime_ = ticks;
+  lastClickPosition_ = position;
+  return false;
+}
+
+MainLoop::MainLoop() : doubleClick_(kDoubleClickTime, kDoubleClickWidth, kDoubleClickHeight) {}
+
+void MainLoop::run() {
+  Subsystems& s = subsystems();
+  for (;;) {
+    SDL_Event event;
+    // Once quit is requested the queue is only drained: waiting without focus would never see it empty.
+    const bool taken = hasInputFocus_ || quitRequested_ ? s.pollEvent(event) : s.waitEvent(event);
+    if (taken) {
+      dispatch(event);
+      continue;
+    }
+    if (quitRequested_) return;
+    inputSuppressed = false;
+    runFrame();
+  }
+}
+
+void MainLoop::dispatch(SDL_Event& event) {
+  Subsystems& s = subsystems();
+  switch (event.type) {
+    case SDL_ACTIVEEVENT:
+      onActiveEvent(event);
+      break;
+    case SDL_KEYDOWN:
+      if (!inputSuppressed && !s.captureBindingEvent(event)) onKeyDown(event);
+      break;
+    case SDL_MOUSEMOTION:
+      if (!inputSuppressed) onMouseMotion(event);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (!inputSuppressed) onMouseButtonDown(event);
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (!inputSuppressed) onMouseButton(event);
+      break;
+    case SDL_JOYAXISMOTION:
+    case SDL_JOYBALLMOTION:
+    case SDL_JOYHATMOTION:
+    case SDL_JOYBUTTONDOWN:
+      if (!inputSuppressed) s.captureBindingEvent(event);
+      break;
+    case SDL_QUIT:
+      quitRequested_ = true;
+      break;
+    case SDL_SYSWMEVENT:
+      if (s.isInstanceMessage(event)) s.bringWindowToFront();
+      break;
+    case SDL_VIDEORESIZE:
+      if (!s.resizeWindow(event.resize.w, event.resize.h)) throw SDLException("Failed to resize window");
+      break;
+    case SDL_VIDEOEXPOSE:
+      if (!hasInputFocus_) s.clearWindow();
+      break;
+    default:
+      break;
+  }
+}
+
+void MainLoop::onActiveEvent(const SDL_Event& event) {
+  if ((event.active.state & SDL_APPINPUTFOCUS) == 0) return;
+  Subsystems& s = subsystems();
+  // Music and looping sounds pause while the window is in the background.
+  s.pauseAllAudio(event.active.gain == 0);
+  s.updateAudio();
+  hasInputFocus_ = event.active.gain == 1;
+  if (hasInputFocus_) s.restoreWindowIfMinimised();
+}
+
+void MainLoop::onKeyDown(const SDL_Event& event) {
+  Subsystems& s = subsystems();
+  const SDLKey key = event.key.keysym.sym;
+  if (key == SDLK_F8) {
+    screenshotRequested = true;
+    return;
+  }
+  if (isMenuShown()) {
+    s.onMenuKeyDown(event);
+    return;
+  }
+  switch (key) {
+    case SDLK_ESCAPE: {
+      const bool playerFlight = s.battleOutcome() != BattleOutcome::NoPlayer;
+      s.enterUiState(playerFlight ? UiState::PauseMenu : UiState::MainMenu);
+      if (playerFlight) s.pauseWorld();
+      break;
+    }
+    case SDLK_F1:
+      s.cycleView();
+      break;
+    case SDLK_F4:
+      s.nextMusicTrack();
+      break;
+    default:
+      break;
+  }
+}
+
+void MainLoop::onMouseMotion(const SDL_Event& event) {
+  const Vector2i position(event.motion.x, event.motion.y);
+  if (position == lastMotionPosition_) return;
+  if (isMenuShown()) {
+    subsystems().onMenuMouseMotion(event);
+  } else {
+    subsystems().onCameraMouseMotion(event);
+  }
+  lastMotionPosition_ = position;
+}
+
+void MainLoop::onMouseButtonDown(SDL_Event& event) {
+  Subsystems& s = subsystems();
+  if (s.captureBindingEvent(event)) return;
+  if (doubleClick_.press(s.ticks(), Vector2i(event.button.x, event.button.y))) event.type = SDL_USEREVENT;
+  onMouseButton(event);
+}
+
+void MainLoop::onMouseButton(const SDL_Event& event) {
+  Subsystems& s = subsystems();
+  s.recordMouseClick(event);
+  if (isMenuShown()) {
+    s.onMenuMouseButton(event);
+  } else {
+    s.onCameraMouseButton(event);
+  }
+}
+
+void runMainLoop() {
+  MainLoop loop;
+  loop.run();
+}
+
+void runFrame() {
+  Subsystems& s = subsystems();
+  try {
+    s.advanceWorld();
+    if (!isMenuShown()) s.runBattleEndStep();
+  } catch (...) {
+    log.error() << "During scene update" << std::endl;
+    throw;
+  }
+  const float t = static_cast<float>(s.ticks()) * 0.001f;
+  const bool menuShown = isMenuShown();
+  bool fullHud = false;
+  if (sceneVisible) {
+    if (!menuShown) fullHud = s.updatePlayerView();
+    s.renderWorld();
+    s.drawDebugShapes();
+  }
+  if (menuShown) {
+    s.drawMenus(t);
+  } else {
+    if (fullHud) s.drawHud(t);
+    s.drawHudOverlay(t);
+  }
+  if (screenshotRequested) {
+    s.takeScreenshot();
+    screenshotRequested = false;
+  }
+  s.drawScreenMessages(t);
+  if (menuShown && s.uiState() != UiState::Story && settings.softwareCursor && settings.fullScreen) {
+    s.drawSoftwareCursor();
+  }
+  s.swapBuffers();
+  try {
+    s.setAudioListener();
+    s.updateAudio();
+  } catch (...) {
+    log.error() << "During audio update" << std::endl;
+  }
+}
+
+void suppressInputUntilNextFrame() { inputSuppressed = true; }
+
+}  // namespace karvossa

@@ -1,0 +1,68 @@
+// The running program: the SDL event loop with its dispatch, the per-frame driver, and the flags the rest of
+// the program sets between frames. Main thread only.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+
+#include "base/vector.h"
+
+namespace karvossa {
+
+// Input events are dropped until the next frame runs.
+extern bool inputSuppressed;
+// A screenshot is saved at the end of the next frame's drawing.
+extern bool screenshotRequested;
+
+// Runs until a quit request and the event queue is empty. Throws SDLException "Failed to resize window".
+void runMainLoop();
+// One frame: the flight, the scene, the menus or the HUD, screenshot, messages, swap, audio.
+void runFrame();
+
+void suppressInputUntilNextFrame();
+
+// The double-click rule: a press within the time and rectangle limits of the previous press (any button)
+// is a double click; the press after a double click starts a new pair.
+class DoubleClickDetector {
+ public:
+  DoubleClickDetector(uint32_t maxInterval, int width, int height)
+      : maxInterval_(maxInterval), width_(width), height_(height) {}
+
+  // Records a press at the tick count and position; true when it completes a double click.
+  bool press(uint32_t ticks, Vector2i position);
+
+ private:
+  uint32_t maxInterval_;
+  int width_;
+  int height_;
+  bool clickPending_ = false;
+  uint32_t lastClickTime_ = 0;
+  Vector2i lastClickPosition_;
+};
+
+// The event dispatch of runMainLoop, one loop's state.
+class MainLoop {
+ public:
+  MainLoop();
+
+  // Runs until quit; returns when the queue is empty with quit requested.
+  void run();
+  void dispatch(SDL_Event& event);
+  bool hasInputFocus() const { return hasInputFocus_; }
+  bool quitRequested() const { return quitRequested_; }
+
+ private:
+  void onActiveEvent(const SDL_Event& event);
+  void onKeyDown(const SDL_Event& event);
+  void onMouseMotion(const SDL_Event& event);
+  void onMouseButtonDown(SDL_Event& event);
+  void onMouseButton(const SDL_Event& event);
+
+  bool hasInputFocus_ = true;
+  bool quitRequested_ = false;
+  Vector2i lastMotionPosition_{-1, -1};
+  DoubleClickDetector doubleClick_;
+};
+
+}  // namespace karvossa

@@ -1,0 +1,105 @@
+#include "app/program.h"
+
+#include <cstdlib>
+#include <new>
+
+#include "app/main_loop.h"
+#include "app/subsystems.h"
+#include "campaign/battle_entry.h"
+#include "core/exception.h"
+#include "core/log.h"
+#include "ui/scene_visibility.h"
+
+namespace karvossa {
+
+namespace {
+
+// Status of a fatal error that ends run without an abort.
+constexpr int kFatalStatus = 1;
+
+// Held for the whole run: these types (and their races) are loaded for every battle.
+constexpr int kEarthShipTypes[] = {1, 2, 3, 5, 4, 0, 15};
+
+[[noreturn]] void reportAndAbort(const char* text) {
+  showWarningBox(text, "Fatal error");
+  std::abort();
+}
+
+}  // namespace
+
+void showWarningBox(const std::string& text, const std::string& caption) {
+  log.error() << caption << ": " << text << std::endl;
+  subsystems().showMessageBox(text, caption);
+}
+
+void startUp() {
+  Subsystems& s = subsystems();
+  sceneVisible = true;
+  s.loadSettings();
+  s.setEffectsVolume();
+  s.setMusicVolume();
+  s.createSharedColliders();
+  s.openWindow();
+  s.selectAudioDevice();
+  s.loadFonts();
+  s.loadPendingResources();
+  s.showLoadingScreen();
+  s.loadMedia();
+  s.loadRaces();
+  s.loadShipTypes();
+  s.loadWeaponSpecs();
+  s.loadAsteroidTypes();
+  for (int id : kEarthShipTypes) s.acquireShipType(id);
+  s.enterUiState(UiState::ProfileSelect);
+  log.status() << "Startup complete" << std::endl;
+}
+
+void shutDown() {
+  Subsystems& s = subsystems();
+  log.status() << "Exiting..." << std::endl;
+  s.endBattle();
+  if (s.isProfileLoaded()) s.saveProfile();
+  s.disableJoystick();
+  s.stopMusic();
+  s.stopAllSounds();
+  s.clearAsteroidTypes();
+  s.freeShipTypes();
+  s.unloadRaceMedia();
+  s.releaseMedia();
+  s.shutdownAudio();
+  s.releaseMusicFile();
+  s.destroySharedColliders();
+  s.saveSettings();
+}
+
+int run() {
+  Subsystems& s = subsystems();
+  if (s.isAnotherInstanceRunning()) return 0;
+  installAttractBattleStarter();
+  // Only now: a second copy must not truncate the running copy's log.
+  s.openRunLog();
+  try {
+    s.addSearchRoots();
+    s.startSdl();
+    log.status() << "Started Karvossa" << kVersionText << std::endl;
+    s.enableKeyInput();
+    startUp();
+    runMainLoop();
+    shutDown();
+    log.status() << "Exit" << std::endl;
+    s.quitVideo();
+    return 0;
+  } catch (const std::bad_alloc&) {
+    showWarningBox("Out of memory.  The application is unable to continue.", "Fatal error");
+    return kFatalStatus;
+  } catch (const SDLException& e) {
+    showWarningBox(e.what(), "Fatal error");
+    return kFatalStatus;
+  } catch (const Exception& e) {
+    reportAndAbort(e.what());
+  } catch (const std::exception& e) {
+    reportAndAbort(e.what());
+  }
+}
+
+}  // namespace karvossa

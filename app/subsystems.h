@@ -1,0 +1,121 @@
+// Every call that the program body, its event loop and its frame make into the other subsystems, the window
+// and the platform, behind one interface. The game runs on the live implementation; tests install their own
+// (recording calls, throwing on demand, scripting events and ticks) to check the start-up, frame, event and
+// shutdown orders without a window.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <string>
+
+#include "campaign/battle.h"
+#include "ui/ui_state.h"
+
+namespace karvossa {
+
+class Subsystems {
+ public:
+  virtual ~Subsystems() = default;
+
+  // Program body.
+  virtual bool isAnotherInstanceRunning() = 0;
+  virtual void openRunLog() = 0;
+  virtual void addSearchRoots() = 0;
+  // SDL with timer, video and joystick, and system events on. Throws SDLException.
+  virtual void startSdl() = 0;
+  // Unicode translation of keys, key repeat 500 ms / 30 ms.
+  virtual void enableKeyInput() = 0;
+  virtual void showMessageBox(const std::string& text, const std::string& caption) = 0;
+  virtual void quitVideo() = 0;
+
+  // Start-up.
+  virtual void loadSettings() = 0;
+  virtual void setEffectsVolume() = 0;
+  virtual void setMusicVolume() = 0;
+  virtual void createSharedColliders() = 0;
+  virtual void openWindow() = 0;
+  virtual void selectAudioDevice() = 0;
+  virtual void loadFonts() = 0;
+  virtual void loadPendingResources() = 0;
+  virtual void showLoadingScreen() = 0;
+  virtual void loadMedia() = 0;
+  virtual void loadRaces() = 0;
+  virtual void loadShipTypes() = 0;
+  virtual void loadWeaponSpecs() = 0;
+  virtual void loadAsteroidTypes() = 0;
+  virtual void acquireShipType(int id) = 0;
+  virtual void enterUiState(UiState state) = 0;
+
+  // Shutdown; endBattle is the battle entry's teardown (HUD, battle, flight, backdrop, resources, sounds).
+  virtual void endBattle() = 0;
+  virtual bool isProfileLoaded() = 0;
+  virtual void saveProfile() = 0;
+  virtual void disableJoystick() = 0;
+  virtual void stopMusic() = 0;
+  virtual void stopAllSounds() = 0;
+  virtual void clearAsteroidTypes() = 0;
+  virtual void freeShipTypes() = 0;
+  virtual void unloadRaceMedia() = 0;
+  virtual void releaseMedia() = 0;
+  virtual void shutdownAudio() = 0;
+  virtual void releaseMusicFile() = 0;
+  virtual void destroySharedColliders() = 0;
+  virtual void saveSettings() = 0;
+
+  // Event loop. Ticks are SDL's milliseconds.
+  virtual bool pollEvent(SDL_Event& event) = 0;
+  virtual bool waitEvent(SDL_Event& event) = 0;
+  virtual uint32_t ticks() = 0;
+  virtual bool isInstanceMessage(const SDL_Event& event) = 0;
+  virtual void bringWindowToFront() = 0;
+  virtual void restoreWindowIfMinimised() = 0;
+  // setVideoMode keeping the context, then handleResize; false when the mode cannot be set.
+  virtual bool resizeWindow(int width, int height) = 0;
+  // Clears the window to black and swaps (the frame is not drawn without focus).
+  virtual void clearWindow() = 0;
+  virtual void pauseAllAudio(bool pause) = 0;
+  virtual bool captureBindingEvent(const SDL_Event& event) = 0;
+  virtual void onMenuKeyDown(const SDL_Event& event) = 0;
+  virtual void onMenuMouseMotion(const SDL_Event& event) = 0;
+  virtual void onMenuMouseButton(const SDL_Event& event) = 0;
+  virtual void onCameraMouseMotion(const SDL_Event& event) = 0;
+  virtual void onCameraMouseButton(const SDL_Event& event) = 0;
+  virtual void recordMouseClick(const SDL_Event& event) = 0;
+  virtual BattleOutcome battleOutcome() = 0;
+  virtual void pauseWorld() = 0;
+  // F1: the next player view.
+  virtual void cycleView() = 0;
+  // F4: the next battle track while the battle playlist plays.
+  virtual void nextMusicTrack() = 0;
+  virtual bool isFlightActive() = 0;
+  // Battle::setupAttract and enterBattle in attract mode.
+  virtual void startAttractBattle() = 0;
+
+  // Frame.
+  virtual UiState uiState() = 0;
+  virtual void advanceWorld() = 0;
+  virtual void runBattleEndStep() = 0;
+  virtual bool updatePlayerView() = 0;
+  virtual void renderWorld() = 0;
+  virtual void drawDebugShapes() = 0;
+  virtual void drawMenus(float t) = 0;
+  virtual void drawHud(float t) = 0;
+  virtual void drawHudOverlay(float t) = 0;
+  virtual void takeScreenshot() = 0;
+  virtual void drawScreenMessages(float t) = 0;
+  // The program's own cursor over fullscreen menus.
+  virtual void drawSoftwareCursor() = 0;
+  virtual void swapBuffers() = 0;
+  virtual void setAudioListener() = 0;
+  virtual void updateAudio() = 0;
+};
+
+// The implementation in use: the live one unless a test installed another.
+Subsystems& subsystems();
+// Installs replacement (not owned); null restores the live implementation.
+void setSubsystems(Subsystems* replacement);
+// Lets the menus start the attract battle through the implementation in use (see ui/scene_visibility.h).
+void installAttractBattleStarter();
+
+}  // namespace karvossa

@@ -1,7 +1,0 @@
-#include "core/program.h"
-#include "platform/crash_guard.h"
-
-int main(int, char**) {
-  karvossa::installCrashGuard();
-  return karvossa::run();
-}

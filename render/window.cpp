@@ -1,0 +1,174 @@
+#include "render/window.h"
+
+#include <SDL_image.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "core/exception.h"
+#include "core/log.h"
+#include "core/resource_file.h"
+#include "core/settings.h"
+#include "platform/single_instance.h"
+#include "platform/window_services.h"
+#include "render/gl_caps.h"
+#include "render/render_parameters.h"
+
+namespace karvossa {
+
+namespace {
+
+bool cursorReplaced = false;
+
+VideoMode chooseListedMode(int width, int height, const std::vector<Vector2i>& modes) {
+  const bool bigEnough = width >= 640 && height >= 480;
+  for (const Vector2i& mode : modes) {
+    if (bigEnough && mode.x == width && mode.y == height) return {width, height, 0};
+  }
+  for (const Vector2i& mode : modes) {
+    if (mode.x == 800 && mode.y == 600) return {800, 600, 0};
+  }
+  Vector2i best = modes.front();
+  double bestDifference = 1e12;
+  for (const Vector2i& mode : modes) {
+    if (mode.x < 640 || mode.y < 480) continue;
+    const double difference = std::fabs(4.0 / 3.0 - static_cast<double>(mode.x) / mode.y);
+    if (difference + 0.000001 < bestDifference ||
+        (std::fabs(difference - bestDifference) < 0.000001 && mode.x < best.x)) {
+      best = mode;
+      bestDifference = difference;
+    }
+  }
+  return {best.x, best.y, 0};
+}
+
+void setWindowIcon() {
+  ResourceFile file;
+  if (!file.open("Images/Icon.jpg")) return;
+  SDL_Surface* icon = IMG_Load_RW(file.handle(), 0);
+  if (!icon) return;
+  SDL_WM_SetIcon(icon, nullptr);
+  SDL_FreeSurface(icon);
+}
+
+}  // namespace
+
+VideoMode chooseFullscreenMode(int width, int height, int bits, const FullscreenModes& display) {
+  VideoMode result;
+  if (width >= 640 && height >= 480 && display.requestBits != 0) {
+    result = {width, height, display.requestBits};
+  } else if (!display.modes && !display.anySize) {
+    throw Exception("Fullscreen OpenGL is not available.");
+  } else if (display.anySize || display.modes->empty()) {
+    result = {width, height, 0};
+  } else {
+    result = chooseListedMode(width, height, *display.modes);
+  }
+  if (result.bits != bits || result.width != width || result.height != height) {
+    log.warning() << "Fullscreen format " << width << "x" << height << "x" << bits << " is not available." << std::endl;
+  }
+  return result;
+}
+
+VideoMode chooseFullscreenMode(int width, int height, int bits, Uint32 flags) {
+  FullscreenModes display;
+  if (width >= 640 && height >= 480) display.requestBits = SDL_VideoModeOK(width, height, bits, flags);
+  SDL_Rect** modes = SDL_ListModes(nullptr, flags);
+  if (modes == reinterpret_cast<SDL_Rect**>(-1)) {
+    display.anySize = true;
+  } else if (modes) {
+    display.modes.emplace();
+    for (int i = 0; modes[i]; ++i) display.modes->emplace_back(modes[i]->w, modes[i]->h);
+  }
+  return chooseFullscreenMode(width, height, bits, display);
+}
+
+SDL_Surface* setVideoMode(int width, int height, int bits, Uint32 flags) {
+  SDL_Surface* current = SDL_GetVideoSurface();
+  SDL_Surface* surface = nullptr;
+  if (!current || (current->flags & SDL_FULLSCREEN) || (flags & SDL_FULLSCREEN)) {
+    surface = SDL_SetVideoMode(width, height, bits, flags);
+  } else if (current->w == width && current->h == height) {
+    surface = current;
+  } else {
+    // X keeps the GLX context across a windowed size change; the OpenGL flag must stay.
+    surface = SDL_SetVideoMode(width, height, bits, flags | (current->flags & SDL_OPENGL));
+    if (surface) centreGameWindow();
+  }
+  if (surface && !cursorReplaced) {
+    showSystemArrowCursor();
+    cursorReplaced = true;
+  }
+  return surface;
+}
+
+void quitVideo() {
+  if (cursorReplaced) {
+    releaseSystemArrowCursor();
+    cursorReplaced = false;
+  }
+  SDL_Quit();
+}
+
+void setSwapInterval(bool on) { setGlxSwapInterval(on ? 1 : 0); }
+
+std::string openWindow() {
+  if (settings.bitsColor < 32) settings.bitsColor = 32;
+  Uint32 flags = SDL_OPENGL;
+  VideoMode mode;
+  if (settings.fullScreen) {
+    flags |= SDL_FULLSCREEN;
+    mode = chooseFullscreenMode(settings.fullScreenSize.x, settings.fullScreenSize.y, settings.bitsColor, flags);
+    std::ostream& line = log.info() << "Opening fullscreen window " << mode.width << "x" << mode.height;
+    if (mode.bits > 0) line << "x" << mode.bits;
+    line << "\n";
+  } else {
+    mode = {settings.windowedSize.x, settings.windowedSize.y, SDL_GetVideoInfo()->vfmt->BitsPerPixel};
+  }
+
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, settings.bitsDepth > 16 ? settings.bitsDepth : 16);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, settings.antialias > 0 ? 1 : 0);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, settings.antialias > 0 ? settings.antialias : 0);
+
+  setWindowIcon();
+  SDL_WM_SetCaption("Karvossa", "Karvossa");
+  SDL_WM_GrabInput(settings.fullScreen ? SDL_GRAB_ON : SDL_GRAB_OFF);
+
+  SDL_Surface* surface = setVideoMode(mode.width, mode.height, mode.bits, flags);
+  if (!surface) return "32-bit color";
+  publishGameWindow();
+
+  windowSize = Vector2i(mode.width, mode.height);
+  saveMainContext();
+  GLint depthBits = 0;
+  glGetIntegerv(GL_DEPTH_BITS, &depthBits);
+  depthBufferBits = depthBits;
+  if (settings.fullScreen) {
+    settings.fullScreenSize = Vector2i(surface->w, surface->h);
+    settings.bitsColor = surface->format->BitsPerPixel;
+  }
+  GLint sampleBuffers = 0;
+  GLint samples = 0;
+  glGetIntegerv(GL_SAMPLE_BUFFERS_ARB, &sampleBuffers);
+  glGetIntegerv(GL_SAMPLES_ARB, &samples);
+  settings.antialias = sampleBuffers > 0 ? samples : 0;
+
+  probeGLCapabilities();
+  if (!glCaps.glActiveTextureARB) return "multitexture";
+  if (!glCaps.hasTextureCubeMap) return "cube map";
+  if (glCaps.maxRectangleSize == 0) return "texture rectangle";
+
+  if (!isBumpMappingSupported()) settings.bump = false;
+  setSwapInterval(settings.refreshSync);
+  setDefaultGLState();
+  applyViewport(windowSize.x, windowSize.y);
+  return {};
+}
+
+}  // namespace karvossa

@@ -1,0 +1,310 @@
+#include "app/main_loop.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "core/exception.h"
+#include "core/settings.h"
+#include "recording_subsystems.h"
+#include "ui/scene_visibility.h"
+#include "ui/ui_state.h"
+
+namespace karvossa {
+namespace {
+
+using test::focusEvent;
+using test::keyDown;
+using test::mouseButtonDown;
+using test::mouseMotion;
+using test::plainEvent;
+using test::RecordingSubsystems;
+using test::ScopedSubsystems;
+using ::testing::Contains;
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+using ::testing::Not;
+
+struct FrameCase {
+  const char* name;
+  UiState state;
+  bool sceneShown;
+  bool fullHud;
+  bool screenshot;
+  std::vector<std::string> expected;
+};
+
+// Menus in fullscreen with the program's own cursor.
+class FrameOrder : public ::testing::TestWithParam<FrameCase> {
+ protected:
+  void SetUp() override {
+    settings.fullScreen = true;
+    settings.softwareCursor = true;
+  }
+  void TearDown() override { settings.setDefaults(); }
+};
+
+TEST_P(FrameOrder, RunsTheStepsInOrder) {
+  const FrameCase& c = GetParam();
+  RecordingSubsystems recorder;
+  recorder.state = c.state;
+  recorder.fullHud = c.fullHud;
+  ScopedSubsystems scope(recorder);
+  sceneVisible = c.sceneShown;
+  screenshotRequested = c.screenshot;
+  runFrame();
+  EXPECT_THAT(recorder.calls, ElementsAreArray(c.expected));
+  EXPECT_FALSE(screenshotRequested);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MenuAndFlight, FrameOrder,
+    ::testing::Values(FrameCase{"MenuOverTheScene",
+                                UiState::MainMenu,
+                                true,
+                                false,
+                                false,
+                                {"advanceWorld", "renderWorld", "drawDebugShapes", "drawMenus", "drawScreenMessages",
+                                 "drawSoftwareCursor", "swapBuffers", "setAudioListener", "updateAudio"}},
+                      FrameCase{"MenuWithoutTheSceneTakesAScreenshot",
+                                UiState::ProfileSelect,
+                                false,
+                                false,
+                                true,
+                                {"advanceWorld", "drawMenus", "takeScreenshot", "drawScreenMessages",
+                                 "drawSoftwareCursor", "swapBuffers", "setAudioListener", "updateAudio"}},
+                      FrameCase{"StoryHasNoCursor",
+                                UiState::Story,
+                                false,
+                                false,
+                                false,
+                                {"advanceWorld", "drawMenus", "drawScreenMessages", "swapBuffers", "setAudioListener",
+                                 "updateAudio"}},
+                      FrameCase{"FlightWithTheFullHud",
+                                UiState::InFlight,
+                                true,
+                                true,
+                                false,
+                                {"advanceWorld", "runBattleEndStep", "updatePlayerView", "renderWorld",
+                                 "drawDebugShapes", "drawHud", "drawHudOverlay", "drawScreenMessages", "swapBuffers",
+                                 "setAudioListener", "updateAudio"}},
+                      FrameCase{"FlightInAnOutsideView",
+                                UiState::InFlight,
+                                true,
+                                false,
+                                true,
+                                {"advanceWorld", "runBattleEndStep", "updatePlayerView", "renderWorld",
+                                 "drawDebugShapes", "drawHudOverlay", "takeScreenshot", "drawScreenMessages",
+                                 "swapBuffers", "setAudioListener", "updateAudio"}}),
+    [](const ::testing::TestParamInfo<FrameCase>& info) { return std::string(info.param.name); });
+
+TEST(Frame, AnExceptionInTheSceneUpdateIsLoggedAndPassedOn) {
+  RecordingSubsystems recorder;
+  recorder.throwing["advanceWorld"] = [] { throw Exception("broken step"); };
+  ScopedSubsystems scope(recorder);
+  EXPECT_THROW(runFrame(), Exception);
+  EXPECT_THAT(recorder.calls, ElementsAre("advanceWorld"));
+}
+
+TEST(Frame, AnExceptionInTheAudioUpdateIsDroppedAndTheFrameIsComplete) {
+  RecordingSubsystems recorder;
+  recorder.throwing["setAudioListener"] = [] { throw Exception("no device"); };
+  ScopedSubsystems scope(recorder);
+  EXPECT_NO_THROW(runFrame());
+  EXPECT_THAT(recorder.calls, Contains("swapBuffers"));
+  EXPECT_THAT(recorder.calls, Not(Contains("updateAudio")));
+}
+
+TEST(DoubleClick, SecondPressWithinTheLimitsOfAnyButtonIsADoubleClick) {
+  struct Press {
+    uint32_t ticks;
+    Vector2i position;
+    bool doubleClick;
+  };
+  const std::vector<std::vector<Press>> sequences = {
+      {{1000, {10, 10}, false}, {1499, {13, 13}, true}, {1600, {13, 13}, false}},
+      {{1000, {10, 10}, false}, {1500, {10, 10}, false}, {1501, {10, 10}, true}},
+      {{1000, {10, 10}, false}, {1100, {14, 10}, false}, {1200, {14, 6}, false}},
+      // The tick count wrapped between the presses.
+      {{0xFFFFFF00u, {5, 5}, false}, {0x00000010u, {5, 5}, true}},
+  };
+  for (const auto& presses : sequences) {
+    DoubleClickDetector detector(500, 4, 4);
+    for (const Press& press : presses) {
+      EXPECT_EQ(detector.press(press.ticks, press.position), press.doubleClick)
+          << "press at " << press.ticks << " " << press.position;
+    }
+  }
+}
+
+TEST(MainLoop, TwoQuickPressesOfDifferentButtonsReachTheMenuAsADoubleClick) {
+  RecordingSubsystems recorder;
+  recorder.state = UiState::MainMenu;
+  ScopedSubsystems scope(recorder);
+  MainLoop loop;
+  SDL_Event first = mouseButtonDown(SDL_BUTTON_LEFT, 100, 100);
+  SDL_Event second = mouseButtonDown(SDL_BUTTON_RIGHT, 101, 101);
+  loop.dispatch(first);
+  recorder.tickCount += 100;
+  loop.dispatch(second);
+  EXPECT_THAT(recorder.calls, ElementsAre("captureBindingEvent", "recordMouseClick", "onMenuMouseButton",
+                                          "captureBindingEvent", "recordMouseClick", "onMenuMouseButton(double)"));
+}
+
+TEST(MainLoop, LosingFocusRunsNoFramesWhileEventsAreStillDispatchedAndQuitStillEndsTheLoop) {
+  RecordingSubsystems recorder;
+  recorder.state = UiState::MainMenu;
+  recorder.events = {focusEvent(false), keyDown(SDLK_a), mouseMotion(5, 5), plainEvent(SDL_QUIT)};
+  ScopedSubsystems scope(recorder);
+  runMainLoop();
+  EXPECT_EQ(recorder.framesSwapped, 0);
+  EXPECT_THAT(recorder.calls,
+              ElementsAre("pollEvent", "pauseAllAudio(true)", "updateAudio", "waitEvent", "captureBindingEvent",
+                          "onMenuKeyDown", "waitEvent", "onMenuMouseMotion", "waitEvent", "pollEvent"));
+}
+
+TEST(MainLoop, RegainingFocusResumesAudioRestoresTheWindowAndRunsFramesAgain) {
+  RecordingSubsystems recorder;
+  recorder.state = UiState::MainMenu;
+  recorder.events = {focusEvent(false), focusEvent(true)};
+  recorder.afterSwap = [&recorder](int) { recorder.events.push_back(plainEvent(SDL_QUIT)); };
+  ScopedSubsystems scope(recorder);
+  runMainLoop();
+  EXPECT_EQ(recorder.framesSwapped, 1);
+  const std::vector<std::string> head(recorder.calls.begin(), recorder.calls.begin() + 9);
+  EXPECT_THAT(head, ElementsAre("pollEvent", "pauseAllAudio(true)", "updateAudio", "waitEvent", "pauseAllAudio(false)",
+                                "updateAudio", "restoreWindowIfMinimised", "pollEvent", "advanceWorld"));
+}
+
+TEST(MainLoop, QuitEndsTheLoopOnlyOnceTheQueueIsEmpty) {
+  RecordingSubsystems recorder;
+  recorder.state = UiState::MainMenu;
+  recorder.events = {plainEvent(SDL_QUIT), keyDown(SDLK_F8)};
+  ScopedSubsystems scope(recorder);
+  runMainLoop();
+  EXPECT_EQ(recorder.framesSwapped, 0);
+  EXPECT_TRUE(screenshotRequested);
+}
+
+TEST(MainLoop, F8InAMenuRequestsAScreenshotAndDoesNotReachTheMenu) {
+  RecordingSubsystems recorder;
+  recorder.state = UiState::MainMenu;
+  ScopedSubsystems scope(recorder);
+  MainLoop loop;
+  SDL_Event event = keyDown(SDLK_F8);
+  loop.dispatch(event);
+  EXPECT_TRUE(screenshotRequested);
+  EXPECT_THAT(recorder.calls, ElementsAre("captureBindingEvent"));
+}
+
+TEST(MainLoop, EscapeOpensTheMainMenuBehindTheAttractBattleAndPausesAPlayerBattle) {
+  for (BattleOutcome outcome : {BattleOutcome::NoPlayer, BattleOutcome::InProgress}) {
+    RecordingSubsystems recorder;
+    recorder.state = UiState::InFlight;
+    recorder.outcome = outcome;
+    ScopedSubsystems scope(recorder);
+    MainLoop loop;
+    SDL_Event event = keyDown(SDLK_ESCAPE);
+    loop.dispatch(event);
+    if (outcome == BattleOutcome::NoPlayer) {
+      EXPECT_THAT(recorder.calls, ElementsAre("captureBindingEvent", "enterUiState(3)"));
+    } else {
+      EXPECT_THAT(recorder.calls, ElementsAre("captureBindingEvent", "enterUiState(17)", "pauseWorld"));
+    }
+  }
+}
+
+TEST(MainLoop, SuppressedInputIsDroppedUntilTheNextFrame) {
+  RecordingSubsystems recorder;
+  recorder.state = UiState::MainMenu;
+  recorder.events = {keyDown(SDLK_F8), mouseButtonDown(1, 3, 3)};
+  recorder.afterSwap = [&recorder](int) { recorder.events.push_back(plainEvent(SDL_QUIT)); };
+  ScopedSubsystems scope(recorder);
+  suppressInputUntilNextFrame();
+  runMainLoop();
+  EXPECT_THAT(recorder.calls, Not(Contains("captureBindingEvent")));
+  EXPECT_THAT(recorder.calls, Not(Contains("takeScreenshot")));
+  EXPECT_FALSE(inputSuppressed);
+}
+
+TEST(MainLoop, RepeatedMotionAtTheSamePositionIsDropped) {
+  RecordingSubsystems recorder;
+  recorder.state = UiState::InFlight;
+  ScopedSubsystems scope(recorder);
+  MainLoop loop;
+  for (SDL_Event event : {mouseMotion(7, 8), mouseMotion(7, 8), mouseMotion(8, 8)}) loop.dispatch(event);
+  EXPECT_THAT(recorder.calls, ElementsAre("onCameraMouseMotion", "onCameraMouseMotion"));
+}
+
+TEST(MainLoop, ExposeClearsTheWindowOnlyWithoutFocus) {
+  RecordingSubsystems recorder;
+  ScopedSubsystems scope(recorder);
+  MainLoop loop;
+  SDL_Event expose = plainEvent(SDL_VIDEOEXPOSE);
+  loop.dispatch(expose);
+  EXPECT_TRUE(recorder.calls.empty());
+  SDL_Event lost = focusEvent(false);
+  loop.dispatch(lost);
+  loop.dispatch(expose);
+  EXPECT_THAT(recorder.calls, Contains("clearWindow"));
+}
+
+TEST(MainLoop, ASecondStartBringsTheWindowToTheFront) {
+  RecordingSubsystems recorder;
+  recorder.instanceMessages = true;
+  ScopedSubsystems scope(recorder);
+  MainLoop loop;
+  SDL_Event event = plainEvent(SDL_SYSWMEVENT);
+  loop.dispatch(event);
+  EXPECT_THAT(recorder.calls, ElementsAre("bringWindowToFront"));
+}
+
+TEST(MainLoop, AFailedResizeIsFatal) {
+  RecordingSubsystems recorder;
+  recorder.resizeSucceeds = false;
+  ScopedSubsystems scope(recorder);
+  MainLoop loop;
+  SDL_Event event = test::resizeEvent(800, 600);
+  EXPECT_THROW(loop.dispatch(event), SDLException);
+}
+
+TEST(Frame, TheSoftwareCursorIsDrawnOnlyOverFullscreenMenus) {
+  for (bool fullScreen : {false, true}) {
+    RecordingSubsystems recorder;
+    recorder.state = UiState::MainMenu;
+    ScopedSubsystems scope(recorder);
+    settings.softwareCursor = true;
+    settings.fullScreen = fullScreen;
+    runFrame();
+    settings.setDefaults();
+    EXPECT_EQ(std::count(recorder.calls.begin(), recorder.calls.end(), "drawSoftwareCursor"), fullScreen ? 1 : 0);
+  }
+}
+
+TEST(SceneVisible, EnteringAMenuScreenShowsTheSceneAndTheStoryDoesNot) {
+  RecordingSubsystems recorder;
+  recorder.flightActive = false;
+  ScopedSubsystems scope(recorder);
+  enterUiState(UiState::Story);
+  EXPECT_FALSE(sceneVisible);
+  EXPECT_TRUE(recorder.calls.empty());
+  enterUiState(UiState::ProfileSelect);
+  EXPECT_TRUE(sceneVisible);
+  EXPECT_THAT(recorder.calls, ElementsAre("startAttractBattle"));
+  EXPECT_EQ(getUiState(), UiState::ProfileSelect);
+  enterUiState(UiState::InFlight);
+}
+
+TEST(SceneVisible, ShowingTheSceneWithoutAFlightStartsTheAttractBattle) {
+  RecordingSubsystems recorder;
+  ScopedSubsystems scope(recorder);
+  recorder.flightActive = false;
+  setSceneVisible(true);
+  recorder.flightActive = true;
+  setSceneVisible(true);
+  setSceneVisible(false);
+  EXPECT_THAT(recorder.calls, ElementsAre("startAttractBattle"));
+  EXPECT_FALSE(sceneVisible);
+}
+
+}  // namespace
+}  // namespace karvossa
