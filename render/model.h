@@ -1,6 +1,6 @@
 // A .model file held in memory: materials and levels of detail, each level a triangle soup split into
 // groups that share one material. Models are created empty by the resource cache, filled by load() in a
-// batch load, drawn by the model renderer (render/model_render.cpp: draw, drawGlow, display lists) and read
+// batch load, drawn by the model renderer (render/model_render.cpp and its neighbours: draw, drawGlow, display lists) and read
 // as a plain triangle mesh (level 0) by the collision shapes.
 //
 // Ownership: the model owns its materials and levels; a material owns its texture handles (references in

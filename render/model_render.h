@@ -1,7 +1,7 @@
 // The decisions the model renderer makes on every draw, kept free of OpenGL so they can be checked with
 // any set of capability flags: the level of detail, the pulse of a layer, and which of the eight per-group
 // paths (and which pass layout inside a path) draws a group on the card at hand. The drawing itself is
-// Model::draw and friends (render/model.h), defined in model_render.cpp.
+// Model::draw and friends (render/model.h), defined in model_render.cpp and the files it is split into.
 #pragma once
 
 #include <cstdint>
