@@ -21,8 +21,8 @@
 #include "render/resource_cache.h"
 #include "render/resource_handle.h"
 #include "render/shared_media.h"
-#include "tools/datakit/data_set.h"
-#include "tools/datakit/earth_ships.h"
+#include "tools/datakit/content/data_set.h"
+#include "tools/datakit/content/earth_ships.h"
 
 namespace karvossa {
 namespace {

@@ -4,6 +4,7 @@
 
 #include <climits>
 
+#include "core/box_format.h"
 #include "core/directory_iterator.h"
 #include "core/file_paths.h"
 #include "core/log.h"
@@ -117,7 +118,7 @@ std::optional<LocatedResource> ResourceLocator::locate(std::string_view name, bo
     const std::size_t rootSeparator = root->size() - 1;
     for (std::size_t k = path.rfind('/'); k != std::string::npos && k != 0 && k >= rootSeparator;
          k = path.rfind('/', k - 1)) {
-      BoxArchive* archive = findArchive(path.substr(0, k) + ".box");
+      BoxArchive* archive = findArchive(path.substr(0, k) + kBoxExtension);
       if (archive != nullptr && archive->readEntry(std::string_view(path).substr(k + 1), found.bytes)) {
         return found;
       }

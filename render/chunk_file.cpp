@@ -7,14 +7,14 @@ namespace karvossa {
 bool ChunkFile::open(std::string_view name) {
   directory_.clear();
   declaredCount_ = 0;
-  if (!file_.open(name) || file_.size() < kHeaderSize) return false;
+  if (!file_.open(name) || file_.size() < kChunkHeaderSize) return false;
   const uint32_t magic = file_.readUint32();
   const uint16_t zero = file_.readUint16();
   const uint16_t version = file_.readUint16();
   file_.readUint32();
   declaredCount_ = file_.readUint32();
-  if (magic != kMagic || zero != 0 || version != 1) return false;
-  const std::size_t present = std::min<std::size_t>(declaredCount_, file_.bytesLeft() / kEntrySize);
+  if (magic != kChunkMagic || zero != 0 || version != kChunkVersion) return false;
+  const std::size_t present = std::min<std::size_t>(declaredCount_, file_.bytesLeft() / kChunkEntrySize);
   directory_.resize(present);
   for (ChunkEntry& entry : directory_) {
     entry.tag = file_.readUint32();

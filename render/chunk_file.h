@@ -1,6 +1,5 @@
-// The binary chunk container shared by .model files and ship data files: a 16-byte header ("Data", 0,
-// version 1, reserved, entry count), a directory of {tag, absolute offset} and the chunks' bytes. Chunks
-// carry no length: each format's reader knows its records. open() leaves the file positioned right after
+// Reads the binary chunk container shared by .model files and ship data files (layout: render/chunk_format.h).
+// Chunks carry no length: each format's reader knows its records. open() leaves the file positioned right after
 // the directory; a reader either seeks to each entry (seekTo) or reads the chunks back to back.
 //
 // open() fails (logging nothing) for a missing file, one shorter than the header, or a wrong header. The directory
@@ -14,14 +13,9 @@
 #include <vector>
 
 #include "core/resource_file.h"
+#include "render/chunk_format.h"
 
 namespace karvossa {
-
-// The four tag characters in file order as one little-endian word ("Mesh" is 0x6873654D).
-constexpr uint32_t makeChunkTag(char a, char b, char c, char d) {
-  return static_cast<uint32_t>(static_cast<uint8_t>(a)) | static_cast<uint32_t>(static_cast<uint8_t>(b)) << 8 |
-         static_cast<uint32_t>(static_cast<uint8_t>(c)) << 16 | static_cast<uint32_t>(static_cast<uint8_t>(d)) << 24;
-}
 
 struct ChunkEntry {
   uint32_t tag = 0;
@@ -30,10 +24,6 @@ struct ChunkEntry {
 
 class ChunkFile {
  public:
-  static constexpr uint32_t kMagic = makeChunkTag('D', 'a', 't', 'a');
-  static constexpr std::size_t kHeaderSize = 16;
-  static constexpr std::size_t kEntrySize = 8;
-
   ChunkFile() = default;
   ChunkFile(const ChunkFile&) = delete;
   ChunkFile& operator=(const ChunkFile&) = delete;

@@ -10,26 +10,12 @@
 
 #include "core/log.h"
 #include "render/chunk_file.h"
+#include "render/model_format.h"
 #include "render/resource_cache.h"
 
 namespace karvossa {
 
 namespace {
-
-constexpr uint32_t kMeshTag = makeChunkTag('M', 'e', 's', 'h');
-constexpr uint32_t kShaderTag = makeChunkTag('S', 'h', 'd', 'r');
-
-constexpr uint32_t kMaterialGlow = 1;
-constexpr uint32_t kMaterialBump = 2;
-constexpr uint32_t kMaterialTextureCoordinates = 4;
-constexpr uint32_t kLayerTextured = 1;
-constexpr uint32_t kLayerTypeBlock = 2;
-constexpr uint32_t kLayerAnimationBlock = 4;
-
-// The smallest material record: flags, layer count and an untextured base layer (flags and colour).
-constexpr uint64_t kMinimumMaterialBytes = 20;
-constexpr uint64_t kMeshHeaderBytes = 20;
-constexpr uint64_t kGroupHeaderBytes = 16;
 
 float floatAt(const uint8_t* p) {
   return std::bit_cast<float>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
@@ -100,7 +86,7 @@ bool ModelReader::readString16(std::string& text, const char* what) {
 }
 
 bool ModelReader::readIndices(uint32_t count, uint32_t limit, std::vector<uint32_t>& indices, const char* what) {
-  const uint64_t width = limit < 65536 ? 2 : 4;
+  const uint64_t width = limit < kShortIndexLimit ? 2 : 4;
   std::vector<uint8_t> bytes;
   if (!readBytes(width * count, bytes, what)) return false;
   indices.resize(count);
@@ -120,13 +106,13 @@ bool ModelReader::readIndices(uint32_t count, uint32_t limit, std::vector<uint32
 
 bool ModelReader::read() {
   if (chunks_.directory().size() != chunks_.declaredCount()) return fail("directory cut short");
-  model_.levels.resize(static_cast<size_t>(chunks_.countChunks(kMeshTag)));
+  model_.levels.resize(static_cast<size_t>(chunks_.countChunks(kModelMeshTag)));
   size_t nextLevel = 0;
   bool materialsRead = false;
   for (const ChunkEntry& entry : chunks_.directory()) {
-    if (entry.tag != kShaderTag && entry.tag != kMeshTag) continue;
+    if (entry.tag != kModelShaderTag && entry.tag != kModelMeshTag) continue;
     if (!chunks_.seekTo(entry)) return fail("chunk offset past the end of the file");
-    if (entry.tag == kShaderTag) {
+    if (entry.tag == kModelShaderTag) {
       // Groups point at materials while levels are read, so the materials come first, once.
       if (materialsRead) return fail("more than one 'Shdr' chunk");
       if (nextLevel > 0) return fail("'Shdr' chunk after a 'Mesh' chunk");
@@ -270,7 +256,7 @@ bool ModelReader::readGroup(ModelGroup& group, GroupIndices& indices, uint32_t p
   if (materialIndex >= model_.materials.size()) return fail("material index out of range");
   group.material = model_.materials[materialIndex].get();
   group.inList = {};
-  if (kind != 0) return true;
+  if (kind != kGroupTriangles) return true;
 
   group.primitive = GL_TRIANGLES;
   group.triangleCount = triangles;

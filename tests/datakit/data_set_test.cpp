@@ -1,4 +1,4 @@
-#include "tools/datakit/data_set.h"
+#include "tools/datakit/content/data_set.h"
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -11,8 +11,8 @@
 #include <iterator>
 
 #include "tests/support/file_fixtures.h"
-#include "tools/datakit/earth_ships.h"
-#include "tools/datakit/png_writer.h"
+#include "tools/datakit/content/earth_ships.h"
+#include "tools/datakit/formats/png_writer.h"
 
 namespace karvossa {
 namespace {
@@ -24,16 +24,12 @@ class DataSetTest : public ::testing::Test {
   static std::string read(const fs::path& path) { return testing::readBytes(path.string()); }
 
  protected:
-  static void writeText(const fs::path& path, const std::string& text) { testing::writeBytes(path.string(), text); }
   testing::ScratchDirectory scratch_;
   const fs::path root_ = scratch_.path();
 };
 
-TEST_F(DataSetTest, WritesPlainFilesPacksDirectoriesAndCopiesAuthoredContent) {
-  writeText(root_ / "authored" / "ships.cfg", "Earth.Shark\n{\n}\n");
-  writeText(root_ / "authored" / "Texts" / "mail.txt", "Hello\n");
+TEST_F(DataSetTest, WritesPlainFilesAndPacksDirectories) {
   DataSet dataSet((root_ / "Data").string());
-  dataSet.addTree((root_ / "authored").string());
   dataSet.addText("Models/a.model", "model");
   dataSet.addText("Images/Ships/a.png", "picture a");
   dataSet.addText("Images/Ships/Earth/b.png", "picture b");
@@ -41,8 +37,6 @@ TEST_F(DataSetTest, WritesPlainFilesPacksDirectoriesAndCopiesAuthoredContent) {
   dataSet.packDirectory("Images/Ships");
   dataSet.write();
 
-  EXPECT_EQ(read(root_ / "Data" / "ships.cfg"), "Earth.Shark\n{\n}\n");
-  EXPECT_EQ(read(root_ / "Data" / "Texts" / "mail.txt"), "Hello\n");
   EXPECT_EQ(read(root_ / "Data" / "Models" / "a.model"), "model");
   EXPECT_EQ(read(root_ / "Data" / "Images" / "Shipsfile.png"), "not in the archive");
   EXPECT_FALSE(fs::exists(root_ / "Data" / "Images" / "Ships"));

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "tests/render/data_root_fixture.h"
-#include "tools/datakit/box_writer.h"
-#include "tools/datakit/byte_writer.h"
-#include "tools/datakit/chunk_writer.h"
+#include "tools/datakit/formats/box_writer.h"
+#include "tools/datakit/formats/byte_writer.h"
+#include "tools/datakit/formats/chunk_writer.h"
 
 namespace karvossa {
 namespace {
@@ -68,7 +68,7 @@ TEST_F(ChunkFileTest, ChunksReadTheSameFromAnArchive) {
 }
 
 TEST_F(ChunkFileTest, EmptyDirectoryOpens) {
-  put("empty.model", header(ChunkFile::kMagic, 0, 1, 0));
+  put("empty.model", header(kChunkMagic, 0, 1, 0));
   ChunkFile chunks;
   ASSERT_TRUE(chunks.open("empty.model"));
   EXPECT_TRUE(chunks.directory().empty());
@@ -81,8 +81,8 @@ TEST_F(ChunkFileTest, BadHeadersAndMissingFilesFail) {
     std::vector<uint8_t> bytes;
   } cases[] = {
       {"magic", header(0x61746145, 0, 1, 0)},
-      {"zero word", header(ChunkFile::kMagic, 1, 1, 0)},
-      {"version", header(ChunkFile::kMagic, 0, 2, 0)},
+      {"zero word", header(kChunkMagic, 1, 1, 0)},
+      {"version", header(kChunkMagic, 0, 2, 0)},
       {"short", {0x44, 0x61, 0x74}},
       {"header cut after the version", {0x44, 0x61, 0x74, 0x61, 0, 0, 1, 0, 0, 0, 0, 0}},
       {"empty", {}},
@@ -98,7 +98,7 @@ TEST_F(ChunkFileTest, BadHeadersAndMissingFilesFail) {
 }
 
 TEST_F(ChunkFileTest, DirectoryLongerThanTheFileKeepsOnlyWholeEntries) {
-  std::vector<uint8_t> bytes = header(ChunkFile::kMagic, 0, 1, 0x7FFFFFFF);
+  std::vector<uint8_t> bytes = header(kChunkMagic, 0, 1, 0x7FFFFFFF);
   ByteWriter entries;
   entries.u32(kMesh);
   entries.u32(40);

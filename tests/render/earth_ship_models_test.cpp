@@ -8,7 +8,7 @@
 #include "core/resource_locator.h"
 #include "render/model.h"
 #include "tests/render/data_root_fixture.h"
-#include "tools/datakit/earth_ships.h"
+#include "tools/datakit/content/earth_ships.h"
 
 namespace karvossa {
 namespace {

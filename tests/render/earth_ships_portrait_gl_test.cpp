@@ -9,8 +9,8 @@
 #include "render/resource_cache.h"
 #include "render/resource_handle.h"
 #include "tests/render/gl_scene_fixture.h"
-#include "tools/datakit/earth_ships.h"
-#include "tools/datakit/png_writer.h"
+#include "tools/datakit/content/earth_ships.h"
+#include "tools/datakit/formats/png_writer.h"
 
 namespace karvossa {
 namespace {

@@ -8,7 +8,7 @@
 #include "core/settings.h"
 #include "render/render_parameters.h"
 #include "render/shared_media.h"
-#include "tools/datakit/png_writer.h"
+#include "tools/datakit/formats/png_writer.h"
 
 namespace karvossa::testing {
 

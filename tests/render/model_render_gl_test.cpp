@@ -14,8 +14,8 @@
 #include "render/resource_handle.h"
 #include "tests/render/gl_scene_fixture.h"
 #include "tests/render/test_ship.h"
-#include "tools/datakit/data_set.h"
-#include "tools/datakit/earth_ships.h"
+#include "tools/datakit/content/data_set.h"
+#include "tools/datakit/content/earth_ships.h"
 #include "world/world.h"
 
 namespace karvossa {

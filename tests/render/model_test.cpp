@@ -8,7 +8,7 @@
 
 #include "render/resource_cache.h"
 #include "tests/render/data_root_fixture.h"
-#include "tools/datakit/model_writer.h"
+#include "tools/datakit/formats/model_writer.h"
 
 namespace karvossa {
 namespace {

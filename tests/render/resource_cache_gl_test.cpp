@@ -11,8 +11,8 @@
 #include "render/resource_handle.h"
 #include "render/texture.h"
 #include "tests/render/gl_scene_fixture.h"
-#include "tools/datakit/model_writer.h"
-#include "tools/datakit/png_writer.h"
+#include "tools/datakit/formats/model_writer.h"
+#include "tools/datakit/formats/png_writer.h"
 
 namespace karvossa {
 namespace {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "tools/datakit/mesh_builder.h"
-#include "tools/datakit/png_writer.h"
+#include "tools/datakit/content/mesh_builder.h"
+#include "tools/datakit/formats/png_writer.h"
 
 namespace karvossa::testing {
 

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "tools/datakit/model_writer.h"
+#include "tools/datakit/formats/model_writer.h"
 
 namespace karvossa::testing {
 

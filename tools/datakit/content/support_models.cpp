@@ -1,13 +1,13 @@
-#include "tools/datakit/support_models.h"
+#include "tools/datakit/content/support_models.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
-#include "tools/datakit/data_set.h"
-#include "tools/datakit/mesh_builder.h"
-#include "tools/datakit/model_writer.h"
-#include "tools/datakit/png_writer.h"
+#include "tools/datakit/content/data_set.h"
+#include "tools/datakit/content/mesh_builder.h"
+#include "tools/datakit/formats/model_writer.h"
+#include "tools/datakit/formats/png_writer.h"
 
 namespace karvossa {
 

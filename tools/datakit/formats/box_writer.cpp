@@ -1,4 +1,4 @@
-#include "tools/datakit/box_writer.h"
+#include "tools/datakit/formats/box_writer.h"
 
 #include <minizip/zip.h>
 

@@ -1,4 +1,4 @@
-#include "tools/datakit/byte_writer.h"
+#include "tools/datakit/formats/byte_writer.h"
 
 #include <bit>
 #include <stdexcept>

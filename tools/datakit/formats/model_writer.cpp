@@ -1,7 +1,7 @@
-#include "tools/datakit/model_writer.h"
+#include "tools/datakit/formats/model_writer.h"
 
-#include "tools/datakit/byte_writer.h"
-#include "tools/datakit/chunk_writer.h"
+#include "tools/datakit/formats/byte_writer.h"
+#include "tools/datakit/formats/chunk_writer.h"
 
 namespace karvossa {
 
@@ -18,7 +18,8 @@ void writeLayer(ByteWriter& out, const ModelFileLayer& layer, bool extra) {
   const bool textured = !layer.texture.empty();
   const bool typeBlock = layer.type != LayerLit;
   const bool animationBlock = layer.animationMode != 0;
-  out.u32((textured ? 1u : 0u) | (typeBlock ? 2u : 0u) | (animationBlock ? 4u : 0u));
+  out.u32((textured ? kLayerTextured : 0) | (typeBlock ? kLayerTypeBlock : 0) |
+          (animationBlock ? kLayerAnimationBlock : 0));
   if (textured || extra) writeTransform(out, layer.transform);
   if (textured) {
     out.string16(layer.texture);
@@ -52,7 +53,8 @@ std::vector<uint8_t> shaderChunk(const ModelFile& model) {
   out.u32(static_cast<uint32_t>(model.materials.size()));
   for (const ModelFileMaterial& material : model.materials) {
     const bool bump = !material.bumpHeight.empty();
-    out.u16(static_cast<uint16_t>((material.hasGlow ? 1 : 0) | (bump ? 2 : 0) | (material.textureCoordinates ? 4 : 0)));
+    out.u16(static_cast<uint16_t>((material.hasGlow ? kMaterialGlow : 0) | (bump ? kMaterialBump : 0) |
+                                  (material.textureCoordinates ? kMaterialTextureCoordinates : 0)));
     out.u16(material.hasSecond ? 2 : 1);
     writeLayer(out, material.base, false);
     if (material.hasSecond) writeLayer(out, material.second, true);
@@ -68,7 +70,7 @@ std::vector<uint8_t> shaderChunk(const ModelFile& model) {
 
 void writeIndices(ByteWriter& out, const std::vector<uint32_t>& indices, size_t limit) {
   for (uint32_t index : indices) {
-    if (limit < 65536) {
+    if (limit < kShortIndexLimit) {
       out.u16(static_cast<uint16_t>(index));
     } else {
       out.u32(index);
@@ -98,7 +100,7 @@ std::vector<uint8_t> meshChunk(const ModelFile& model, const ModelFileLevel& lev
     out.u32(group.material);
     out.f32(group.smoothingAngle);
     out.u32(static_cast<uint32_t>(group.positionIndices.size() / 3));
-    if (group.kind != 0) continue;
+    if (group.kind != kGroupTriangles) continue;
     writeIndices(out, group.positionIndices, level.positions.size());
     if (group.material < model.materials.size() && model.materials[group.material].textureCoordinates) {
       writeIndices(out, group.texCoordIndices, level.texCoords.size());
@@ -111,9 +113,8 @@ std::vector<uint8_t> meshChunk(const ModelFile& model, const ModelFileLevel& lev
 
 std::vector<uint8_t> writeModelFile(const ModelFile& model) {
   ChunkWriter chunks;
-  chunks.addChunk(makeChunkTag('S', 'h', 'd', 'r'), shaderChunk(model));
-  for (const ModelFileLevel& level : model.levels)
-    chunks.addChunk(makeChunkTag('M', 'e', 's', 'h'), meshChunk(model, level));
+  chunks.addChunk(kModelShaderTag, shaderChunk(model));
+  for (const ModelFileLevel& level : model.levels) chunks.addChunk(kModelMeshTag, meshChunk(model, level));
   return chunks.bytes();
 }
 

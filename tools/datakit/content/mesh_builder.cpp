@@ -1,4 +1,4 @@
-#include "tools/datakit/mesh_builder.h"
+#include "tools/datakit/content/mesh_builder.h"
 
 #include <cmath>
 #include <map>

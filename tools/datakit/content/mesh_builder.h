@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "base/vector.h"
-#include "tools/datakit/model_writer.h"
+#include "tools/datakit/formats/model_writer.h"
 
 namespace karvossa {
 

@@ -1,11 +1,12 @@
-#include "tools/datakit/data_set.h"
+#include "tools/datakit/content/data_set.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
 
-#include "tools/datakit/box_writer.h"
+#include "core/box_format.h"
+#include "tools/datakit/formats/box_writer.h"
 
 namespace karvossa {
 
@@ -47,17 +48,6 @@ void DataSet::addText(const std::string& name, const std::string& text) {
 
 void DataSet::packDirectory(const std::string& directory) { packedDirectories_.push_back(directory); }
 
-void DataSet::addTree(const std::string& sourceRoot) {
-  const fs::path root(sourceRoot);
-  if (!fs::is_directory(root)) return;
-  std::vector<fs::path> paths;
-  for (const auto& entry : fs::recursive_directory_iterator(root)) {
-    if (entry.is_regular_file()) paths.push_back(entry.path());
-  }
-  std::sort(paths.begin(), paths.end());
-  for (const fs::path& path : paths) add(fs::relative(path, root).generic_string(), readFileBytes(path));
-}
-
 void DataSet::write() const {
   const fs::path root(outputRoot_);
   std::map<std::string, std::map<std::string, std::vector<uint8_t>>> archives;
@@ -73,8 +63,8 @@ void DataSet::write() const {
     if (!sameContent(path, data)) writeFileBytes(path, data);
   }
   for (const auto& [directory, entries] : archives) {
-    const fs::path path = root / (directory + ".box");
-    const fs::path scratch = root / (directory + ".box.new");
+    const fs::path path = root / (directory + kBoxExtension);
+    const fs::path scratch = root / (directory + kBoxExtension + ".new");
     fs::create_directories(path.parent_path());
     writeBoxArchive(scratch.string(), entries);
     if (sameContent(path, readFileBytes(scratch))) {

@@ -1,5 +1,5 @@
-// Writes .model files: a chunk container with one 'Shdr' chunk (the materials) followed by one 'Mesh'
-// chunk per level of detail. The description is written as given; the generators keep the format's
+// Writes .model files (render/model_format.h): one 'Shdr' chunk (the materials) followed by one 'Mesh' chunk
+// per level of detail. The description is written as given; the generators keep the format's
 // limits (indices in range, a second layer with a texture, textured materials with coordinates).
 #pragma once
 
@@ -9,6 +9,7 @@
 
 #include "base/vector.h"
 #include "render/model.h"
+#include "render/model_format.h"
 
 namespace karvossa {
 
@@ -43,7 +44,7 @@ struct ModelFileMaterial {
 };
 
 struct ModelFileGroup {
-  uint16_t kind = 0;
+  uint16_t kind = kGroupTriangles;
   uint32_t material = 0;
   float smoothingAngle = 0;
   // Three corners per triangle; texture-coordinate indices only for materials with coordinates.

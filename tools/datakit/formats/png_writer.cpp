@@ -1,4 +1,4 @@
-#include "tools/datakit/png_writer.h"
+#include "tools/datakit/formats/png_writer.h"
 
 #include <zlib.h>
 

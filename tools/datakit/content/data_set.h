@@ -20,8 +20,6 @@ class DataSet {
   // Every file below this directory (for example "Images/Ships") goes into "<directory>.box" instead, with its
   // name relative to the directory.
   void packDirectory(const std::string& directory);
-  // Adds every regular file below sourceRoot under its relative name (authored content).
-  void addTree(const std::string& sourceRoot);
 
   // Writes everything; throws std::runtime_error on a write failure.
   void write() const;

@@ -1,4 +1,4 @@
-#include "tools/datakit/hull_painter.h"
+#include "tools/datakit/content/hull_painter.h"
 
 #include <algorithm>
 #include <cmath>

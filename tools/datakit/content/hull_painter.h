@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "base/vector.h"
-#include "tools/datakit/png_writer.h"
+#include "tools/datakit/formats/png_writer.h"
 
 namespace karvossa {
 

@@ -1,4 +1,4 @@
-#include "tools/datakit/earth_ships.h"
+#include "tools/datakit/content/earth_ships.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "tools/datakit/data_set.h"
-#include "tools/datakit/hull_painter.h"
-#include "tools/datakit/mesh_builder.h"
-#include "tools/datakit/model_writer.h"
+#include "tools/datakit/content/data_set.h"
+#include "tools/datakit/content/hull_painter.h"
+#include "tools/datakit/content/mesh_builder.h"
+#include "tools/datakit/formats/model_writer.h"
 
 namespace karvossa {
 
