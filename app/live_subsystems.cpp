@@ -23,6 +23,7 @@
 #include "render/render_parameters.h"
 #include "render/resource_cache.h"
 #include "render/screenshot.h"
+#include "render/screen_messages.h"
 #include "render/shared_media.h"
 #include "render/window.h"
 #include "ui/menus.h"

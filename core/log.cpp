@@ -36,8 +36,7 @@ int LogStreamBuf::sync() {
   writeOut();
   for (const LogTarget& target : targets_) {
     if (!(target.syncMask & level_) || !target.stream->good()) continue;
-    if (target.stream->rdbuf() && target.stream->rdbuf()->pubsync() == -1)
-      target.stream->setstate(std::ios::badbit);
+    if (target.stream->rdbuf() && target.stream->rdbuf()->pubsync() == -1) target.stream->setstate(std::ios::badbit);
   }
   return 0;
 }
@@ -143,7 +142,7 @@ void postScreenMessage(const std::string& text) {
   while (screenMessages.size() > kMaxScreenMessages) screenMessages.pop_front();
 }
 
-void drawScreenMessages(float t) {
+void expireScreenMessages(float t) {
   for (ScreenMessage& message : screenMessages)
     if (message.isNew) {
       message.expiry = t + 5;

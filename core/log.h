@@ -95,8 +95,8 @@ inline constexpr size_t kMaxScreenMessages = 10;
 extern std::deque<ScreenMessage> screenMessages;
 
 void postScreenMessage(const std::string& text);
-// Starts the five seconds of messages shown for the first time, drops expired ones, and draws the rest in the
-// top-left corner once the standard font exists.
-void drawScreenMessages(float t);
+// Starts the five seconds of messages shown for the first time and drops expired ones (the renderer draws
+// the rest each frame, see render/screen_messages.h).
+void expireScreenMessages(float t);
 
 }  // namespace karvossa

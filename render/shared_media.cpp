@@ -1,5 +1,8 @@
 #include "render/shared_media.h"
 
+#include "render/large_font_widths.h"
+#include "render/resource_cache.h"
+
 namespace karvossa {
 
 Texture normalizationCubeMap;
@@ -12,7 +15,11 @@ void loadFonts() {
   boldFont.load("Fonts/standard_bold.font");
 }
 
-void loadMedia() { normalizationCubeMap.buildNormalizationCubeMap(64); }
+void loadMedia() {
+  normalizationCubeMap.buildNormalizationCubeMap(64);
+  largeFont.buildFromGrid(ResourceCache::acquireTexture("Images/Menu/FontLarge.png", GL_ALPHA, 0), kLargeFontWidths, 27,
+                          0, 1);
+}
 
 void releaseMedia() {
   normalizationCubeMap.release();

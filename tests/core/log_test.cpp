@@ -85,17 +85,17 @@ TEST(ScreenMessagesTest, CapAndTiming) {
   postScreenMessage("a");
   postScreenMessage("b");
   postScreenMessage("c");
-  drawScreenMessages(100.0f);  // all three start their five seconds in this frame
-  drawScreenMessages(104.9f);
+  expireScreenMessages(100.0f);  // all three start their five seconds in this frame
+  expireScreenMessages(104.9f);
   EXPECT_EQ(screenMessages.size(), 3u);
-  drawScreenMessages(105.1f);
+  expireScreenMessages(105.1f);
   EXPECT_TRUE(screenMessages.empty());
 
   postScreenMessage("old");
-  drawScreenMessages(200.0f);
+  expireScreenMessages(200.0f);
   postScreenMessage("young");
-  drawScreenMessages(203.0f);
-  drawScreenMessages(205.5f);  // the old one expires, the young one stays
+  expireScreenMessages(203.0f);
+  expireScreenMessages(205.5f);  // the old one expires, the young one stays
   ASSERT_EQ(screenMessages.size(), 1u);
   EXPECT_EQ(screenMessages.front().text, "young");
 }

@@ -5,6 +5,7 @@
 
 #include "tools/datakit/content/data_set.h"
 #include "tools/datakit/content/earth_ships.h"
+#include "tools/datakit/content/fonts.h"
 #include "tools/datakit/content/support_models.h"
 
 int main(int argc, char** argv) {
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
     karvossa::DataSet dataSet(argv[1]);
     karvossa::addEarthShips(dataSet);
     karvossa::addSupportModels(dataSet);
+    karvossa::addFonts(dataSet);
     // The ship pictures ship as Images/Ships.box, so the archive path is used in every run.
     dataSet.packDirectory("Images/Ships");
     dataSet.write();
