@@ -1,5 +1,7 @@
 // The sphere tree's pair walk and a whole World step, each beside a brute-force all-pairs walk over the same
-// bodies, for 100, 300 and 1000 bodies at a constant density (a few touching pairs per hundred bodies).
+// bodies, for 100, 300 and 1000 bodies at a constant density (a few touching pairs per hundred bodies). The
+// World step runs drifting bodies (3 units/s) and flying ones (20 units/s, whose proximity spheres reach two
+// seconds ahead, as a ship's do) and counts the proximity leaves queued for placement per step.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -64,16 +66,16 @@ void BM_BruteForcePairWalk(benchmark::State& state) {
   state.counters["pairs"] = pairs;
 }
 
-// A flight of drifting, spinning sphere bodies; the contact pass answers their touching pairs.
+// A flight of spinning sphere bodies; the contact pass answers their touching pairs.
 class Flight {
  public:
-  explicit Flight(int count) : shape_(2.0f) {
+  Flight(int count, float speed) : shape_(2.0f) {
     world_.reset();
     world_.seedRandom(0, 7);
     Random& random = world_.random();
     for (const Body& body : layout(count)) {
       auto* rigid = new RigidBody(world_, body.centre, &shape_, false);
-      rigid->setVelocity(randomSignedVector(random) * 3.0f);
+      rigid->setVelocity(randomSignedVector(random) * speed);
       rigid->setAngularVelocity(randomSignedVector(random));
       bodies_.push_back(rigid);
     }
@@ -85,6 +87,14 @@ class Flight {
     world_.step(time_);
   }
 
+  // The proximity leaves that the next step's update will place again.
+  int queuedProximityLeaves() {
+    int queued = 0;
+    SphereTreeCursor cursor;
+    while (SphereTreeLeaf* leaf = world_.proximityTree.nextLeaf(cursor)) queued += leaf->queueLink != leaf;
+    return queued;
+  }
+
  private:
   World world_;
   SphereShape shape_;
@@ -93,13 +103,20 @@ class Flight {
 };
 
 void BM_WorldStep(benchmark::State& state) {
-  Flight flight(static_cast<int>(state.range(0)));
+  Flight flight(static_cast<int>(state.range(0)), static_cast<float>(state.range(1)));
   for (auto _ : state) flight.step();
+  constexpr int kCountedSteps = 30;
+  int placements = 0;
+  for (int i = 0; i < kCountedSteps; ++i) {
+    flight.step();
+    placements += flight.queuedProximityLeaves();
+  }
+  state.counters["placements/step"] = static_cast<double>(placements) / kCountedSteps;
 }
 
 BENCHMARK(BM_SphereTreePairWalk)->Arg(100)->Arg(300)->Arg(1000);
 BENCHMARK(BM_BruteForcePairWalk)->Arg(100)->Arg(300)->Arg(1000);
-BENCHMARK(BM_WorldStep)->Arg(100)->Arg(300)->Arg(1000);
+BENCHMARK(BM_WorldStep)->ArgsProduct({{100, 300, 1000}, {3, 20}})->Iterations(300);
 
 }  // namespace
 }  // namespace karvossa

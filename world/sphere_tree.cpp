@@ -152,7 +152,9 @@ void SphereTree::resize(SphereTreeLeaf* leaf, float radius) {
     queuePlacement(leaf);
     return;
   }
-  while (node->level != 0 && leaf->radius > levelRatio_ * levels_[node->level].radius) {
+  // Climb only while the leaf no longer fits a node of this level: placement keeps a leaf at the level whose
+  // radius it is below, so climbing from any lower bound would undo that placement at every resize.
+  while (node->level != 0 && leaf->radius >= levels_[node->level].radius) {
     queueRefit(node);
     node = node->parent;
   }

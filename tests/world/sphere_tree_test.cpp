@@ -134,6 +134,32 @@ TEST(SphereTreeTest, MoveInsideAllAncestorsChangesNothing) {
   checkSubtree(tree.root(), tree.root());
 }
 
+TEST(SphereTreeTest, ResizeKeepsALeafInItsNodeUntilItOutgrowsTheLevel) {
+  struct Case {
+    float radius;
+    bool stays;
+    int depthAfterUpdate;
+  };
+  // Level 5 holds radii from 39.81 up to 66.36.
+  for (const Case c : {Case{40, true, 5}, Case{60, true, 5}, Case{70, false, 4}}) {
+    SphereTree tree = makeWorldTree();
+    for (int i = 0; i < 40; ++i) tree.insert(Vector3(0.5f * i, 0, 0), 1);
+    SphereTreeLeaf* leaf = tree.insert(Vector3(3, 0, 0), 40);
+    tree.update();
+    SphereTreeNode* parent = leaf->parent;
+    ASSERT_EQ(depthOf(leaf), 5);
+
+    tree.resize(leaf, c.radius);
+    EXPECT_EQ(leaf->parent == parent, c.stays) << "radius " << c.radius;
+    if (c.stays) {
+      EXPECT_EQ(leaf->queueLink, leaf) << "radius " << c.radius << " is not placed again";
+    }
+    tree.update();
+    EXPECT_EQ(depthOf(leaf), c.depthAfterUpdate) << "radius " << c.radius;
+    checkSubtree(tree.root(), tree.root());
+  }
+}
+
 TEST(SphereTreeTest, EmptiedNodesAreFreedAndSmallSubtreesCollapse) {
   SphereTree tree = makeWorldTree();
   std::vector<SphereTreeLeaf*> leaves;
