@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "world/shell_overlap.h"
+
 namespace karvossa {
 
 namespace {
@@ -58,9 +60,8 @@ ProjectionIntegrals projectionIntegrals(const Vector3d (&corners)[3], int a, int
   return p;
 }
 
-}  // namespace
-
-MassProperties computeMassProperties(const Vector3* vertices, uint32_t triangleCount) {
+// The surface integrals of every face: over overlapping shells they count the shared space once per shell.
+VolumeIntegrals surfaceIntegrals(const Vector3* vertices, uint32_t triangleCount) {
   double t0 = 0;
   Vector3d t1, t2, tp;
   for (uint32_t t = 0; t < triangleCount; ++t) {
@@ -111,11 +112,29 @@ MassProperties computeMassProperties(const Vector3* vertices, uint32_t triangleC
     tp[b] += nb * fbbc;
     tp[c] += n[c] * fcca;
   }
+  VolumeIntegrals out;
+  out.t0 = t0;
   for (int i = 0; i < 3; ++i) {
-    t1[i] /= 2;
-    t2[i] /= 3;
-    tp[i] /= 2;
+    out.t1[i] = t1[i] / 2;
+    out.t2[i] = t2[i] / 3;
+    out.tp[i] = tp[i] / 2;
   }
+  return out;
+}
+
+}  // namespace
+
+MassProperties computeMassProperties(const Vector3* vertices, uint32_t triangleCount) {
+  VolumeIntegrals solid = surfaceIntegrals(vertices, triangleCount);
+  const VolumeIntegrals overlap = shellOverlapIntegrals(vertices, triangleCount);
+  solid.t0 -= overlap.t0;
+  for (int i = 0; i < 3; ++i) {
+    solid.t1[i] -= overlap.t1[i];
+    solid.t2[i] -= overlap.t2[i];
+    solid.tp[i] -= overlap.tp[i];
+  }
+  const double t0 = solid.t0;
+  const double *t1 = solid.t1, *t2 = solid.t2, *tp = solid.tp;
 
   MassProperties out;
   out.volume = static_cast<float>(t0);

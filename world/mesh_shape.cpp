@@ -145,9 +145,10 @@ bool MeshShape::sphereTest(const Sphere& sphere) const {
 }
 
 bool MeshShape::centreInside(Vector3 point) const {
-  // Inside a closed mesh an upward ray leaves through an odd number of faces. A ray through an edge or a corner
-  // counts every triangle there, which breaks the parity (the pole of a round mesh lies straight above its centre),
-  // so such a ray is tried again slightly tilted.
+  // An upward ray counts the shells around the point: +1 for each face it leaves through, -1 for each it enters
+  // through. Counting signed crossings rather than their parity keeps a point inside two overlapping parts of a
+  // mesh inside. A ray through an edge or a corner counts every triangle there (the pole of a round mesh lies
+  // straight above its centre), so such a ray is tried again slightly tilted.
   static const Vector3 directions[] = {
       {0, 1, 0}, Vector3(0.0123f, 1, 0.0311f).normalized(), Vector3(-0.0279f, 1, 0.0147f).normalized()};
   constexpr float kEdgeBand = 1e-4f;
@@ -155,15 +156,22 @@ bool MeshShape::centreInside(Vector3 point) const {
   inside.setCulling(false);
   inside.setMaxDistance(100000);
   bool nearEdge = false;
-  inside.setHitCallback([&nearEdge](const RayHit& hit) {
+  int shells = 0;
+  Vector3 direction;
+  inside.setHitCallback([&](const RayHit& hit) {
     nearEdge = nearEdge || hit.u < kEdgeBand || hit.v < kEdgeBand || 1 - hit.u - hit.v < kEdgeBand;
+    // Stored triangles are wound counter-clockwise seen from outside: this cross product points outward.
+    const Vector3* p = &vertices_[3 * size_t{hit.triangle}];
+    shells += dot(cross(p[1] - p[0], p[2] - p[0]), direction) > 0 ? 1 : -1;
   });
-  for (const Vector3& direction : directions) {
+  for (const Vector3& tried : directions) {
     nearEdge = false;
+    shells = 0;
+    direction = tried;
     inside.collide({point, direction}, collisionModel_);
     if (!nearEdge) break;
   }
-  return inside.hitCount() % 2 == 1;
+  return shells > 0;
 }
 
 bool MeshShape::boxTest(const OrientedBox& box) const {

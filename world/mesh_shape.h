@@ -1,9 +1,10 @@
 // A shape built from the level-0 triangles of a model: the solid's volume, centre of mass and inertia are
-// integrated once, the triangles are moved so that the centre of mass is the origin, their winding is
-// reversed (so that the kit's front faces are the outside of a mesh wound clockwise seen from outside) and a
-// collision tree is built over them. Triangle t of the shape is face t of the model, whose face normals answer
-// rayHit. A mesh with no volume (empty, flat, open or inside out) gets the mass and inertia of its bounding
-// sphere and a warning line, so no NaN or infinity reaches a body. The model must outlive the shape.
+// integrated once (over the union of the model's closed shells, which may overlap), the triangles are moved so
+// that the centre of mass is the origin, their winding is reversed (so that the kit's front faces are the
+// outside of a mesh wound clockwise seen from outside) and a collision tree is built over them. Triangle t of
+// the shape is face t of the model, whose face normals answer rayHit. A mesh with no volume (empty, flat, open
+// or inside out) gets the mass and inertia of its bounding sphere and a warning line, so no NaN or infinity
+// reaches a body. The model must outlive the shape.
 #pragma once
 
 #include <cstdint>
@@ -33,7 +34,7 @@ class MeshShape : public CollisionShape {
   // Also gives the model's face normal of the hit triangle (model axes = body axes).
   bool rayHit(const Segment& segment, Vector3& point, Vector3& normal) const;
   bool segmentTest(const Segment& segment) const override;
-  // The sphere touches a triangle, or its centre lies inside the closed mesh.
+  // The sphere touches a triangle, or its centre lies inside the mesh (inside any of its closed shells).
   bool sphereTest(const Sphere& sphere) const override;
   // The box touches a triangle (a box wholly inside the mesh touches none).
   bool boxTest(const OrientedBox& box) const;

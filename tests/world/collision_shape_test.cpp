@@ -74,6 +74,40 @@ TEST(MassPropertiesTest, TurnedBoxHasTurnedInertia) {
   expectMatrixNear(mass.inertia, turn * local * turn.transposed(), 1e-3f);
 }
 
+TEST(MassPropertiesTest, OverlappingShellsCountTheSpaceTheyShareOnce) {
+  struct Case {
+    const char* what;
+    Vector3 half, centre;            // the second box, beside the cube of half side 0.5 at the origin
+    Vector3 unionHalf, unionCentre;  // the box the two make together
+  };
+  const Case cases[] = {
+      {"shifted by half its side", {0.5f, 0.5f, 0.5f}, {0.5f, 0, 0}, {0.75f, 0.5f, 0.5f}, {0.25f, 0, 0}},
+      {"around the cube", {1.5f, 1.2f, 1}, {0.2f, -0.1f, 0.3f}, {1.5f, 1.2f, 1}, {0.2f, -0.1f, 0.3f}},
+      {"touching it face to face", {0.5f, 0.5f, 0.5f}, {1, 0, 0}, {1, 0.5f, 0.5f}, {0.5f, 0, 0}},
+  };
+  Random random(11);
+  for (const Case& c : cases) {
+    const Matrix3 turn = randomOrientation(random);
+    const Vector3 offset(3, -2, 1);
+    test::Soup soup = test::boxSoup({0.5f, 0.5f, 0.5f});
+    const test::Soup second = test::boxSoup(c.half, c.centre);
+    soup.insert(soup.end(), second.begin(), second.end());
+    for (Vector3& p : soup) p = turn.transform(p) + offset;
+    const auto model = test::modelFromSoup(soup);
+    const MassProperties mass = computeMassProperties(model->vertices(), model->triangleCount());
+
+    const Vector3 h = c.unionHalf;
+    const float volume = 8 * h.x * h.y * h.z;
+    EXPECT_NEAR(mass.volume, volume, 0.003f * volume) << c.what;
+    const Vector3 centre = turn.transform(c.unionCentre) + offset;
+    EXPECT_NEAR(length(mass.centre - centre), 0, 0.003f) << c.what;
+    const Matrix3 local({(h.y * h.y + h.z * h.z) / 3, 0, 0}, {0, (h.z * h.z + h.x * h.x) / 3, 0},
+                        {0, 0, (h.x * h.x + h.y * h.y) / 3});
+    SCOPED_TRACE(c.what);
+    expectMatrixNear(mass.inertia, turn * local * turn.transposed(), 0.003f);
+  }
+}
+
 TEST(MeshShapeTest, VolumeIsClampedAndTheInverseUsesTheClamp) {
   const auto model = test::modelFromSoup(test::boxSoup({30, 30, 30}));
   const MeshShape shape(*model, 1, 1);
@@ -146,6 +180,25 @@ TEST(MeshShapeInsideTest, CentreBelowAnEdgeOrAPoleIsStillInside) {
     const Vector3 offset = shape.centreOfMass();
     EXPECT_TRUE(shape.sphereTest({-offset, 0.1f}));
     EXPECT_FALSE(shape.sphereTest({Vector3(0, -5, 0) - offset, 0.1f}));
+  }
+}
+
+TEST(MeshShapeInsideTest, PointsInsideOverlappingPartsAreInside) {
+  // A box pierced by a wing that sticks out on both sides.
+  test::Soup soup = test::boxSoup({1, 1, 1});
+  const test::Soup wing = test::boxSoup({3, 0.2f, 0.5f});
+  soup.insert(soup.end(), wing.begin(), wing.end());
+  const auto model = test::modelFromSoup(soup);
+  const MeshShape shape(*model, 1, 1);
+  const struct {
+    Vector3 point;
+    bool inside;
+  } cases[] = {
+      {{0, 0, 0}, true},    {{0.1f, -0.1f, 0.2f}, true}, {{2, 0, 0}, true},     {{0, 0.6f, 0}, true},
+      {{0, 0, 0.8f}, true}, {{0, 1.5f, 0}, false},       {{2, 0.5f, 0}, false}, {{4, 0, 0}, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(shape.sphereTest(Sphere{c.point - shape.centreOfMass(), 0.01f}), c.inside) << c.point;
   }
 }
 
