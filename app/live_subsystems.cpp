@@ -5,6 +5,7 @@
 #include "app/subsystems.h"
 #include "audio/audio_system.h"
 #include "audio/music_tracks.h"
+#include "campaign/archive.h"
 #include "campaign/battle.h"
 #include "campaign/battle_entry.h"
 #include "campaign/hud.h"
@@ -100,6 +101,7 @@ class LiveSubsystems final : public Subsystems {
   void shutdownAudio() override { audioSystem.shutdown(); }
   void releaseMusicFile() override { musicFile.release(); }
   void destroySharedColliders() override { karvossa::destroySharedColliders(); }
+  void releaseArchive() override { karvossa::releaseArchive(); }
   void saveSettings() override { karvossa::saveSettings(); }
 
   bool pollEvent(SDL_Event& event) override { return SDL_PollEvent(&event) == 1; }
@@ -164,6 +166,11 @@ class LiveSubsystems final : public Subsystems {
 };
 
 }  // namespace
+
+void connectWorld() {
+  world.setStepListener([](float time) { battle.update(time); });
+  world.setInputBindings(&profile.controls());
+}
 
 Subsystems& liveSubsystems() {
   static LiveSubsystems live;

@@ -69,6 +69,7 @@ void shutDown() {
   s.shutdownAudio();
   s.releaseMusicFile();
   s.destroySharedColliders();
+  s.releaseArchive();
   s.saveSettings();
 }
 
@@ -76,6 +77,7 @@ int run() {
   Subsystems& s = subsystems();
   if (s.isAnotherInstanceRunning()) return 0;
   installAttractBattleStarter();
+  connectWorld();
   // Only now: a second copy must not truncate the running copy's log.
   s.openRunLog();
   try {

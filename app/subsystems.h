@@ -61,6 +61,7 @@ class Subsystems {
   virtual void shutdownAudio() = 0;
   virtual void releaseMusicFile() = 0;
   virtual void destroySharedColliders() = 0;
+  virtual void releaseArchive() = 0;
   virtual void saveSettings() = 0;
 
   // Event loop. Ticks are SDL's milliseconds.
@@ -117,5 +118,7 @@ Subsystems& subsystems();
 void setSubsystems(Subsystems* replacement);
 // Lets the menus start the attract battle through the implementation in use (see ui/scene_visibility.h).
 void installAttractBattleStarter();
+// Hands the World what it reads from above: the battle's update as its step listener and the player's controls.
+void connectWorld();
 
 }  // namespace karvossa

@@ -1,6 +1,6 @@
 // The one battle of the flight: its outcome, the player's ship and the battle's life cycle (set-up of the
-// attract battle, resources, start, the per-step state machine, clearing). World::step calls update once
-// per step as its last action; update throws nothing.
+// attract battle, resources, start, the per-step state machine, clearing). The World's step listener (installed by
+// the program) calls update once per step as its last action; update throws nothing.
 #pragma once
 
 #include "world/object_handle.h"

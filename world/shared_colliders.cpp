@@ -1,11 +1,9 @@
 #include "world/shared_colliders.h"
 
-#include "campaign/archive.h"
-
 namespace karvossa {
 
 void createSharedColliders() {}
 
-void destroySharedColliders() { releaseArchive(); }
+void destroySharedColliders() {}
 
 }  // namespace karvossa

@@ -5,7 +5,7 @@ namespace karvossa {
 
 // Builds them at start-up, replacing any earlier ones.
 void createSharedColliders();
-// Deletes them and the program-wide scratch lists, then has the campaign free its archive list.
+// Deletes them and the program-wide scratch lists.
 void destroySharedColliders();
 
 }  // namespace karvossa

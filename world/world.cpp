@@ -3,13 +3,13 @@
 #include <GL/gl.h>
 
 #include <cmath>
+#include <utility>
 
 #include "audio/audio_system.h"
 #include "base/block_pool.h"
 #include "base/geometry.h"
-#include "campaign/battle.h"
-#include "campaign/profile.h"
 #include "core/clock.h"
+#include "core/input_bindings.h"
 #include "core/settings.h"
 #include "render/gl_caps.h"
 #include "render/glow_buffer.h"
@@ -146,7 +146,13 @@ void World::advance() {
   }
 }
 
-void World::pollInput() { profile.controls().update(kStepLength); }
+void World::setStepListener(StepListener listener) { stepListener_ = std::move(listener); }
+
+void World::setInputBindings(InputBindings* bindings) { inputBindings_ = bindings; }
+
+void World::pollInput() {
+  if (inputBindings_) inputBindings_->update(kStepLength);
+}
 
 template <class Pass>
 void World::forEachObject(Pass pass) {
@@ -167,7 +173,7 @@ void World::step(float time) {
   collideBodies(collisionTree, asteroidField.get(), kStepLength);
   forEachObject([time](WorldObject& object) { object.stepAfterCollision(time); });
   camera.smoothChase(time);
-  battle.update(time);
+  if (stepListener_) stepListener_(time);
 }
 
 ObjectHandle* World::registerObject(WorldObject* object) {

@@ -2,13 +2,16 @@
 //
 // The World owns the camera, the space backdrop, the collision and proximity sphere trees, the asteroid field of
 // the current battle, the registry of every live flight object (a list of handles in creation order), the effect
-// list, two random generators and the flight clock. The simulation runs in fixed steps of 1/30 s on its own
+// list, two random generators and the flight clock. What the flight needs from above is handed in: the
+// player's input bindings and a step listener that runs last in every step (the program installs the battle's
+// update there). The simulation runs in fixed steps of 1/30 s on its own
 // clock `simTime` (World::time); advance() runs at most 8 steps per frame and drops a larger backlog. Every walk
 // that affects the simulation follows the registry, that is creation order, never addresses. Registered objects
 // are not deleted by the destructor: endFlight() removes them.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "base/random.h"
@@ -22,6 +25,7 @@ namespace karvossa {
 
 class AsteroidField;
 class FieldAsteroidBody;
+class InputBindings;
 class RigidBody;
 class WorldObject;
 struct ObjectHandle;
@@ -37,6 +41,9 @@ class World {
   // The single-precision value of 1/30; also the frame time handed to the control polling.
   static constexpr float kStepLength = 1.0f / 30.0f;
   static constexpr int kMaxStepsPerFrame = 8;
+
+  // Called with the new simulation time at the end of every step.
+  using StepListener = std::function<void(float time)>;
 
   World();
   ~World();
@@ -67,6 +74,11 @@ class World {
   float frameRenderTime() const;
   // One simulation step at `time`, the new simTime.
   void step(float time);
+
+  // An empty listener is allowed (the step ends with the camera).
+  void setStepListener(StepListener listener);
+  // Polled once per frame that steps, with 1/30; null (the default) polls nothing. Not owned.
+  void setInputBindings(InputBindings* bindings);
 
   ObjectHandle* registerObject(WorldObject* object);
   // Null allowed (nothing happens).
@@ -120,6 +132,8 @@ class World {
   ObjectHandle* walkNext_ = nullptr;
   bool walking_ = false;
   Random random_;
+  StepListener stepListener_;
+  InputBindings* inputBindings_ = nullptr;
 };
 
 extern World world;

@@ -41,9 +41,9 @@ std::vector<std::string> shutDownOrder(bool profileLoaded) {
   std::vector<std::string> order = kBattleTeardown;
   order.push_back("isProfileLoaded");
   if (profileLoaded) order.push_back("saveProfile");
-  for (const char* step :
-       {"disableJoystick", "stopMusic", "stopAllSounds", "clearAsteroidTypes", "freeShipTypes", "unloadRaceMedia",
-        "releaseMedia", "shutdownAudio", "releaseMusicFile", "destroySharedColliders", "saveSettings"}) {
+  for (const char* step : {"disableJoystick", "stopMusic", "stopAllSounds", "clearAsteroidTypes", "freeShipTypes",
+                           "unloadRaceMedia", "releaseMedia", "shutdownAudio", "releaseMusicFile",
+                           "destroySharedColliders", "releaseArchive", "saveSettings"}) {
     order.push_back(step);
   }
   return order;

@@ -75,6 +75,7 @@ void RecordingSubsystems::releaseMedia() { record("releaseMedia"); }
 void RecordingSubsystems::shutdownAudio() { record("shutdownAudio"); }
 void RecordingSubsystems::releaseMusicFile() { record("releaseMusicFile"); }
 void RecordingSubsystems::destroySharedColliders() { record("destroySharedColliders"); }
+void RecordingSubsystems::releaseArchive() { record("releaseArchive"); }
 void RecordingSubsystems::saveSettings() { record("saveSettings"); }
 bool RecordingSubsystems::pollEvent(SDL_Event& event) {
   record("pollEvent");

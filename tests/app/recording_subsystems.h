@@ -78,6 +78,7 @@ class RecordingSubsystems : public Subsystems {
   void shutdownAudio() override;
   void releaseMusicFile() override;
   void destroySharedColliders() override;
+  void releaseArchive() override;
   void saveSettings() override;
   bool pollEvent(SDL_Event& event) override;
   bool waitEvent(SDL_Event& event) override;

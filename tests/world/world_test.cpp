@@ -139,13 +139,15 @@ class WorldStepTest : public ::testing::Test {
   std::vector<std::string> log;
 };
 
-TEST_F(WorldStepTest, PassesRunInOrderOverTheRegistryInCreationOrder) {
+TEST_F(WorldStepTest, PassesRunInOrderOverTheRegistryInCreationOrderAndTheListenerLast) {
   make("a");
   make("b");
   make("c");
-  flight.step(kStep);
-  const std::vector<std::string> expected = {"a.think",   "b.think", "c.think", "a.preStep", "b.preStep",
-                                             "c.preStep", "a.step",  "b.step",  "c.step"};
+  flight.setStepListener([this](float time) { log.push_back("listener@" + std::to_string(time)); });
+  flight.step(2 * kStep);
+  const std::vector<std::string> expected = {
+      "a.think",   "b.think", "c.think", "a.preStep", "b.preStep",
+      "c.preStep", "a.step",  "b.step",  "c.step",    "listener@" + std::to_string(2 * kStep)};
   EXPECT_EQ(log, expected);
 }
 
