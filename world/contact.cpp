@@ -8,8 +8,10 @@
 #include "collision/aabb_tree_collider.h"
 #include "collision/ray_collider.h"
 #include "collision/sphere_collider.h"
+#include "world/asteroid_field.h"
 #include "world/collidable.h"
 #include "world/ellipsoid_shape.h"
+#include "world/field_asteroid.h"
 #include "world/impulse.h"
 #include "world/rigid_body.h"
 #include "world/sphere_tree.h"
@@ -204,6 +206,22 @@ void pairCallback(void* first, void* second, void* data) {
   resolveContact(*static_cast<Collidable*>(first), *static_cast<Collidable*>(second), *static_cast<float*>(data));
 }
 
+// Every leaf of the subtree against the field asteroids near it, a node's leaves before its children; an asteroid
+// that was hit turns into a loose body and leaves the field.
+void collideWithFieldAsteroids(const SphereTreeNode& node, AsteroidField& field, float dt) {
+  for (SphereTreeLeaf* leaf = node.firstLeaf; leaf; leaf = leaf->next) {
+    AsteroidField::SphereQuery query;
+    field.beginSphereQuery(query, Sphere{leaf->centre, leaf->radius});
+    while (FieldAsteroid* asteroid = field.nextInSphere(query)) {
+      Collidable& posed = asteroid->poseBody(field.world());
+      resolveContact(*static_cast<Collidable*>(leaf->user), posed, dt);
+      if (asteroid->promoteIfHit(posed)) field.removeCurrent(query);
+    }
+  }
+  for (const SphereTreeNode* child = node.firstChild; child; child = child->next)
+    collideWithFieldAsteroids(*child, field, dt);
+}
+
 }  // namespace
 
 Matrix4 bodyMatrix(Vector3 position, const Matrix3& orientation) {
@@ -213,7 +231,7 @@ Matrix4 bodyMatrix(Vector3 position, const Matrix3& orientation) {
 void collideBodies(SphereTree& collisionTree, AsteroidField* field, float dt) {
   float span = dt;
   collisionTree.forEachPair(collisionTree.root(), collisionTree.root(), pairCallback, &span);
-  if (field != nullptr) collisionTree.forEachPairWithAsteroids(collisionTree.root(), *field, pairCallback, &span);
+  if (field != nullptr) collideWithFieldAsteroids(*collisionTree.root(), *field, dt);
 }
 
 void resolveContact(Collidable& a, Collidable& b, float dt) {

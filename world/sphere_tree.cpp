@@ -5,8 +5,6 @@
 #include <new>
 
 #include "base/geometry.h"
-#include "world/asteroid_field.h"
-#include "world/field_asteroid.h"
 
 namespace karvossa {
 namespace {
@@ -401,24 +399,6 @@ int SphereTree::forEachPair(SphereTreeNode* a, SphereTreeNode* b, SphereTreePair
       if (spheresOverlap(x->centre, x->radius, y->centre, y->radius)) calls += forEachPair(x, y, callback, data);
     }
   }
-  return calls;
-}
-
-int SphereTree::forEachPairWithAsteroids(SphereTreeNode* node, AsteroidField& field, SphereTreePairCallback callback,
-                                         void* data) {
-  int calls = 0;
-  for (SphereTreeLeaf* leaf = node->firstLeaf; leaf; leaf = leaf->next) {
-    AsteroidField::SphereQuery query;
-    field.beginSphereQuery(query, Sphere{leaf->centre, leaf->radius});
-    while (FieldAsteroid* asteroid = field.nextInSphere(query)) {
-      Collidable& posed = asteroid->poseBody(field.world());
-      callback(leaf->user, &posed, data);
-      ++calls;
-      if (asteroid->promoteIfHit(posed)) field.removeCurrent(query);
-    }
-  }
-  for (SphereTreeNode* child = node->firstChild; child; child = child->next)
-    calls += forEachPairWithAsteroids(child, field, callback, data);
   return calls;
 }
 

@@ -16,7 +16,6 @@
 
 namespace karvossa {
 
-class AsteroidField;
 struct Sphere;
 struct SphereTreeNode;
 
@@ -88,8 +87,6 @@ class SphereTree {
   // Reports overlapping leaf pairs of the two subtrees (a pair that shares a node is reported in both orders);
   // gives the number of callback calls. The World's collision pass calls it with the root as both nodes.
   int forEachPair(SphereTreeNode* a, SphereTreeNode* b, SphereTreePairCallback callback, void* data);
-  // Every leaf of the subtree against the field asteroids near it; a hit asteroid may turn into a loose body.
-  int forEachPairWithAsteroids(SphereTreeNode* node, AsteroidField& field, SphereTreePairCallback callback, void* data);
 
   SphereTreeNode* root() { return &root_; }
   int levelCount() const { return static_cast<int>(levels_.size()); }
