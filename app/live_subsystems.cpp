@@ -168,6 +168,7 @@ class LiveSubsystems final : public Subsystems {
 }  // namespace
 
 void connectWorld() {
+  world.setClock(secondsSinceStart);
   world.setStepListener([](float time) { battle.update(time); });
   world.setInputBindings(&profile.controls());
 }

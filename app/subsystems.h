@@ -118,7 +118,8 @@ Subsystems& subsystems();
 void setSubsystems(Subsystems* replacement);
 // Lets the menus start the attract battle through the implementation in use (see ui/scene_visibility.h).
 void installAttractBattleStarter();
-// Hands the World what it reads from above: the battle's update as its step listener and the player's controls.
+// Hands the World what it reads from above: the program's clock, the battle's update as its step listener and
+// the player's controls.
 void connectWorld();
 
 }  // namespace karvossa

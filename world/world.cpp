@@ -8,7 +8,6 @@
 #include "audio/audio_system.h"
 #include "base/block_pool.h"
 #include "base/geometry.h"
-#include "core/clock.h"
 #include "core/input_bindings.h"
 #include "core/settings.h"
 #include "render/gl_caps.h"
@@ -54,7 +53,9 @@ World::~World() {
   environment_.release();
 }
 
-float World::wallTime() const { return secondsSinceStart() - clockBase_; }
+double World::wallClock() const { return clock_ ? clock_() : 0.0; }
+
+float World::wallTime() const { return static_cast<float>(wallClock() - clockBase_); }
 
 float World::frameRenderTime() const {
   if (paused_) return pausedTime_;
@@ -91,7 +92,7 @@ void World::createAsteroidField(int32_t seed, int32_t asteroidsPerCell, Vector3 
   fieldAsteroidBody = new FieldAsteroidBody(*this);
 }
 
-void World::seedRandom(float base, uint32_t battleSeed) {
+void World::seedRandom(double base, uint32_t battleSeed) {
   random_.setState(battleSeed ^ kRandomSeedConstant);
   effectsRandom.setState(random_.next() ^ kRandomSeedConstant);
   clockBase_ = base;
@@ -103,10 +104,10 @@ void World::stepOnce() {
   audioSystem.pauseGroup(FlightSounds);
 }
 
-void World::setPaused(bool paused, float now) {
+void World::setPaused(bool paused, double now) {
   if (paused == paused_) return;
   if (paused) {
-    pausedTime_ = now - clockBase_;
+    pausedTime_ = static_cast<float>(now - clockBase_);
     audioSystem.pauseGroup(FlightSounds);
   } else {
     clockBase_ = now - pausedTime_;
@@ -130,21 +131,24 @@ void World::endFlight() {
 void World::advance() {
   behind_ = false;
   if (paused_) return;
-  float now = wallTime();
-  if (!(simTime_ + kStepLength > now)) {
-    pollInput();
-    for (int i = 0; i < kMaxStepsPerFrame; ++i) {
-      simTime_ += kStepLength;
-      step(simTime_);
-      now = wallTime();
-      if (simTime_ + kStepLength > now) break;
+  for (int stepsRun = 0;; ++stepsRun) {
+    switch (nextStepDecision(simTime_, wallTime(), stepsRun)) {
+      case StepDecision::Wait:
+        return;
+      case StepDecision::Step:
+        if (stepsRun == 0) pollInput();
+        simTime_ += kStepLength;
+        step(simTime_);
+        break;
+      case StepDecision::DropBacklog:
+        clockBase_ = wallClock() - simTime_;
+        behind_ = true;
+        return;
     }
   }
-  if (!(simTime_ + kStepLength > now)) {
-    clockBase_ = secondsSinceStart() - simTime_;
-    behind_ = true;
-  }
 }
+
+void World::setClock(WallClock clock) { clock_ = std::move(clock); }
 
 void World::setStepListener(StepListener listener) { stepListener_ = std::move(listener); }
 

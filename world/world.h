@@ -2,12 +2,12 @@
 //
 // The World owns the camera, the space backdrop, the collision and proximity sphere trees, the asteroid field of
 // the current battle, the registry of every live flight object (a list of handles in creation order), the effect
-// list, two random generators and the flight clock. What the flight needs from above is handed in: the
-// player's input bindings and a step listener that runs last in every step (the program installs the battle's
-// update there). The simulation runs in fixed steps of 1/30 s on its own
-// clock `simTime` (World::time); advance() runs at most 8 steps per frame and drops a larger backlog. Every walk
-// that affects the simulation follows the registry, that is creation order, never addresses. Registered objects
-// are not deleted by the destructor: endFlight() removes them.
+// list, two random generators and the flight clock. The simulation runs in fixed steps of 1/30 s on its own
+// clock `simTime` (World::time, float seconds since the flight began); advance() runs at most 8 steps per frame
+// and drops a larger backlog (world/fixed_step.h). What the flight needs from above is handed in: the wall clock
+// it keeps time on, the player's input bindings and a step listener that runs last in every step (the program
+// installs the battle's update there). Every walk that affects the simulation follows the registry, that is
+// creation order, never addresses. Registered objects are not deleted by the destructor: endFlight() removes them.
 #pragma once
 
 #include <cstdint>
@@ -16,9 +16,11 @@
 
 #include "base/random.h"
 #include "base/vector.h"
+#include "core/clock.h"
 #include "render/camera.h"
 #include "render/effect_list.h"
 #include "render/environment.h"
+#include "world/fixed_step.h"
 #include "world/sphere_tree.h"
 
 namespace karvossa {
@@ -38,9 +40,9 @@ struct CameraRegion {
 
 class World {
  public:
-  // The single-precision value of 1/30; also the frame time handed to the control polling.
-  static constexpr float kStepLength = 1.0f / 30.0f;
-  static constexpr int kMaxStepsPerFrame = 8;
+  // Also the frame time handed to the control polling.
+  static constexpr float kStepLength = kFixedStepLength;
+  static constexpr int kMaxStepsPerFrame = kMaxFixedStepsPerFrame;
 
   // Called with the new simulation time at the end of every step.
   using StepListener = std::function<void(float time)>;
@@ -58,11 +60,12 @@ class World {
   void rebuildEnvironment();
   // Replaces the asteroid field and fills the cells around the camera.
   void createAsteroidField(int32_t seed, int32_t asteroidsPerCell, Vector3 centre, float radius);
-  // Seeds both generators from the battle seed and puts simulation time 0 at `clockBase`.
-  void seedRandom(float clockBase, uint32_t battleSeed);
+  // Seeds both generators from the battle seed and puts simulation time 0 at `clockBase` (wall-clock seconds).
+  void seedRandom(double clockBase, uint32_t battleSeed);
   // One step at the current simTime, then the flight sounds are paused.
   void stepOnce();
-  void setPaused(bool paused, float now);
+  // `now` in wall-clock seconds.
+  void setPaused(bool paused, double now);
   // Deletes every registered object, the field and the camera's target; nothing when no flight is active.
   void endFlight();
   // Per frame, before anything is drawn: runs the steps that are due.
@@ -75,6 +78,8 @@ class World {
   // One simulation step at `time`, the new simTime.
   void step(float time);
 
+  // Without a clock (the default) the wall clock stands at 0.
+  void setClock(WallClock clock);
   // An empty listener is allowed (the step ends with the camera).
   void setStepListener(StepListener listener);
   // Polled once per frame that steps, with 1/30; null (the default) polls nothing. Not owned.
@@ -93,7 +98,7 @@ class World {
   bool isActive() const { return active_; }
   bool isPaused() const { return paused_; }
   bool isBehind() const { return behind_; }
-  float clockBase() const { return clockBase_; }
+  double clockBase() const { return clockBase_; }
   float pausedTime() const { return pausedTime_; }
   ObjectHandle* registryHead() const { return registryHead_; }
   ObjectHandle* registryTail() const { return registryTail_; }
@@ -116,12 +121,14 @@ class World {
   void forEachObject(Pass pass);
   void pollInput();
   void collectVisible();
+  double wallClock() const;
+  // The flight clock: wall-clock seconds since `clockBase`.
   float wallTime() const;
 
   bool active_ = false;
   Environment environment_;
   CameraRegion cameraRegion_;
-  float clockBase_ = 0;
+  double clockBase_ = 0;
   float simTime_ = 0;
   float pausedTime_ = 0;
   bool paused_ = false;
@@ -132,6 +139,7 @@ class World {
   ObjectHandle* walkNext_ = nullptr;
   bool walking_ = false;
   Random random_;
+  WallClock clock_;
   StepListener stepListener_;
   InputBindings* inputBindings_ = nullptr;
 };

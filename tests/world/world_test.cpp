@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "base/block_pool.h"
-#include "core/clock.h"
 #include "render/render_parameters.h"
 #include "test_bodies.h"
 #include "world/asteroid_field.h"
@@ -24,19 +23,16 @@ constexpr float kStep = World::kStepLength;
 class WorldClockTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    setClockSource([this] { return now; });
+    flight.setClock([this] { return now; });
     flight.reset();
-    flight.seedRandom(0, 17);
+    flight.seedRandom(now, 17);
     flight.setPaused(false, now);
     counter = new RecordingObject(flight, "counter", &log);
   }
-  void TearDown() override {
-    flight.endFlight();
-    setClockSource({});
-  }
+  void TearDown() override { flight.endFlight(); }
   int stepsRun() const { return static_cast<int>(std::count(log.begin(), log.end(), "counter.step")); }
 
-  float now = 0;
+  double now = 0;
   World flight;
   std::vector<std::string> log;
   RecordingObject* counter = nullptr;
@@ -65,10 +61,10 @@ TEST_F(WorldClockTest, ALateFrameRunsEightStepsAndDropsTheRest) {
   for (int i = 0; i < World::kMaxStepsPerFrame; ++i) expected += kStep;
   EXPECT_EQ(flight.time(), expected) << "every step is exactly 1/30";
   EXPECT_EQ(flight.frameRenderTime(), flight.time());
-  EXPECT_FLOAT_EQ(flight.clockBase(), now - flight.time());
+  EXPECT_DOUBLE_EQ(flight.clockBase(), now - flight.time());
 
   log.clear();
-  now += 0.01f;
+  now += 0.01;
   flight.advance();
   EXPECT_EQ(stepsRun(), 0) << "no backlog is left after the re-base";
   EXPECT_FALSE(flight.isBehind());
@@ -81,7 +77,7 @@ TEST_F(WorldClockTest, PauseFreezesTheClockAndResumeContinuesIt) {
   now = 0.3f;
   flight.advance();
   const float simTime = flight.time();
-  const float wall = now - flight.clockBase();
+  const auto wall = static_cast<float>(now - flight.clockBase());
 
   flight.setPaused(true, now);
   EXPECT_FLOAT_EQ(flight.pausedTime(), wall);
@@ -93,10 +89,33 @@ TEST_F(WorldClockTest, PauseFreezesTheClockAndResumeContinuesIt) {
   EXPECT_EQ(stepsRun(), 0);
   EXPECT_FLOAT_EQ(flight.frameRenderTime(), wall);
 
-  now = 10.3f;
+  now = 10.3;
   flight.setPaused(false, now);
   EXPECT_EQ(flight.time(), simTime);
   EXPECT_NEAR(now - flight.clockBase(), wall, 1e-5f);
+}
+
+// Four and a half hours into the run, where a float wall clock would be off by 2 ms.
+class WorldLongRunTest : public WorldClockTest {
+ protected:
+  void SetUp() override {
+    now = 4.5 * 3600 + 0.0005;
+    WorldClockTest::SetUp();
+  }
+};
+
+TEST_F(WorldLongRunTest, KeepsTheFlightClockExactAfterHoursOfPlay) {
+  const double start = now;
+  now = start + 0.1105;
+  flight.advance();
+  EXPECT_EQ(stepsRun(), 3);
+  EXPECT_NEAR(flight.frameRenderTime(), 0.1105f, 1e-6f);
+
+  flight.setPaused(true, now);
+  now += 600;
+  flight.setPaused(false, now);
+  now += 0.001;
+  EXPECT_NEAR(flight.frameRenderTime(), 0.1115f, 1e-6f);
 }
 
 TEST(WorldTest, ResetLeavesAPausedActiveFlightAtTimeZero) {
@@ -114,7 +133,7 @@ TEST(WorldTest, SeedRandomDerivesBothGeneratorsFromTheBattleSeed) {
   World first, second;
   first.seedRandom(3, 12345);
   second.seedRandom(7, 12345);
-  EXPECT_EQ(first.clockBase(), 3.0f);
+  EXPECT_EQ(first.clockBase(), 3.0);
   EXPECT_EQ(first.time(), 0.0f);
   Random expected(12345u ^ kRandomSeedConstant);
   const uint32_t firstDraw = expected.next();
