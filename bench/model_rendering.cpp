@@ -14,6 +14,7 @@
 
 #include "core/resource_locator.h"
 #include "core/settings.h"
+#include "render/draw_context.h"
 #include "render/gl_caps.h"
 #include "render/model.h"
 #include "render/model_render.h"
@@ -77,6 +78,8 @@ void BM_DrawShips(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   const int columns = static_cast<int>(std::ceil(std::sqrt(count)));
   const GLfloat light[4] = {0.3f, 0.8f, 0.5f, 0};
+  DrawContext context;
+  context.caps = currentCombiningCaps();
   double triangles = 0;
   for (auto _ : state) {
     glViewport(0, 0, kWidth, kHeight);
@@ -106,10 +109,12 @@ void BM_DrawShips(benchmark::State& state) {
           const Vector4 modelLight(m[0] * light[0] + m[1] * light[1] + m[2] * light[2],
                                    m[4] * light[0] + m[5] * light[1] + m[6] * light[2],
                                    m[8] * light[0] + m[9] * light[1] + m[10] * light[2], 0);
-          ship.draw(0, modelLight, distanceSquared);
+          DrawContext lit = context;
+          lit.light = modelLight;
+          ship.draw(lit, distanceSquared);
           frameTriangles += ship.levels[chooseLevel(ship.levels, distanceSquared, lodFactor)].triangleCount;
         } else {
-          ship.drawGlow(0, distanceSquared);
+          ship.drawGlow(context, distanceSquared);
         }
       }
       if (pass == 0) {

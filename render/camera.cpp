@@ -2,14 +2,10 @@
 
 #include <GL/gl.h>
 
-#include "base/matrix.h"
-#include "world/message.h"
-#include "world/world_object.h"
-
 namespace karvossa {
 
 void Camera::setPose(Vector3 position, const Matrix3& orientation) {
-  setTarget(nullptr);
+  leaveTarget();
   position_ = position;
   orientation_ = orientation;
   mode = CameraMode::Fixed;
@@ -18,7 +14,7 @@ void Camera::setPose(Vector3 position, const Matrix3& orientation) {
 }
 
 void Camera::setFreeFly() {
-  setTarget(nullptr);
+  leaveTarget();
   mode = CameraMode::FreeFly;
 }
 
@@ -26,17 +22,9 @@ void Camera::handleMouseMotion(const SDL_Event&) {}
 
 void Camera::handleMouseButton(const SDL_Event&) {}
 
-void Camera::setTarget(WorldObject* object) {
-  WorldObject* old = target.object();
-  if (object == old && (object || target.empty())) return;
-  target.reset(object);
-  if (old) old->handleMessage(Message::cameraLeaves());
-  if (object) object->handleMessage(Message::cameraFollows());
-}
-
 void Camera::update(float) {
   // A followed object that died leaves the camera standing where it was.
-  if (mode != CameraMode::Fixed && mode != CameraMode::FreeFly && !target.object()) setPose(position_, orientation_);
+  if (mode != CameraMode::Fixed && mode != CameraMode::FreeFly && !hasTarget()) setPose(position_, orientation_);
 }
 
 void Camera::smoothChase(float) {}

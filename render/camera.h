@@ -1,6 +1,7 @@
-// The viewpoint of the flight, a member of the World. It stands at a pose or follows an object (its `target`);
-// the object it starts to follow gets CameraFollows and the one it leaves CameraLeaves. The World places it per
-// frame (update), smooths the chase per step (smoothChase) and applies its view before drawing.
+// The viewpoint of the flight. It stands at a pose or follows something; what it follows, and how losing it
+// is seen, is supplied by the camera of the World (world/flight_camera.h), so this class knows nothing of the
+// flight objects. It is placed per frame (update), smooths the chase per step (smoothChase) and applies its view
+// before drawing.
 #pragma once
 
 #include <SDL.h>
@@ -9,11 +10,9 @@
 
 #include "base/matrix.h"
 #include "base/vector.h"
-#include "world/object_handle.h"
+#include "render/view.h"
 
 namespace karvossa {
-
-class WorldObject;
 
 enum class CameraMode : int32_t { Fixed = 0, Attached = 1, Orbit = 2, Chase = 3, FreeFly = 4 };
 
@@ -21,13 +20,11 @@ class Camera {
  public:
   // Stands at the pose, following nothing; mode Fixed, velocities zero.
   void setPose(Vector3 position, const Matrix3& orientation);
-  // The free camera: it leaves its object and flies under the mouse from where it is.
+  // The free camera: it leaves what it follows and flies under the mouse from where it is.
   void setFreeFly();
   // Mouse input for the free camera while no menu is shown.
   void handleMouseMotion(const SDL_Event& event);
   void handleMouseButton(const SDL_Event& event);
-  // Changes the followed object (null for none), sending CameraLeaves and CameraFollows.
-  void setTarget(WorldObject* object);
   // Places the camera for the frame at render time t.
   void update(float renderTime);
   // One chase smoothing step per simulation step.
@@ -41,12 +38,18 @@ class Camera {
   Vector3 position() const { return position_; }
   Vector3 velocity() const { return velocity_; }
   const Matrix3& orientation() const { return orientation_; }
+  View view() const { return {position_, orientation_}; }
   void setVelocity(Vector3 velocity) { velocity_ = velocity; }
-  // The followed object, or null.
-  WorldObject* followedObject() const { return target.object(); }
 
   CameraMode mode = CameraMode::Fixed;
-  ObjectRef target;
+
+ protected:
+  Camera() = default;
+  ~Camera() = default;
+  // Stops following (setPose and setFreeFly call it first).
+  virtual void leaveTarget() = 0;
+  // True while the followed thing lives; a following camera that has lost it stands where it was.
+  virtual bool hasTarget() const = 0;
 
  private:
   Vector3 position_;

@@ -4,12 +4,15 @@
 
 namespace karvossa {
 
+struct DrawContext;
+
 class Drawable {
  public:
-  // The normal passes, at the World's render time.
-  virtual void draw(float time) = 0;
+  // The normal passes, with what the World hands over for the frame (its render time, the world-space light,
+  // the view, the environment's cube maps and light colour, the driver's features).
+  virtual void draw(const DrawContext& context) = 0;
   // The glow passes.
-  virtual void drawGlow(float time) = 0;
+  virtual void drawGlow(const DrawContext& context) = 0;
 
  protected:
   ~Drawable() = default;

@@ -2,15 +2,15 @@
 
 #include <cmath>
 
-#include "render/camera.h"
+#include "render/draw_context.h"
 #include "render/drawable.h"
 
 namespace karvossa {
 
-void EffectList::setView(const Camera& camera, float coneHalfAngle) {
-  viewDirection_ = -camera.orientation().c2;
+void EffectList::setView(const View& view, float coneHalfAngle) {
+  viewDirection_ = -view.orientation.c2;
   coneHalfAngle_ = coneHalfAngle;
-  eye_ = camera.position();
+  eye_ = view.position;
   coneSin_ = std::sin(coneHalfAngle);
   coneSinSquared_ = coneSin_ * coneSin_;
   coneCosSquared_ = 1 - coneSinSquared_;
@@ -38,20 +38,20 @@ void EffectList::addTransparent(Drawable* drawable, Vector3 position) {
 
 void EffectList::sortTransparent() {}
 
-void EffectList::drawOpaqueGlow(float time) {
-  for (Drawable* drawable : opaque_) drawable->drawGlow(time);
+void EffectList::drawOpaqueGlow(const DrawContext& context) {
+  for (Drawable* drawable : opaque_) drawable->drawGlow(context);
 }
 
-void EffectList::drawTransparentGlow(float time) {
-  for (auto entry = transparent_.rbegin(); entry != transparent_.rend(); ++entry) entry->drawable->drawGlow(time);
+void EffectList::drawTransparentGlow(const DrawContext& context) {
+  for (auto entry = transparent_.rbegin(); entry != transparent_.rend(); ++entry) entry->drawable->drawGlow(context);
 }
 
-void EffectList::drawOpaque(float time) {
-  for (Drawable* drawable : opaque_) drawable->draw(time);
+void EffectList::drawOpaque(const DrawContext& context) {
+  for (Drawable* drawable : opaque_) drawable->draw(context);
 }
 
-void EffectList::drawTransparent(float time) {
-  for (auto entry = transparent_.rbegin(); entry != transparent_.rend(); ++entry) entry->drawable->draw(time);
+void EffectList::drawTransparent(const DrawContext& context) {
+  for (auto entry = transparent_.rbegin(); entry != transparent_.rend(); ++entry) entry->drawable->draw(context);
 }
 
 }  // namespace karvossa

@@ -7,11 +7,12 @@
 #include <vector>
 
 #include "base/vector.h"
+#include "render/view.h"
 
 namespace karvossa {
 
-class Camera;
 class Drawable;
+struct DrawContext;
 
 class EffectList {
  public:
@@ -20,18 +21,18 @@ class EffectList {
     Drawable* drawable = nullptr;
   };
 
-  // Starts a frame seen from the camera with a view cone of the given half angle (strictly between 0 and a
-  // right angle).
-  void setView(const Camera& camera, float coneHalfAngle);
+  // Starts a frame seen from the view (the camera's) with a view cone of the given half angle (strictly between
+  // 0 and a right angle).
+  void setView(const View& view, float coneHalfAngle);
   // True when the sphere touches the view cone.
   bool isSphereVisible(Vector3 centre, float radius) const;
   void addOpaque(Drawable* drawable);
   void addTransparent(Drawable* drawable, Vector3 position);
   void sortTransparent();
-  void drawOpaqueGlow(float time);
-  void drawTransparentGlow(float time);
-  void drawOpaque(float time);
-  void drawTransparent(float time);
+  void drawOpaqueGlow(const DrawContext& context);
+  void drawTransparentGlow(const DrawContext& context);
+  void drawOpaque(const DrawContext& context);
+  void drawTransparent(const DrawContext& context);
 
   const std::vector<Drawable*>& opaque() const { return opaque_; }
   const std::vector<TransparentEntry>& transparent() const { return transparent_; }

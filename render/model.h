@@ -1,7 +1,7 @@
 // A .model file held in memory: materials and levels of detail, each level a triangle soup split into
 // groups that share one material. Models are created empty by the resource cache, filled by load() in a
-// batch load, drawn by the model renderer (render/model_render.cpp and its neighbours: draw, drawGlow, display lists) and read
-// as a plain triangle mesh (level 0) by the collision shapes.
+// batch load, drawn by the model renderer (render/model_render.cpp and its neighbours: draw, drawGlow, display lists)
+// and read as a plain triangle mesh (level 0) by the collision shapes.
 //
 // Ownership: the model owns its materials and levels; a material owns its texture handles (references in
 // the resource cache); a group points at its material and views its level's vertex arrays.
@@ -21,6 +21,8 @@
 #include "render/resource_handle.h"
 
 namespace karvossa {
+
+struct DrawContext;
 
 enum LayerType : int32_t {
   LayerAbsent = -1,
@@ -142,10 +144,10 @@ class Model {
   uint32_t triangleCount() const { return levels.front().triangleCount; }
   const Vector3* faceNormals() const { return levels.front().faceNormals.data(); }
 
-  // Drawing, defined by the model renderer. time drives pulses and scrolling; light is in model space
+  // Drawing, defined by the model renderer, with what the context hands it: its light is in model space
   // (w = 0 a direction, else a position).
-  void draw(float time, Vector4 light, float distanceSquared);
-  void drawGlow(float time, float distanceSquared);
+  void draw(const DrawContext& context, float distanceSquared);
+  void drawGlow(const DrawContext& context, float distanceSquared);
   void drawStaticLists(float time, Vector4 light, float distanceSquared);
   void drawGlowList(float time, float distanceSquared);
   void drawSolidColor(float r, float g, float b, float distanceSquared);

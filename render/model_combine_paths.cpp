@@ -9,9 +9,9 @@ namespace {
 
 // Forms D (or only N . L x E when the ambient needs its own pass) on the first units; returns the next free
 // unit, or -1 when the ambient must be added by a second pass.
-int setUpBumpLight(Units& units, const ModelGroup& group, BumpLightForm form) {
+int setUpBumpLight(Units& units, const DrawContext& context, const ModelGroup& group, BumpLightForm form) {
   bindBumpUnits(units, group);
-  const Vector3 e = lightColor();
+  const Vector3 e = context.lightColor;
   units.combineMode(0);
   combineRgb(GL_DOT3_RGB_ARB, {GL_TEXTURE}, {GL_TEXTURE1_ARB});
   combineAlpha(GL_PRIMARY_COLOR_ARB);
@@ -57,10 +57,11 @@ int setUpBumpLight(Units& units, const ModelGroup& group, BumpLightForm form) {
 }
 
 // Multiplies what the active unit receives by a layer's B on that unit (its texture, or its colour).
-void setUpLayerFactor(Units& units, int unit, float time, const ModelGroup& group, const MaterialLayer& layer) {
+void setUpLayerFactor(Units& units, int unit, const DrawContext& context, const ModelGroup& group,
+                      const MaterialLayer& layer) {
   const int index = layerIndex(*group.material, layer);
   if (hasColorTexture(layer)) {
-    bindLayerTexture(units, unit, time, layer, group.texCoords[index]);
+    bindLayerTexture(units, unit, context, layer, group.texCoords[index]);
     units.combineMode(unit);
     combineRgb(GL_MODULATE, {GL_TEXTURE}, {GL_PREVIOUS_ARB});
   } else {
@@ -79,21 +80,22 @@ void addAmbientPass(const ModelGroup& group) {
 }
 
 // Writes D x B of one layer: D on the first units, B on the next free one or by a multiplying pass.
-void drawBumpLit(float time, const ModelGroup& group, const MaterialLayer& layer, const CombiningCaps& caps) {
+void drawBumpLit(const DrawContext& context, const ModelGroup& group, const MaterialLayer& layer,
+                 const CombiningCaps& caps) {
   bool multiplyAfter = true;
   bool ambientPass = false;
   {
     Units units;
-    const int next = setUpBumpLight(units, group, planBumpLight(caps));
+    const int next = setUpBumpLight(units, context, group, planBumpLight(caps));
     ambientPass = next < 0;
     if (next >= 0 && next < caps.textureUnits) {
-      setUpLayerFactor(units, next, time, group, layer);
+      setUpLayerFactor(units, next, context, group, layer);
       multiplyAfter = false;
     }
     drawVertices(group);
   }
   if (ambientPass) addAmbientPass(group);
-  if (multiplyAfter) multiplyFrameByLayer(time, group, layer);
+  if (multiplyAfter) multiplyFrameByLayer(context, group, layer);
 }
 
 }  // namespace
@@ -101,28 +103,28 @@ void drawBumpLit(float time, const ModelGroup& group, const MaterialLayer& layer
 // ---------------------------------------------------------------------------------------------------------
 // Two layers without bump mapping.
 
-void drawTwoPassLayers(float time, const ModelGroup& group) {
+void drawTwoPassLayers(const DrawContext& context, const ModelGroup& group) {
   const Material& m = *group.material;
-  drawLayer(time, group, baseLayer(m), true);
+  drawLayer(context, group, baseLayer(m), true);
   BlendPass blend = secondLayerBlend(secondLayer(m));
-  drawLayer(time, group, secondLayer(m), true);
+  drawLayer(context, group, secondLayer(m), true);
 }
 
 // Base on unit 0 (its texture or colour times its factor), the second layer interpolated over it on unit 1
 // by its own texture alpha; optionally lit on unit 2.
-void setUpCombineMix(Units& units, float time, const ModelGroup& group, bool withFactors) {
+void setUpCombineMix(Units& units, const DrawContext& context, const ModelGroup& group, bool withFactors) {
   const Material& m = *group.material;
   const MaterialLayer& base = baseLayer(m);
   const MaterialLayer& second = secondLayer(m);
-  const float p0 = withFactors ? pulseOf(time, base) : 1.0f;
+  const float p0 = withFactors ? pulseOf(context.time, base) : 1.0f;
   const bool baseLit = withFactors && base.type == LayerLit;
   const bool secondLit = withFactors && second.type == LayerLit;
 
   // Unit 0: the base term.
   if (hasTexture(base)) {
-    bindLayerTexture(units, 0, time, base, group.texCoords[Material::kBase]);
+    bindLayerTexture(units, 0, context, base, group.texCoords[Material::kBase]);
   } else {
-    bindLayerTexture(units, 0, time, second, group.texCoords[Material::kSecond]);
+    bindLayerTexture(units, 0, context, second, group.texCoords[Material::kSecond]);
   }
   units.combineMode(0);
   if (hasColorTexture(base)) {
@@ -142,14 +144,14 @@ void setUpCombineMix(Units& units, float time, const ModelGroup& group, bool wit
   combineAlpha(GL_PRIMARY_COLOR_ARB);
 
   // Unit 1: w x S1 + (1 - w) x previous, w from this unit's texture alpha.
-  bindLayerTexture(units, 1, time, second, group.texCoords[Material::kSecond]);
+  bindLayerTexture(units, 1, context, second, group.texCoords[Material::kSecond]);
   units.combineMode(1);
   Arg secondColor{GL_TEXTURE};
   if (!hasColorTexture(second)) {
     if (secondLit) {
       secondColor = {GL_PRIMARY_COLOR_ARB};
     } else {
-      const Vector3 c = second.color * (withFactors ? pulseOf(time, second) : 1.0f);
+      const Vector3 c = second.color * (withFactors ? pulseOf(context.time, second) : 1.0f);
       units.constant(1, c.x, c.y, c.z);
       secondColor = {GL_CONSTANT_ARB};
     }
@@ -168,13 +170,13 @@ void setUpCombineMix(Units& units, float time, const ModelGroup& group, bool wit
   }
 }
 
-void drawCombine(float time, const ModelGroup& group) {
+void drawCombine(const DrawContext& context, const ModelGroup& group) {
   const Material& m = *group.material;
   const MaterialLayer& base = baseLayer(m);
   const MaterialLayer& second = secondLayer(m);
-  const CombineLayout layout = planCombine(m, glCaps.textureUnits);
+  const CombineLayout layout = planCombine(m, context.caps.textureUnits);
   if (layout == CombineLayout::FixedFunctionTwoPass) {
-    drawTwoPassLayers(time, group);
+    drawTwoPassLayers(context, group);
     return;
   }
   const bool bothLit = layout != CombineLayout::OnePass;
@@ -182,7 +184,7 @@ void drawCombine(float time, const ModelGroup& group) {
   setNormalArray(group, lit || isReflection(base) || isReflection(second));
   {
     Units units;
-    setUpCombineMix(units, time, group, !bothLit);
+    setUpCombineMix(units, context, group, !bothLit);
     if (layout == CombineLayout::OnePassLightingOnUnit2) {
       // Any texture enables the unit; its colour is not used.
       units.bind(2, second.texture.get());
@@ -209,13 +211,13 @@ void drawCombine(float time, const ModelGroup& group) {
 // GL_LIGHT0 off (the caller has turned it off).
 
 // Multiplies the frame by a layer's B (its texture or its colour), unlit.
-void multiplyFrameByLayer(float time, const ModelGroup& group, const MaterialLayer& layer) {
+void multiplyFrameByLayer(const DrawContext& context, const ModelGroup& group, const MaterialLayer& layer) {
   BlendPass multiply(GL_DST_COLOR, GL_ZERO);
   glDisable(GL_LIGHTING);
   setColor(hasColorTexture(layer) ? Vector3(1, 1, 1) : layer.color);
   if (hasColorTexture(layer)) {
     Units units;
-    bindLayerTexture(units, 0, time, layer, group.texCoords[layerIndex(*group.material, layer)]);
+    bindLayerTexture(units, 0, context, layer, group.texCoords[layerIndex(*group.material, layer)]);
     drawVertices(group);
   } else {
     drawVertices(group);
@@ -223,16 +225,16 @@ void multiplyFrameByLayer(float time, const ModelGroup& group, const MaterialLay
   glEnable(GL_LIGHTING);
 }
 
-void drawBumpCrossbar(float time, const ModelGroup& group, const CombiningCaps& caps) {
+void drawBumpCrossbar(const DrawContext& context, const ModelGroup& group, const CombiningCaps& caps) {
   glEnable(GL_LIGHTING);
   setColor({1, 1, 1});
-  drawBumpLit(time, group, baseLayer(*group.material), caps);
+  drawBumpLit(context, group, baseLayer(*group.material), caps);
   glDisable(GL_LIGHTING);
 }
 
 // Lays the layer that is not lit (B x P, unlit) over a frame holding the lit layer's term, weighted by the
 // second layer's texture alpha, so that the frame ends as w x X1 + (1 - w) x X0.
-void drawSecondLayerPass(float time, const ModelGroup& group, const MaterialLayer& other) {
+void drawSecondLayerPass(const DrawContext& context, const ModelGroup& group, const MaterialLayer& other) {
   const Material& m = *group.material;
   const MaterialLayer& second = secondLayer(m);
   const bool drawsSecond = &other == &second;
@@ -241,13 +243,13 @@ void drawSecondLayerPass(float time, const ModelGroup& group, const MaterialLaye
   BlendPass blend =
       sourceAlpha ? BlendPass(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA) : BlendPass(GL_ONE_MINUS_SRC_ALPHA, GL_SRC_ALPHA);
   Units units;
-  setColor(factorColor(time, other));
-  bindLayerTexture(units, 0, time, second, group.texCoords[Material::kSecond]);
+  setColor(factorColor(context.time, other));
+  bindLayerTexture(units, 0, context, second, group.texCoords[Material::kSecond]);
   units.combineMode(0);
   combineRgb(drawsSecond && hasColorTexture(second) ? GL_MODULATE : GL_REPLACE, {GL_PRIMARY_COLOR_ARB}, {GL_TEXTURE});
   combineAlpha(GL_TEXTURE);
   if (!drawsSecond && hasColorTexture(other)) {
-    bindLayerTexture(units, 1, time, other, group.texCoords[Material::kBase]);
+    bindLayerTexture(units, 1, context, other, group.texCoords[Material::kBase]);
     units.combineMode(1);
     combineRgb(GL_MODULATE, {GL_TEXTURE}, {GL_PREVIOUS_ARB});
     combineAlpha(GL_PREVIOUS_ARB);
@@ -256,11 +258,11 @@ void drawSecondLayerPass(float time, const ModelGroup& group, const MaterialLaye
 }
 
 // Multiplies the frame by w x B1 + (1 - w) x B0, unlit.
-void multiplyFrameByMix(float time, const ModelGroup& group) {
+void multiplyFrameByMix(const DrawContext& context, const ModelGroup& group) {
   glDisable(GL_LIGHTING);
   BlendPass multiply(GL_DST_COLOR, GL_ZERO);
   Units units;
-  setUpCombineMix(units, time, group, false);
+  setUpCombineMix(units, context, group, false);
   drawVertices(group);
 }
 
@@ -271,14 +273,14 @@ const MaterialLayer& otherLayerOf(const Material& m) {
   return baseLayer(m).type == LayerLit ? secondLayer(m) : baseLayer(m);
 }
 
-void drawBumpCombine(float time, const ModelGroup& group, const CombiningCaps& caps) {
+void drawBumpCombine(const DrawContext& context, const ModelGroup& group, const CombiningCaps& caps) {
   const Material& m = *group.material;
   glEnable(GL_LIGHTING);
   setColor({1, 1, 1});
   if (baseLayer(m).type == LayerLit && secondLayer(m).type == LayerLit) {
     {
       Units units;
-      if (setUpBumpLight(units, group, planBumpLight(caps)) < 0) {
+      if (setUpBumpLight(units, context, group, planBumpLight(caps)) < 0) {
         drawVertices(group);
         units.reset();
         addAmbientPass(group);
@@ -286,10 +288,10 @@ void drawBumpCombine(float time, const ModelGroup& group, const CombiningCaps& c
         drawVertices(group);
       }
     }
-    multiplyFrameByMix(time, group);
+    multiplyFrameByMix(context, group);
   } else {
-    drawBumpLit(time, group, litLayerOf(m), caps);
-    drawSecondLayerPass(time, group, otherLayerOf(m));
+    drawBumpLit(context, group, litLayerOf(m), caps);
+    drawSecondLayerPass(context, group, otherLayerOf(m));
   }
   glDisable(GL_LIGHTING);
 }

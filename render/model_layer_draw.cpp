@@ -2,7 +2,6 @@
 #include "render/gl_caps.h"
 #include "render/model_render_local.h"
 #include "render/shared_media.h"
-#include "world/world.h"
 
 namespace karvossa::model_draw {
 
@@ -55,8 +54,8 @@ Vector3 factorColor(float time, const MaterialLayer& layer) {
 
 namespace {
 
-const Texture* cubeMapOf(const MaterialLayer& layer) {
-  return layer.type == LayerAmbientReflection ? &world.environment().ambientCubeMap : &world.environment().skyCubeMap;
+const Texture* cubeMapOf(const DrawContext& context, const MaterialLayer& layer) {
+  return layer.type == LayerAmbientReflection ? context.ambientCubeMap : context.skyCubeMap;
 }
 
 }  // namespace
@@ -67,17 +66,17 @@ int layerIndex(const Material& material, const MaterialLayer& layer) {
 
 // Binds a layer's texture on a unit: a reflection cube map with generated coordinates turned by the camera,
 // or its own texture over the given coordinates, scrolled in animation mode 1.
-void bindLayerTexture(Units& units, int unit, float time, const MaterialLayer& layer,
+void bindLayerTexture(Units& units, int unit, const DrawContext& context, const MaterialLayer& layer,
                       const std::vector<Vector2>& coordinates) {
   if (isReflection(layer)) {
-    units.bind(unit, cubeMapOf(layer));
-    units.reflection(unit, world.camera.orientation());
+    units.bind(unit, cubeMapOf(context, layer));
+    units.reflection(unit, context.view.orientation);
     return;
   }
   units.bind(unit, layer.texture.get());
   if (!coordinates.empty()) units.coordinates(unit, 2, 0, coordinates.data());
   if (layer.animationMode == 1) {
-    const float t = time + layer.animationPhase;
+    const float t = context.time + layer.animationPhase;
     units.translateTexture(unit, t * layer.speedU, t * layer.speedV);
   }
 }
@@ -86,23 +85,21 @@ bool hasTexture(const MaterialLayer& layer) { return layer.texture.get() != null
 
 // One layer with the fixed-function pipeline. withColor is false for the whole-level lists, whose colour
 // the caller sets once.
-void drawLayer(float time, const ModelGroup& group, const MaterialLayer& layer, bool withColor) {
+void drawLayer(const DrawContext& context, const ModelGroup& group, const MaterialLayer& layer, bool withColor) {
   const int index = layerIndex(*group.material, layer);
   if (layer.type == LayerLit) glEnable(GL_LIGHTING);
   setNormalArray(group, needsNormals(layer));
-  if (withColor) setColor(layer.color, pulseOf(time, layer));
+  if (withColor) setColor(layer.color, pulseOf(context.time, layer));
   if (!hasTexture(layer)) {
     drawVertices(group);
   } else {
     Units units;
-    bindLayerTexture(units, 0, time, layer, group.texCoords[index]);
+    bindLayerTexture(units, 0, context, layer, group.texCoords[index]);
     drawVertices(group);
   }
   setNormalArray(group, false);
   if (layer.type == LayerLit) glDisable(GL_LIGHTING);
 }
-
-Vector3 lightColor() { return world.environment().lightColor; }
 
 // Units 0 and 1: the normal map and the normalisation cube map over the tangent-space light vectors.
 void bindBumpUnits(Units& units, const ModelGroup& group) {

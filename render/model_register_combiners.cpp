@@ -68,11 +68,11 @@ void finalMix(const MaterialLayer& second, GLenum secondUnit, GLenum x1, GLenum 
 
 // Register-combiner stages 0 and 1: spare0 = expand(normal) . expand(light), then spare0 x E + primary.
 // tint multiplies E; with the primary colour's material tinted alike this forms D x tint.
-void combinersFormLight(bool perStage, Vector3 tint = {1, 1, 1}) {
+void combinersFormLight(const DrawContext& context, bool perStage, Vector3 tint = {1, 1, 1}) {
   combinerInput(GL_COMBINER0_NV, GL_VARIABLE_A_NV, GL_TEXTURE0_ARB, GL_EXPAND_NORMAL_NV);
   combinerInput(GL_COMBINER0_NV, GL_VARIABLE_B_NV, GL_TEXTURE1_ARB, GL_EXPAND_NORMAL_NV);
   combinerOutput(GL_COMBINER0_NV, GL_SPARE0_NV, GL_DISCARD_NV, GL_DISCARD_NV, true);
-  const Vector3 light = lightColor();
+  const Vector3 light = context.lightColor;
   const Vector3 e(light.x * tint.x, light.y * tint.y, light.z * tint.z);
   if (perStage) {
     stageConstant(GL_COMBINER1_NV, GL_CONSTANT_COLOR0_NV, e);
@@ -95,22 +95,23 @@ void finalProduct(GLenum factor) {
 }
 
 // The source of a layer's B in the combiners: its unit's texture, or constant 1 holding its colour.
-GLenum layerSource(float time, Units& units, int unit, const ModelGroup& group, const MaterialLayer& layer) {
+GLenum layerSource(const DrawContext& context, Units& units, int unit, const ModelGroup& group,
+                   const MaterialLayer& layer) {
   if (!hasColorTexture(layer)) {
     combinerConstant(GL_CONSTANT_COLOR1_NV, layer.color.x, layer.color.y, layer.color.z);
     return GL_CONSTANT_COLOR1_NV;
   }
-  bindLayerTexture(units, unit, time, layer, group.texCoords[layerIndex(*group.material, layer)]);
+  bindLayerTexture(units, unit, context, layer, group.texCoords[layerIndex(*group.material, layer)]);
   return GL_TEXTURE0_ARB + unit;
 }
 
 // Writes D with the combiners (then the caller lays the layers over it).
-void drawCombinerLight(const ModelGroup& group) {
+void drawCombinerLight(const DrawContext& context, const ModelGroup& group) {
   Units units;
   bindBumpUnits(units, group);
   CombinerPass pass(false);
   setCombinerCount(2);
-  combinersFormLight(false);
+  combinersFormLight(context, false);
   finalProduct(GL_ZERO);
   finalInput(GL_VARIABLE_B_NV, GL_ZERO, GL_UNSIGNED_INVERT_NV);
   drawVertices(group);
@@ -118,18 +119,19 @@ void drawCombinerLight(const ModelGroup& group) {
 
 }  // namespace
 
-void drawRegisterCombiners(float time, const ModelGroup& group) {
+void drawRegisterCombiners(const DrawContext& context, const ModelGroup& group) {
   const Material& m = *group.material;
   const MaterialLayer& base = baseLayer(m);
   const MaterialLayer& second = secondLayer(m);
   const bool lit = base.type == LayerLit || second.type == LayerLit;
   setNormalArray(group, lit || isReflection(base) || isReflection(second));
   Units units;
-  bindLayerTexture(units, 0, time, second, group.texCoords[Material::kSecond]);
-  if (hasTexture(base)) bindLayerTexture(units, 1, time, base, group.texCoords[Material::kBase]);
+  bindLayerTexture(units, 0, context, second, group.texCoords[Material::kSecond]);
+  if (hasTexture(base)) bindLayerTexture(units, 1, context, base, group.texCoords[Material::kBase]);
   CombinerPass pass(false);
-  combinerConstant(GL_CONSTANT_COLOR0_NV, second.color.x, second.color.y, second.color.z, pulseOf(time, second));
-  combinerConstant(GL_CONSTANT_COLOR1_NV, base.color.x, base.color.y, base.color.z, pulseOf(time, base));
+  combinerConstant(GL_CONSTANT_COLOR0_NV, second.color.x, second.color.y, second.color.z,
+                   pulseOf(context.time, second));
+  combinerConstant(GL_CONSTANT_COLOR1_NV, base.color.x, base.color.y, base.color.z, pulseOf(context.time, base));
   setCombinerCount(1);
   combinerInput(GL_COMBINER0_NV, GL_VARIABLE_A_NV, hasColorTexture(second) ? GL_TEXTURE0_ARB : GL_CONSTANT_COLOR0_NV);
   combinerFactor(GL_COMBINER0_NV, GL_VARIABLE_B_NV, second, GL_CONSTANT_COLOR0_NV);
@@ -144,7 +146,7 @@ void drawRegisterCombiners(float time, const ModelGroup& group) {
   setNormalArray(group, false);
 }
 
-void drawBumpSingleRegisterCombiners(float time, const ModelGroup& group, const CombiningCaps& caps) {
+void drawBumpSingleRegisterCombiners(const DrawContext& context, const ModelGroup& group, const CombiningCaps& caps) {
   const MaterialLayer& layer = baseLayer(*group.material);
   const bool separateTexturePass = hasColorTexture(layer) && caps.textureUnits < 3;
   glEnable(GL_LIGHTING);
@@ -156,7 +158,7 @@ void drawBumpSingleRegisterCombiners(float time, const ModelGroup& group, const 
     combinerInput(GL_COMBINER0_NV, GL_VARIABLE_A_NV, GL_TEXTURE0_ARB, GL_EXPAND_NORMAL_NV);
     combinerInput(GL_COMBINER0_NV, GL_VARIABLE_B_NV, GL_TEXTURE1_ARB, GL_EXPAND_NORMAL_NV);
     combinerOutput(GL_COMBINER0_NV, GL_SPARE0_NV, GL_DISCARD_NV, GL_DISCARD_NV, true);
-    const Vector3 e = lightColor();
+    const Vector3 e = context.lightColor;
     combinerConstant(GL_CONSTANT_COLOR0_NV, e.x, e.y, e.z);
     if (separateTexturePass) {
       setCombinerCount(1);
@@ -166,22 +168,22 @@ void drawBumpSingleRegisterCombiners(float time, const ModelGroup& group, const 
       finalInput(GL_VARIABLE_D_NV, GL_PRIMARY_COLOR_NV);
     } else {
       setCombinerCount(2);
-      combinersFormLight(false);
-      finalProduct(layerSource(time, units, 2, group, layer));
+      combinersFormLight(context, false);
+      finalProduct(layerSource(context, units, 2, group, layer));
     }
     drawVertices(group);
   }
   if (separateTexturePass) {
     BlendPass multiply(GL_ZERO, GL_SRC_COLOR);
     Units units;
-    bindLayerTexture(units, 0, time, layer, group.texCoords[Material::kBase]);
+    bindLayerTexture(units, 0, context, layer, group.texCoords[Material::kBase]);
     glDisable(GL_LIGHTING);
     drawVertices(group);
   }
   glDisable(GL_LIGHTING);
 }
 
-void drawBumpRegisterCombiners(float time, const ModelGroup& group, const CombiningCaps& caps) {
+void drawBumpRegisterCombiners(const DrawContext& context, const ModelGroup& group, const CombiningCaps& caps) {
   const Material& m = *group.material;
   const MaterialLayer& base = baseLayer(m);
   const MaterialLayer& second = secondLayer(m);
@@ -194,8 +196,8 @@ void drawBumpRegisterCombiners(float time, const ModelGroup& group, const Combin
       bindBumpUnits(units, group);
       CombinerPass pass(caps.registerCombiners2);
       setCombinerCount(3);
-      combinersFormLight(caps.registerCombiners2);
-      bindLayerTexture(units, 2, time, second, group.texCoords[Material::kSecond]);
+      combinersFormLight(context, caps.registerCombiners2);
+      bindLayerTexture(units, 2, context, second, group.texCoords[Material::kSecond]);
       GLenum secondSource = GL_TEXTURE2_ARB;
       GLenum baseSource = GL_TEXTURE3_ARB;
       if (caps.registerCombiners2) {
@@ -207,7 +209,7 @@ void drawBumpRegisterCombiners(float time, const ModelGroup& group, const Combin
         combinerConstant(GL_CONSTANT_COLOR1_NV, base.color.x, base.color.y, base.color.z);
         baseSource = GL_CONSTANT_COLOR1_NV;
       }
-      if (hasColorTexture(base)) bindLayerTexture(units, 3, time, base, group.texCoords[Material::kBase]);
+      if (hasColorTexture(base)) bindLayerTexture(units, 3, context, base, group.texCoords[Material::kBase]);
       combinerInput(GL_COMBINER2_NV, GL_VARIABLE_A_NV, GL_SPARE0_NV);
       combinerInput(GL_COMBINER2_NV, GL_VARIABLE_B_NV, secondSource);
       combinerInput(GL_COMBINER2_NV, GL_VARIABLE_C_NV, GL_SPARE0_NV);
@@ -218,8 +220,8 @@ void drawBumpRegisterCombiners(float time, const ModelGroup& group, const Combin
       break;
     }
     case BumpCombinerLayout::BothLitTwoPass:
-      drawCombinerLight(group);
-      multiplyFrameByMix(time, group);
+      drawCombinerLight(context, group);
+      multiplyFrameByMix(context, group);
       break;
     case BumpCombinerLayout::OneLitOnePass: {
       const MaterialLayer& lit = litLayerOf(m);
@@ -232,14 +234,14 @@ void drawBumpRegisterCombiners(float time, const ModelGroup& group, const Combin
       // An untextured lit layer's colour goes into the light term itself (E and the ambient's material), so
       // the constants stay free for the other layer: D x B comes out of combiner 1.
       if (!litTextured) setColor(lit.color);
-      combinersFormLight(caps.registerCombiners2, litTextured ? Vector3(1, 1, 1) : lit.color);
+      combinersFormLight(context, caps.registerCombiners2, litTextured ? Vector3(1, 1, 1) : lit.color);
       // The second layer (for its alpha and perhaps its colour) on unit 2, a textured base on unit 3.
-      bindLayerTexture(units, 2, time, second, group.texCoords[Material::kSecond]);
-      if (hasColorTexture(base)) bindLayerTexture(units, 3, time, base, group.texCoords[Material::kBase]);
+      bindLayerTexture(units, 2, context, second, group.texCoords[Material::kSecond]);
+      if (hasColorTexture(base)) bindLayerTexture(units, 3, context, base, group.texCoords[Material::kBase]);
       const auto textureOf = [&](const MaterialLayer& layer) {
         return &layer == &second ? GLenum(GL_TEXTURE2_ARB) : GLenum(GL_TEXTURE3_ARB);
       };
-      const Vector3 otherColor = factorColor(time, other);
+      const Vector3 otherColor = factorColor(context.time, other);
       if (caps.registerCombiners2) {
         stageConstant(GL_COMBINER2_NV, GL_CONSTANT_COLOR1_NV, otherColor);
       } else {
@@ -274,14 +276,14 @@ void drawBumpRegisterCombiners(float time, const ModelGroup& group, const Combin
         bindBumpUnits(units, group);
         CombinerPass pass(false);
         setCombinerCount(2);
-        combinersFormLight(false);
-        finalProduct(layerSource(time, units, 2, group, lit));
+        combinersFormLight(context, false);
+        finalProduct(layerSource(context, units, 2, group, lit));
         drawVertices(group);
       } else {
-        drawCombinerLight(group);
-        multiplyFrameByLayer(time, group, lit);
+        drawCombinerLight(context, group);
+        multiplyFrameByLayer(context, group, lit);
       }
-      drawSecondLayerPass(time, group, otherLayerOf(m));
+      drawSecondLayerPass(context, group, otherLayerOf(m));
       break;
     }
   }

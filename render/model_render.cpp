@@ -9,17 +9,6 @@
 
 namespace karvossa {
 
-CombiningCaps currentCombiningCaps() {
-  CombiningCaps caps;
-  caps.registerCombiners = glCaps.glCombinerParameterfvNV != nullptr;
-  caps.registerCombiners2 = glCaps.glCombinerStageParameterfvNV != nullptr;
-  caps.envCombine = glCaps.hasTextureEnvCombine;
-  caps.atiCombine3 = glCaps.hasAtiCombine3;
-  caps.nvCombine4 = glCaps.hasNvCombine4;
-  caps.textureUnits = glCaps.textureUnits;
-  return caps;
-}
-
 namespace {
 
 using namespace model_draw;
@@ -29,59 +18,59 @@ bool bumpUsable(const ModelGroup& group) {
          !group.texCoords[ModelGroup::kBumpCoordinates].empty();
 }
 
-void drawGroup(float time, ModelGroup& group, bool bump, Vector4 light) {
+void drawGroup(const DrawContext& context, ModelGroup& group, bool bump) {
   if (group.primitive == 0 || group.vertexCount == 0) return;
   bump = bump && bumpUsable(group);
   setVertexArray(group);
   lockArrays(group);
   if (bump) {
-    computeLightVectors(group, light);
+    computeLightVectors(group, context.light);
     glDisable(GL_LIGHT0);
   } else {
     glEnable(GL_LIGHT0);
   }
   const Material& m = *group.material;
-  const CombiningCaps caps = currentCombiningCaps();
+  const CombiningCaps& caps = context.caps;
   switch (chooseGroupPath(bump, secondLayer(m).type != LayerAbsent, caps)) {
     case GroupPath::Layer:
-      drawLayer(time, group, baseLayer(m), true);
+      drawLayer(context, group, baseLayer(m), true);
       break;
     case GroupPath::TwoPassLayer:
-      drawTwoPassLayers(time, group);
+      drawTwoPassLayers(context, group);
       break;
     case GroupPath::Combine:
-      drawCombine(time, group);
+      drawCombine(context, group);
       break;
     case GroupPath::RegisterCombiners:
-      drawRegisterCombiners(time, group);
+      drawRegisterCombiners(context, group);
       break;
     case GroupPath::BumpCrossbar:
-      drawBumpCrossbar(time, group, caps);
+      drawBumpCrossbar(context, group, caps);
       break;
     case GroupPath::BumpSingleRegisterCombiners:
-      drawBumpSingleRegisterCombiners(time, group, caps);
+      drawBumpSingleRegisterCombiners(context, group, caps);
       break;
     case GroupPath::BumpCombine:
-      drawBumpCombine(time, group, caps);
+      drawBumpCombine(context, group, caps);
       break;
     case GroupPath::BumpRegisterCombiners:
-      drawBumpRegisterCombiners(time, group, caps);
+      drawBumpRegisterCombiners(context, group, caps);
       break;
   }
   unlockArrays();
   glDisableClientState(GL_VERTEX_ARRAY);
 }
 
-void drawGroupGlow(float time, const ModelGroup& group) {
+void drawGroupGlow(const DrawContext& context, const ModelGroup& group) {
   if (group.primitive == 0 || group.vertexCount == 0) return;
   const MaterialLayer& glow = glowLayer(*group.material);
   setVertexArray(group);
   lockArrays(group);
   if (glow.hasAlphaTexture) {
     BlendPass blend(glow.blend ? GL_SRC_ALPHA : GL_ONE_MINUS_SRC_ALPHA, GL_ZERO);
-    drawLayer(time, group, glow, true);
+    drawLayer(context, group, glow, true);
   } else {
-    drawLayer(time, group, glow, true);
+    drawLayer(context, group, glow, true);
   }
   unlockArrays();
   glDisableClientState(GL_VERTEX_ARRAY);
@@ -90,7 +79,7 @@ void drawGroupGlow(float time, const ModelGroup& group) {
 void drawGroupStatic(const ModelGroup& group, const MaterialLayer& layer) {
   if (group.primitive == 0 || group.vertexCount == 0) return;
   setVertexArray(group);
-  drawLayer(0, group, layer, false);
+  drawLayer(DrawContext(), group, layer, false);
   glDisableClientState(GL_VERTEX_ARRAY);
 }
 
@@ -133,7 +122,7 @@ void recordList(ModelMesh& level, int index, Wanted wanted, Draw draw) {
   if (list != 0) glEndList();
 }
 
-void compileBaseList(ModelMesh& level, int index, bool bumpGroups) {
+void compileBaseList(const DrawContext& context, ModelMesh& level, int index, bool bumpGroups) {
   if (wholeLevelBase(level, bumpGroups)) {
     level.wholeLevel[index] = true;
     const GLuint list = glGenLists(1);
@@ -153,10 +142,10 @@ void compileBaseList(ModelMesh& level, int index, bool bumpGroups) {
         const Material& m = *g.material;
         return m.hasBumpMap() == bumpGroups && isStatic(baseLayer(m)) && isStatic(secondLayer(m));
       },
-      [](ModelGroup& g) { drawGroup(0, g, false, Vector4()); });
+      [&](ModelGroup& g) { drawGroup(context, g, false); });
 }
 
-void compileGlowList(ModelMesh& level) {
+void compileGlowList(const DrawContext& context, ModelMesh& level) {
   if (wholeLevelGlow(level)) {
     level.wholeLevel[2] = true;
     const GLuint list = glGenLists(1);
@@ -175,7 +164,7 @@ void compileGlowList(ModelMesh& level) {
         const MaterialLayer& glow = glowLayer(*g.material);
         return glow.type == LayerUnlit && glow.animationMode == 0;
       },
-      [](ModelGroup& g) { drawGroupGlow(0, g); });
+      [&](ModelGroup& g) { drawGroupGlow(context, g); });
 }
 
 void callList(const ModelMesh& level, int index, Vector3 wholeColor) {
@@ -191,7 +180,7 @@ const ModelMesh* levelFor(const Model& model, float distanceSquared) {
 
 }  // namespace
 
-void Model::draw(float time, Vector4 light, float distanceSquared) {
+void Model::draw(const DrawContext& context, float distanceSquared) {
   if (levels.empty()) return;
   const float reach = bumpRatio * boundingRadius;
   const bool bump = settings.bump && reach * reach > distanceSquared;
@@ -201,19 +190,19 @@ void Model::draw(float time, Vector4 light, float distanceSquared) {
   for (ModelGroup& group : level.groups) {
     if (group.inList[0]) continue;
     if (bump) {
-      drawGroup(time, group, group.material->hasBumpMap(), light);
+      drawGroup(context, group, group.material->hasBumpMap());
     } else if (!group.inList[1]) {
-      drawGroup(time, group, false, light);
+      drawGroup(context, group, false);
     }
   }
 }
 
-void Model::drawGlow(float time, float distanceSquared) {
+void Model::drawGlow(const DrawContext& context, float distanceSquared) {
   const ModelMesh* level = levelFor(*this, distanceSquared);
   if (level == nullptr) return;
   callList(*level, 2, {0, 0, 0});
   for (const ModelGroup& group : level->groups) {
-    if (!group.inList[2]) drawGroupGlow(time, group);
+    if (!group.inList[2]) drawGroupGlow(context, group);
   }
 }
 
@@ -262,6 +251,9 @@ void Model::drawUnlit(float, float distanceSquared) {
 }
 
 void Model::compileDisplayLists() {
+  // The lists hold only static layers: no time, light or reflection goes into them.
+  DrawContext context;
+  context.caps = currentCombiningCaps();
   for (ModelMesh& level : levels) {
     for (uint32_t& list : level.displayLists) {
       if (list != 0) glDeleteLists(list, 1);
@@ -269,9 +261,9 @@ void Model::compileDisplayLists() {
     level.displayLists = {};
     level.wholeLevel = {};
     for (ModelGroup& group : level.groups) group.inList = {};
-    compileBaseList(level, 0, false);
-    compileBaseList(level, 1, true);
-    compileGlowList(level);
+    compileBaseList(context, level, 0, false);
+    compileBaseList(context, level, 1, true);
+    compileGlowList(context, level);
   }
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "render/combining_caps.h"
 #include "render/model.h"
 
 namespace karvossa {
@@ -17,19 +18,6 @@ int chooseLevel(const std::vector<ModelMesh>& levels, float distanceSquared, flo
 
 // The brightness factor of a pulsing layer at a time (the caller adds any per-object phase).
 float layerPulseFactor(float time, const MaterialLayer& layer);
-
-// The texture-combining features the paths are chosen by.
-struct CombiningCaps {
-  bool registerCombiners = false;   // GL_NV_register_combiners entry points found
-  bool registerCombiners2 = false;  // GL_NV_register_combiners2 entry points found
-  bool envCombine = false;          // GL_ARB_texture_env_combine
-  bool atiCombine3 = false;         // GL_ATI_texture_env_combine3
-  bool nvCombine4 = false;          // GL_NV_texture_env_combine4
-  int textureUnits = 1;
-};
-
-// The features of the current driver, from glCaps.
-CombiningCaps currentCombiningCaps();
 
 enum class GroupPath {
   Layer,                        // one layer, fixed function

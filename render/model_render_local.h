@@ -17,6 +17,7 @@
 
 #include "base/matrix.h"
 #include "base/vector.h"
+#include "render/draw_context.h"
 #include "render/model.h"
 #include "render/model_render.h"
 #include "render/texture.h"
@@ -113,43 +114,41 @@ Vector3 factorColor(float time, const MaterialLayer& layer);
 int layerIndex(const Material& material, const MaterialLayer& layer);
 // Binds a layer's texture on a unit: a reflection cube map with generated coordinates turned by the camera,
 // or its own texture over the given coordinates, scrolled in animation mode 1.
-void bindLayerTexture(Units& units, int unit, float time, const MaterialLayer& layer,
+void bindLayerTexture(Units& units, int unit, const DrawContext& context, const MaterialLayer& layer,
                       const std::vector<Vector2>& coordinates);
 bool hasTexture(const MaterialLayer& layer);
 // One layer with the fixed-function pipeline. withColor is false for the whole-level lists, whose colour
 // the caller sets once.
-void drawLayer(float time, const ModelGroup& group, const MaterialLayer& layer, bool withColor);
+void drawLayer(const DrawContext& context, const ModelGroup& group, const MaterialLayer& layer, bool withColor);
 
-// The light colour E of the bump paths.
-Vector3 lightColor();
 // Units 0 and 1: the normal map and the normalisation cube map over the tangent-space light vectors.
 void bindBumpUnits(Units& units, const ModelGroup& group);
 
 // ---------------------------------------------------------------------------------------------------------
 // The combine paths, and the passes the register-combiner bump paths share with them.
 
-void drawTwoPassLayers(float time, const ModelGroup& group);
+void drawTwoPassLayers(const DrawContext& context, const ModelGroup& group);
 // Base on unit 0 (its texture or colour times its factor), the second layer interpolated over it on unit 1
 // by its own texture alpha; optionally lit on unit 2.
-void setUpCombineMix(Units& units, float time, const ModelGroup& group, bool withFactors);
-void drawCombine(float time, const ModelGroup& group);
-void drawBumpCrossbar(float time, const ModelGroup& group, const CombiningCaps& caps);
-void drawBumpCombine(float time, const ModelGroup& group, const CombiningCaps& caps);
+void setUpCombineMix(Units& units, const DrawContext& context, const ModelGroup& group, bool withFactors);
+void drawCombine(const DrawContext& context, const ModelGroup& group);
+void drawBumpCrossbar(const DrawContext& context, const ModelGroup& group, const CombiningCaps& caps);
+void drawBumpCombine(const DrawContext& context, const ModelGroup& group, const CombiningCaps& caps);
 // Multiplies the frame by a layer's B (its texture or its colour), unlit.
-void multiplyFrameByLayer(float time, const ModelGroup& group, const MaterialLayer& layer);
+void multiplyFrameByLayer(const DrawContext& context, const ModelGroup& group, const MaterialLayer& layer);
 // Lays the layer that is not lit (B x P, unlit) over a frame holding the lit layer's term, weighted by the
 // second layer's texture alpha, so that the frame ends as w x X1 + (1 - w) x X0.
-void drawSecondLayerPass(float time, const ModelGroup& group, const MaterialLayer& other);
+void drawSecondLayerPass(const DrawContext& context, const ModelGroup& group, const MaterialLayer& other);
 // Multiplies the frame by w x B1 + (1 - w) x B0, unlit.
-void multiplyFrameByMix(float time, const ModelGroup& group);
+void multiplyFrameByMix(const DrawContext& context, const ModelGroup& group);
 const MaterialLayer& litLayerOf(const Material& m);
 const MaterialLayer& otherLayerOf(const Material& m);
 
 // ---------------------------------------------------------------------------------------------------------
 // The NV register-combiner paths.
 
-void drawRegisterCombiners(float time, const ModelGroup& group);
-void drawBumpSingleRegisterCombiners(float time, const ModelGroup& group, const CombiningCaps& caps);
-void drawBumpRegisterCombiners(float time, const ModelGroup& group, const CombiningCaps& caps);
+void drawRegisterCombiners(const DrawContext& context, const ModelGroup& group);
+void drawBumpSingleRegisterCombiners(const DrawContext& context, const ModelGroup& group, const CombiningCaps& caps);
+void drawBumpRegisterCombiners(const DrawContext& context, const ModelGroup& group, const CombiningCaps& caps);
 
 }  // namespace karvossa::model_draw

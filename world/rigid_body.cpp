@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "base/geometry.h"
-#include "render/camera.h"
 #include "world/asteroid_field.h"
 #include "world/collision_shape.h"
+#include "world/flight_camera.h"
 #include "world/sphere_tree.h"
 #include "world/world.h"
 
@@ -69,7 +69,7 @@ void RigidBody::setPosition(Vector3 position) {
 }
 
 void RigidBody::setOrientation(const Matrix3& orientation) {
-  Camera& camera = world().camera;
+  FlightCamera& camera = world().camera;
   if (camera.followedObject() == this) camera.onTargetFrameChanged(previousOrientation_, orientation);
   orientation_ = previousOrientation_ = orientation;
   updateInverseInertiaWorld();

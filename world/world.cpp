@@ -10,6 +10,8 @@
 #include "base/geometry.h"
 #include "core/input_bindings.h"
 #include "core/settings.h"
+#include "render/combining_caps.h"
+#include "render/draw_context.h"
 #include "render/gl_caps.h"
 #include "render/glow_buffer.h"
 #include "render/render_parameters.h"
@@ -226,7 +228,7 @@ void World::collectVisible() {
     asteroidField->moveRegion(Sphere{cameraRegion_.centre, cameraRegion_.radius}, Sphere{region.centre, region.radius});
     cameraRegion_ = region;
   }
-  effectList.setView(camera, viewConeHalfAngle);
+  effectList.setView(camera.view(), viewConeHalfAngle);
   forEachObject([this](WorldObject& object) { object.collect(renderTime, effectList); });
   if (asteroidField) {
     // The far rectangle of the flight projection: 35 degrees to each side, and as high as the window is high
@@ -250,6 +252,15 @@ void World::collectVisible() {
 void World::render() {
   renderTime = frameRenderTime();
   collectVisible();
+  // What the drawables draw with: nothing in render reads the World.
+  DrawContext context;
+  context.time = renderTime;
+  context.light = environment_.light;
+  context.view = camera.view();
+  context.skyCubeMap = &environment_.skyCubeMap;
+  context.ambientCubeMap = &environment_.ambientCubeMap;
+  context.lightColor = environment_.lightColor;
+  context.caps = currentCombiningCaps();
 
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
@@ -258,8 +269,8 @@ void World::render() {
   // The glow image is made before the scene is drawn.
   if (settings.glow) {
     glowBuffer.beginCapture();
-    effectList.drawOpaqueGlow(renderTime);
-    effectList.drawTransparentGlow(renderTime);
+    effectList.drawOpaqueGlow(context);
+    effectList.drawTransparentGlow(context);
     glowBuffer.blur();
   }
 
@@ -278,8 +289,8 @@ void World::render() {
   glEnable(GL_LIGHT0);
 
   environment_.draw(camera, renderTime);
-  effectList.drawOpaque(renderTime);
-  effectList.drawTransparent(renderTime);
+  effectList.drawOpaque(context);
+  effectList.drawTransparent(context);
   camera.drawSpaceDust(renderTime);
   if (settings.glow) glowBuffer.composite();
 }

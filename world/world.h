@@ -17,10 +17,10 @@
 #include "base/random.h"
 #include "base/vector.h"
 #include "core/clock.h"
-#include "render/camera.h"
 #include "render/effect_list.h"
 #include "render/environment.h"
 #include "world/fixed_step.h"
+#include "world/flight_camera.h"
 #include "world/sphere_tree.h"
 
 namespace karvossa {
@@ -105,7 +105,7 @@ class World {
   const CameraRegion& cameraRegion() const { return cameraRegion_; }
 
   // Reached directly by the flight's subsystems.
-  Camera camera;
+  FlightCamera camera;
   SphereTree collisionTree;
   SphereTree proximityTree;
   std::unique_ptr<AsteroidField> asteroidField;

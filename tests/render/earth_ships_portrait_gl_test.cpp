@@ -69,11 +69,11 @@ class EarthShipsPortraitTest : public testing::GLSceneTest {
         const Vector4 light(m[0] * kLight.x + m[1] * kLight.y + m[2] * kLight.z,
                             m[4] * kLight.x + m[5] * kLight.y + m[6] * kLight.z,
                             m[8] * kLight.x + m[9] * kLight.y + m[10] * kLight.z, 0);
-        model.draw(0.3f, light, distance * distance);
+        model.draw(testing::driverContext(0.3f, light), distance * distance);
         glEnable(GL_BLEND);
         glBlendFunc(GL_ONE, GL_ONE);
         glDepthFunc(GL_LEQUAL);
-        model.drawGlow(0.3f, distance * distance);
+        model.drawGlow(testing::driverContext(0.3f), distance * distance);
         glDepthFunc(GL_LESS);
         glDisable(GL_BLEND);
         const testing::Frame tile = readFrame();

@@ -33,6 +33,14 @@ void openWindowOnce(int width, int height) {
 
 }  // namespace
 
+DrawContext driverContext(float time, Vector4 light) {
+  DrawContext context;
+  context.time = time;
+  context.light = light;
+  context.caps = currentCombiningCaps();
+  return context;
+}
+
 int Frame::coveredCount() const {
   int count = 0;
   for (int y = 0; y < height; ++y)

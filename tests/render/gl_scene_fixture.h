@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/vector.h"
+#include "render/draw_context.h"
 #include "render/gl_caps.h"
 #include "tests/render/data_root_fixture.h"
 
@@ -35,6 +36,9 @@ struct Frame {
   // Writes the frame as a PNG (top row first).
   void savePng(const std::string& path) const;
 };
+
+// What the World hands a model draw, on the driver as the test has masked glCaps: no cube maps unless given.
+DrawContext driverContext(float time, Vector4 light = {0, 1, 0, 0});
 
 class GLSceneTest : public DataRootTest {
  protected:

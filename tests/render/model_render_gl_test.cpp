@@ -16,7 +16,6 @@
 #include "tests/render/test_ship.h"
 #include "tools/datakit/content/data_set.h"
 #include "tools/datakit/content/earth_ships.h"
-#include "world/world.h"
 
 namespace karvossa {
 namespace {
@@ -62,7 +61,8 @@ class ModelRenderTest : public testing::GLSceneTest {
     return frame;
   }
   Frame drawAt(Model& model, Vector3 position) {
-    return drawAt(model, position, [](Model& m, Vector4 light, float d2) { m.draw(0.25f, light, d2); });
+    return drawAt(model, position,
+                  [](Model& m, Vector4 light, float d2) { m.draw(testing::driverContext(0.25f, light), d2); });
   }
 
   // The texture state every path must leave behind.
@@ -139,7 +139,7 @@ TEST_F(ModelRenderTest, LitPixelsDifferFromUnlitOnesAndFollowTheLight) {
   placeObject(kNear, 90, 25);
   GLfloat m[16];
   glGetFloatv(GL_MODELVIEW_MATRIX, m);
-  lit->draw(0, {-m[1] * 0.8f, -m[5] * 0.8f, -m[9] * 0.8f, 0}, lengthSquared(kNear));
+  lit->draw(testing::driverContext(0, {-m[1] * 0.8f, -m[5] * 0.8f, -m[9] * 0.8f, 0}), lengthSquared(kNear));
   EXPECT_GT(meanDifference(litFrame, readFrame()), 10);
 }
 
@@ -263,7 +263,7 @@ TEST_F(ModelRenderTest, GlowDrawsOnlyTheGlowLayer) {
   ModelHandle withGlow = load(testing::testShip(glowing), "Ships/glow.model");
   ModelHandle without = load(testing::testShip(testing::texturedHull(LayerLit)), "Ships/plain.model");
 
-  const auto glowDraw = [](Model& m, Vector4, float d2) { m.drawGlow(0, d2); };
+  const auto glowDraw = [](Model& m, Vector4, float d2) { m.drawGlow(testing::driverContext(0), d2); };
   const Frame glow = drawAt(*withGlow, kNear, glowDraw);
   const Frame plain = drawAt(*withGlow, kNear);
   EXPECT_GT(glow.coveredCount(), 10);
@@ -390,13 +390,17 @@ TEST_F(ModelRenderTest, DisplayListsHoldWholeLevelsOnlyWhenEveryGroupIsPlain) {
 }
 
 TEST_F(ModelRenderTest, ReflectionLayersSampleTheBackdropCubeMap) {
-  Texture& sky = world.environment().skyCubeMap;
+  Texture sky;
   sky.buildNormalizationCubeMap(16);
   ModelFileMaterial mirror;
   mirror.base.type = LayerSkyReflection;
   ModelHandle ship = load(testing::testShip(mirror));
   EXPECT_FALSE(ship->materials[0]->layers[0].colorGiven);
-  const Frame frame = drawAt(*ship, kNear);
+  const Frame frame = drawAt(*ship, kNear, [&sky](Model& m, Vector4 light, float d2) {
+    DrawContext context = testing::driverContext(0.25f, light);
+    context.skyCubeMap = &sky;
+    m.draw(context, d2);
+  });
   sky.release();
   ASSERT_GT(frame.coveredCount(), 100);
   // Directions vary over the hull, and so do the colours.
@@ -439,13 +443,14 @@ TEST_F(EarthShipRenderTest, EveryShipDrawsOnEveryPathMesaOffers) {
     SCOPED_TRACE(kEarthShipModels[i].modelFile);
     ASSERT_EQ(ship.levels.size(), 3u);
     const Vector3 at = viewingPosition(ship);
-    const auto draw = centred([](Model& m, Vector4 light, float d2) { m.draw(0, light, d2); });
+    const auto draw = centred([](Model& m, Vector4 light, float d2) { m.draw(testing::driverContext(0, light), d2); });
     const auto solidGreen = centred([](Model& m, Vector4, float d2) { m.drawSolidColor(0, 1, 0, d2); });
     const Frame bumped = drawAt(ship, at, draw);
     settings.bump = false;
     const Frame plain = drawAt(ship, at, draw);
     settings.bump = true;
-    const Frame glow = drawAt(ship, at, centred([](Model& m, Vector4, float d2) { m.drawGlow(0, d2); }));
+    const Frame glow =
+        drawAt(ship, at, centred([](Model& m, Vector4, float d2) { m.drawGlow(testing::driverContext(0), d2); }));
     const Frame solid = drawAt(ship, at, solidGreen);
     const Frame unlit = drawAt(ship, at, centred([](Model& m, Vector4, float d2) {
                                  glColor3f(1, 1, 1);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "render/draw_context.h"
 #include "render/drawable.h"
 #include "render/effect_list.h"
 #include "render/gl_caps.h"
@@ -26,7 +27,7 @@ class Square : public WorldObject, public Drawable {
     collectedAt = renderTime;
     if (list.isSphereVisible(position_, 1.5f)) list.addOpaque(this);
   }
-  void draw(float) override {
+  void draw(const DrawContext&) override {
     glDisable(GL_LIGHTING);
     glColor3f(1, 1, 1);
     glBegin(GL_QUADS);
@@ -36,7 +37,7 @@ class Square : public WorldObject, public Drawable {
     glVertex3f(position_.x - 1, position_.y + 1, position_.z);
     glEnd();
   }
-  void drawGlow(float) override {}
+  void drawGlow(const DrawContext&) override {}
 
   float collectedAt = -1;
 
