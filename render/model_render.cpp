@@ -26,6 +26,8 @@ void drawGroup(const DrawContext& context, ModelGroup& group, bool bump) {
   if (bump) {
     computeLightVectors(group, context.light);
     glDisable(GL_LIGHT0);
+    // Reflection layers generate their coordinates from the normals; with light 0 off they light nothing.
+    setNormalArray(group, true);
   } else {
     glEnable(GL_LIGHT0);
   }
@@ -57,6 +59,7 @@ void drawGroup(const DrawContext& context, ModelGroup& group, bool bump) {
       drawBumpRegisterCombiners(context, group, caps);
       break;
   }
+  if (bump) setNormalArray(group, false);
   unlockArrays();
   glDisableClientState(GL_VERTEX_ARRAY);
 }

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <map>
 
 #include "core/settings.h"
 #include "render/gl_caps.h"
@@ -407,6 +408,45 @@ TEST_F(ModelRenderTest, ReflectionLayersSampleTheBackdropCubeMap) {
   int distinct = 0;
   for (size_t i = 3; i < frame.rgb.size(); i += 3) distinct += frame.rgb[i] != frame.rgb[i - 3];
   EXPECT_GT(distinct, 50);
+}
+
+// Bump mapping keeps a reflection following the hull: the normalisation cube map as the sky paints each
+// direction its own hue, so the hull shows as many hues with bump mapping as without it.
+TEST_F(ModelRenderTest, BumpMappedReflectionsFollowTheHullNormals) {
+  Texture sky;
+  sky.buildNormalizationCubeMap(16);
+  ModelFileMaterial mirror = testing::bumpedHull(LayerSkyReflection);
+  mirror.base.texture.clear();
+  ModelHandle ship = load(testing::testShip(mirror));
+  const auto reflected = [&sky](Model& m, Vector4 light, float d2) {
+    DrawContext context = testing::driverContext(0.25f, light);
+    context.skyCubeMap = &sky;
+    m.draw(context, d2);
+  };
+  // Covered pixels counted per hue (the colour over its brightness, in steps of a twentieth).
+  const auto hues = [](const Frame& frame) {
+    std::map<std::pair<int, int>, int> counts;
+    for (int y = 0; y < frame.height; ++y) {
+      for (int x = 0; x < frame.width; ++x) {
+        if (!frame.covered(x, y)) continue;
+        const uint8_t* p = frame.at(x, y);
+        const float sum = p[0] + p[1] + p[2];
+        ++counts[{static_cast<int>(20 * p[0] / sum), static_cast<int>(20 * p[1] / sum)}];
+      }
+    }
+    int distinct = 0;
+    for (const auto& [hue, count] : counts) distinct += count >= 5;
+    return distinct;
+  };
+  settings.bump = false;
+  const Frame plain = drawAt(*ship, kNear, reflected);
+  settings.bump = true;
+  const Frame bumped = drawAt(*ship, kNear, reflected);
+  sky.release();
+  ASSERT_GT(bumped.coveredCount(), 100);
+  const int plainHues = hues(plain);
+  EXPECT_GT(plainHues, 10);
+  EXPECT_GT(hues(bumped), plainHues / 2);
 }
 
 // The generated Earth ships, drawn as the game draws them.
