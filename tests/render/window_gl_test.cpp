@@ -70,6 +70,20 @@ TEST_F(WindowGLTest, APictureUploadedWithoutMipmapsGrowsToPowersOfTwo) {
   glDeleteTextures(1, &name);
 }
 
+TEST_F(WindowGLTest, ASourceWithOddRowsStillUploadsItsResampledCopyRowByRow) {
+  // Rows of 3 bytes, while the resampled copy pads its rows to 4.
+  std::array<uint8_t, 6> rows = {200, 10, 20, 30, 150, 40};
+  OwnedSurface picture(SDL_CreateRGBSurfaceFrom(rows.data(), 1, 2, 24, 3, kRedMask, kGreenMask, kBlueMask, 0));
+  ASSERT_NE(picture.get(), nullptr);
+  const GLuint name = uploadTexture(picture.get(), GL_RGB8, GL_RGB, GL_UNSIGNED_BYTE, false);
+  std::array<uint8_t, 6> texels{};
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, texels.data());
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  EXPECT_EQ(texels, rows);
+  glDeleteTextures(1, &name);
+}
+
 TEST_F(WindowGLTest, AnAlphaOnlyTextureOfAPictureWithoutAlphaTakesItsBrightness) {
   OwnedSurface picture(SDL_CreateRGBSurface(SDL_SWSURFACE, 2, 1, 24, kRedMask, kGreenMask, kBlueMask, 0));
   const uint8_t colours[] = {30, 60, 91, 255, 0, 0};
