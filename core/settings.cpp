@@ -4,12 +4,13 @@
 #include <fstream>
 #include <locale>
 
+#include "base/global_order.h"
 #include "core/log.h"
 #include "core/settings_registry.h"
 
 namespace karvossa {
 
-Settings settings;
+[[gnu::init_priority(global_order::kCoreServices)]] Settings settings;
 
 namespace {
 

@@ -71,16 +71,18 @@ TEST_F(WindowGLTest, APictureUploadedWithoutMipmapsGrowsToPowersOfTwo) {
 }
 
 TEST_F(WindowGLTest, ASourceWithOddRowsStillUploadsItsResampledCopyRowByRow) {
-  // Rows of 3 bytes, while the resampled copy pads its rows to 4.
-  std::array<uint8_t, 6> rows = {200, 10, 20, 30, 150, 40};
-  OwnedSurface picture(SDL_CreateRGBSurfaceFrom(rows.data(), 1, 2, 24, 3, kRedMask, kGreenMask, kBlueMask, 0));
+  // Three rows of 3 bytes grow to four rows, which the resampled copy pads to 4 bytes.
+  const std::array<uint8_t, 3> colour = {200, 10, 20};
+  std::array<uint8_t, 9> rows{};
+  for (size_t i = 0; i < rows.size(); ++i) rows[i] = colour[i % 3];
+  OwnedSurface picture(SDL_CreateRGBSurfaceFrom(rows.data(), 1, 3, 24, 3, kRedMask, kGreenMask, kBlueMask, 0));
   ASSERT_NE(picture.get(), nullptr);
   const GLuint name = uploadTexture(picture.get(), GL_RGB8, GL_RGB, GL_UNSIGNED_BYTE, false);
-  std::array<uint8_t, 6> texels{};
+  std::array<uint8_t, 12> texels{};
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, texels.data());
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
-  EXPECT_EQ(texels, rows);
+  for (size_t i = 0; i < texels.size(); ++i) EXPECT_EQ(texels[i], colour[i % 3]) << "byte " << i;
   glDeleteTextures(1, &name);
 }
 
