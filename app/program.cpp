@@ -95,7 +95,7 @@ int run() {
     showWarningBox("Out of memory.  The application is unable to continue.", "Fatal error");
     return kFatalStatus;
   } catch (const SDLException& e) {
-    showWarningBox(e.what(), "Fatal error");
+    showWarningBox(std::string(e.what()) + ": " + e.sdlError(), "Fatal error");
     return kFatalStatus;
   } catch (const Exception& e) {
     reportAndAbort(e.what());

@@ -1,8 +1,10 @@
 #include "audio/audio_system.h"
 
+#include "base/global_order.h"
+
 namespace karvossa {
 
-AudioSystem audioSystem;
+[[gnu::init_priority(global_order::kAudio)]] AudioSystem audioSystem;
 
 void AudioSystem::pauseAll(bool) {}
 

@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "base/global_order.h"
+
 namespace karvossa {
 
 namespace {
@@ -54,29 +56,22 @@ void BlockPool::releaseAll() {
 
 // Function-local statics: built on first use. A global that returns blocks in its destructor touches its pool in
 // its constructor, so the pool is built first and destroyed after it.
-BlockPool& handlePool() {
-  static BlockPool pool(kHandleBlockSize);
-  return pool;
-}
-BlockPool& voicePool() {
-  static BlockPool pool(kVoiceBlockSize);
-  return pool;
-}
-BlockPool& boltPool() {
-  static BlockPool pool(kBoltBlockSize);
-  return pool;
-}
-BlockPool& shellPool() {
-  static BlockPool pool(kShellBlockSize);
-  return pool;
-}
-BlockPool& sparkPool() {
-  static BlockPool pool(kSparkBlockSize);
-  return pool;
-}
-BlockPool& homingPool() {
-  static BlockPool pool(kHomingBlockSize);
-  return pool;
-}
+namespace {
+
+[[gnu::init_priority(global_order::kBlockPools)]] BlockPool handles(kHandleBlockSize);
+[[gnu::init_priority(global_order::kBlockPools)]] BlockPool voices(kVoiceBlockSize);
+[[gnu::init_priority(global_order::kBlockPools)]] BlockPool bolts(kBoltBlockSize);
+[[gnu::init_priority(global_order::kBlockPools)]] BlockPool shells(kShellBlockSize);
+[[gnu::init_priority(global_order::kBlockPools)]] BlockPool sparks(kSparkBlockSize);
+[[gnu::init_priority(global_order::kBlockPools)]] BlockPool homings(kHomingBlockSize);
+
+}  // namespace
+
+BlockPool& handlePool() { return handles; }
+BlockPool& voicePool() { return voices; }
+BlockPool& boltPool() { return bolts; }
+BlockPool& shellPool() { return shells; }
+BlockPool& sparkPool() { return sparks; }
+BlockPool& homingPool() { return homings; }
 
 }  // namespace karvossa

@@ -53,8 +53,8 @@ inline constexpr size_t kShellBlockSize = 192;
 inline constexpr size_t kSparkBlockSize = 128;
 inline constexpr size_t kHomingBlockSize = 256;
 
-// The program-wide pools, built on first use. A global object that returns blocks in its destructor calls its
-// pool's function in its constructor, so that the pool outlives it.
+// The program-wide pools, built before and destroyed after every other global (base/global_order.h), so a
+// global may return blocks in its destructor.
 BlockPool& handlePool();
 BlockPool& voicePool();
 BlockPool& boltPool();

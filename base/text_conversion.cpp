@@ -25,6 +25,14 @@ std::string_view unsignedPart(std::string_view text, bool& negative) {
   return text.substr(at);
 }
 
+// Narrowing a double beyond the float range is undefined, and an infinity written to a file does not read
+// back as a number: both saturate. Not-a-number counts as 0, as it does for the integer fields.
+float finiteFloat(double value) {
+  if (std::isnan(value)) return 0;
+  constexpr double kLargest = std::numeric_limits<float>::max();
+  return static_cast<float>(std::clamp(value, -kLargest, kLargest));
+}
+
 }  // namespace
 
 std::int32_t leadingInteger(std::string_view text) {
@@ -57,12 +65,14 @@ double leadingReal(std::string_view text) {
   return negative ? -value : value;
 }
 
+float leadingFloat(std::string_view text) { return finiteFloat(leadingReal(text)); }
+
 std::string intToText(std::int32_t value) { return std::to_string(value); }
 
 std::string floatToText(float value) {
   std::ostringstream out;
   out.imbue(std::locale::classic());
-  out << value;
+  out << finiteFloat(value);
   return out.str();
 }
 

@@ -14,9 +14,12 @@ namespace karvossa {
 std::int32_t leadingInteger(std::string_view text);
 // The same with a fraction and an exponent; 0 without digits; too large a magnitude gives infinity.
 double leadingReal(std::string_view text);
+// The leading real as a float; a magnitude beyond the float range saturates at the largest float.
+float leadingFloat(std::string_view text);
 
 std::string intToText(std::int32_t value);
 // At most six significant digits, no trailing zeros, exponent form only for very large or small values.
+// Never a text that reads back as no number: infinity is written as the largest float, not-a-number as 0.
 std::string floatToText(float value);
 // true for "true", "yes" or "on", false for "false", "no" or "off" (any letter case), else nothing.
 std::optional<bool> booleanWord(std::string_view text);

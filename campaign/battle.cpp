@@ -1,10 +1,11 @@
 #include "campaign/battle.h"
 
+#include "base/global_order.h"
 #include "campaign/player_view.h"
 
 namespace karvossa {
 
-Battle battle;
+[[gnu::init_priority(global_order::kCampaign)]] Battle battle;
 
 void Battle::setupAttract() { outcome = BattleOutcome::NoPlayer; }
 

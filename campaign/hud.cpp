@@ -1,8 +1,10 @@
 #include "campaign/hud.h"
 
+#include "base/global_order.h"
+
 namespace karvossa {
 
-Hud hud;
+[[gnu::init_priority(global_order::kCampaign)]] Hud hud;
 
 void Hud::reset() {}
 

@@ -2,9 +2,11 @@
 
 #include <sys/stat.h>
 
+#include "base/global_order.h"
+
 namespace karvossa {
 
-Profile profile;
+[[gnu::init_priority(global_order::kCampaign)]] Profile profile;
 
 std::string Profile::folder() const { return "Players/" + name + "/"; }
 

@@ -149,7 +149,7 @@ float ConfigTokenizer::readFloat() {
   ConfigToken token;
   if (next(token) != TokenType::Equals) return 0;
   next(token);
-  return static_cast<float>(leadingReal(token.text));
+  return leadingFloat(token.text);
 }
 
 std::string ConfigTokenizer::readString() {
@@ -178,7 +178,7 @@ Vector3 ConfigTokenizer::readVector() {
   Vector3 vector;
   for (int i = 0; i < 3; ++i) {
     next(token);
-    vector[i] = static_cast<float>(leadingReal(token.text));
+    vector[i] = leadingFloat(token.text);
     const TokenType separator = i < 2 ? TokenType::Comma : TokenType::CloseBrace;
     if (next(token) != separator) return {};
   }
@@ -208,7 +208,7 @@ void ConfigTokenizer::readVectorList(std::vector<Vector3>& list) {
       while (count < 3) {
         type = next(token);
         if (type == TokenType::Integer || type == TokenType::Real) {
-          vector[count++] = static_cast<float>(leadingReal(token.text));
+          vector[count++] = leadingFloat(token.text);
         } else if (type == TokenType::CloseBrace || type == TokenType::End) {
           break;
         } else if (type == TokenType::Error) {

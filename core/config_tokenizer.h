@@ -7,7 +7,7 @@
 // malformed number) does not move the cursor: a caller that meets one moves on itself, with
 // readLine() or skipCharacter(). The typed "= value" readers never fail: a wrong token gives 0, an
 // empty text, (0, 0, 0) or an unchanged list, and their list loops step over Error tokens.
-// Numbers are converted with leadingInteger / leadingReal (core/text_conversion.h), never the locale.
+// Numbers are converted with leadingInteger / leadingFloat (base/text_conversion.h), never the locale.
 #pragma once
 
 #include <cstddef>

@@ -4,8 +4,6 @@
 
 namespace karvossa {
 
-SDLException::SDLException(const std::string& message) : Exception(message), sdlError_(SDL_GetError()) {
-  message_ += ": " + sdlError_;
-}
+SDLException::SDLException(const std::string& message) : Exception(message), sdlError_(SDL_GetError()) {}
 
 }  // namespace karvossa

@@ -15,7 +15,8 @@ class Exception : public std::exception {
   std::string message_;
 };
 
-// Keeps the SDL error text current at construction; what() is the message, ": " and that text.
+// Keeps the SDL error text current at construction beside the message; what() is the message alone, and a
+// report of the failure shows the message, ": " and sdlError().
 class SDLException : public Exception {
  public:
   explicit SDLException(const std::string& message);

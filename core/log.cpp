@@ -3,10 +3,12 @@
 #include <ctime>
 #include <iomanip>
 
+#include "base/global_order.h"
+
 namespace karvossa {
 
-std::deque<ScreenMessage> screenMessages;
-Log log;
+[[gnu::init_priority(global_order::kLog)]] std::deque<ScreenMessage> screenMessages;
+[[gnu::init_priority(global_order::kLog)]] Log log;
 
 LogStreamBuf::LogStreamBuf() { setp(area_, area_ + sizeof(area_) - 1); }
 

@@ -4,6 +4,7 @@
 
 #include <climits>
 
+#include "base/global_order.h"
 #include "core/box_format.h"
 #include "core/directory_iterator.h"
 #include "core/file_paths.h"
@@ -11,7 +12,7 @@
 
 namespace karvossa {
 
-ResourceLocator resourceLocator;
+[[gnu::init_priority(global_order::kCoreServices)]] ResourceLocator resourceLocator;
 
 namespace {
 

@@ -1,26 +1,34 @@
 #include "core/settings.h"
 
+#include <cstdio>
 #include <fstream>
 #include <locale>
 
+#include "base/global_order.h"
 #include "core/log.h"
 #include "core/settings_registry.h"
 
 namespace karvossa {
 
-Settings settings;
+[[gnu::init_priority(global_order::kCoreServices)]] Settings settings;
 
 namespace {
 
 constexpr const char* kHeader = "# Game configuation.  Edit at your own peril.";
 
+// Written beside the file and renamed over it, so an interrupted or failed write leaves the old file.
 void writeSettingsFile(std::string_view path, const SettingsRegistry& registry) {
-  std::ofstream out{std::string(path), std::ios::trunc};
+  const std::string finished(path);
+  const std::string scratch = finished + ".new";
+  std::ofstream out{scratch, std::ios::trunc};
+  const bool opened = out.is_open();
   out.imbue(std::locale::classic());
   out << kHeader << "\n\n";
   registry.write(out);
   out.close();
-  if (!out) log.warning() << "Could not write the settings to \"" << path << "\"" << std::endl;
+  if (out && std::rename(scratch.c_str(), finished.c_str()) == 0) return;
+  if (opened) std::remove(scratch.c_str());
+  log.warning() << "Could not write the settings to \"" << path << "\"" << std::endl;
 }
 
 }  // namespace

@@ -54,7 +54,8 @@ extern Settings settings;
 // Reads the file into settings and clamps anisotropy and outsideLag; a file that cannot be opened
 // is created with the defaults. Failures to read are silent; a failure to write logs a warning.
 void loadSettings(std::string_view path = kSettingsFileName);
-// Rewrites the file from settings: a header line, an empty line and the bound keys.
+// Rewrites the file from settings: a header line, an empty line and the bound keys. The file is
+// replaced whole, through a scratch file beside it named as the file with ".new" appended.
 void saveSettings(std::string_view path = kSettingsFileName);
 
 }  // namespace karvossa

@@ -78,7 +78,7 @@ void SettingsRegistry::read(std::istream& in) {
         setValue(key, leadingInteger(token.text), LooseKind::Integer);
         break;
       case TokenType::Real:
-        setReal(key, static_cast<float>(leadingReal(token.text)));
+        setReal(key, leadingFloat(token.text));
         break;
       case TokenType::String:
         setText(key, token.text);

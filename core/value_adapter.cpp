@@ -45,9 +45,7 @@ class FloatAdapter : public ValueAdapter {
  public:
   void assignInt(void* field, std::int32_t value) const override { as<float>(field) = static_cast<float>(value); }
   void assignFloat(void* field, float value) const override { as<float>(field) = value; }
-  void assignText(void* field, const std::string& text) const override {
-    as<float>(field) = static_cast<float>(leadingReal(text));
-  }
+  void assignText(void* field, const std::string& text) const override { as<float>(field) = leadingFloat(text); }
   std::int32_t toInt(const void* field) const override { return truncateToInt(as<float>(field)); }
   float toFloat(const void* field) const override { return as<float>(field); }
   std::string toText(const void* field) const override { return floatToText(as<float>(field)); }
@@ -60,7 +58,7 @@ class TextAdapter : public ValueAdapter {
   void assignFloat(void* field, float value) const override { as<std::string>(field) = floatToText(value); }
   void assignText(void* field, const std::string& text) const override { as<std::string>(field) = text; }
   std::int32_t toInt(const void* field) const override { return leadingInteger(as<std::string>(field)); }
-  float toFloat(const void* field) const override { return static_cast<float>(leadingReal(as<std::string>(field))); }
+  float toFloat(const void* field) const override { return leadingFloat(as<std::string>(field)); }
   std::string toText(const void* field) const override { return as<std::string>(field); }
   // Escaped, so that a quote or backslash in the text reads back unchanged.
   void write(const void* field, std::ostream& out) const override {

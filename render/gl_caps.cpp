@@ -5,11 +5,12 @@
 
 #include <cmath>
 
+#include "base/global_order.h"
 #include "core/log.h"
 
 namespace karvossa {
 
-GLCapabilities glCaps;
+[[gnu::init_priority(global_order::kRender)]] GLCapabilities glCaps;
 Vector2i windowSize;
 int depthBufferBits = 0;
 
@@ -20,7 +21,7 @@ struct MainContext {
   GLXDrawable drawable = 0;
   GLXContext context = nullptr;
 };
-MainContext mainContext;
+[[gnu::init_priority(global_order::kRender)]] MainContext mainContext;
 
 GLboolean savedDepthTest = GL_FALSE;
 GLboolean savedDepthMask = GL_TRUE;

@@ -1,8 +1,10 @@
 #include "render/glow_buffer.h"
 
+#include "base/global_order.h"
+
 namespace karvossa {
 
-GlowBuffer glowBuffer;
+[[gnu::init_priority(global_order::kRender)]] GlowBuffer glowBuffer;
 
 void GlowBuffer::resize(int width_, int height_) {
   width = width_;

@@ -170,6 +170,8 @@ bool ModelReader::readMaterial(Material& material) {
     material.bumpTransform.offsetU = file_.readFloat();
     material.bumpTransform.offsetV = file_.readFloat();
     material.bumpHeightScale = file_.readFloat();
+    // The normal-map cache orders its keys by scale, which a value that is not a number would break.
+    if (!std::isfinite(material.bumpHeightScale)) return fail("bump height scale not a finite number");
     // A scale of 0 means no bump map; building a normal map of it would divide by zero.
     if (material.hasBumpMap())
       material.bumpTexture.reset(ResourceCache::acquireNormalMap(heightName, material.bumpHeightScale));

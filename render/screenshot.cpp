@@ -3,7 +3,9 @@
 #include <GL/gl.h>
 #include <SDL.h>
 
-#include <cstdlib>
+#include <cstdint>
+#include <limits>
+#include <string_view>
 
 #include "base/text_compare.h"
 #include "core/directory_iterator.h"
@@ -13,17 +15,35 @@
 
 namespace karvossa {
 
+namespace {
+
+constexpr std::uint64_t kLargestNumber = std::numeric_limits<std::uint64_t>::max();
+
+// Digits only, so a blank or a sign counts as no number; a number too long saturates rather than wrapping
+// to a low one, which could name an existing screenshot.
+std::uint64_t leadingDigits(std::string_view text) {
+  std::uint64_t value = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') break;
+    const auto digit = static_cast<std::uint64_t>(c - '0');
+    value = value > (kLargestNumber - digit) / 10 ? kLargestNumber : value * 10 + digit;
+  }
+  return value;
+}
+
+}  // namespace
+
 std::string nextScreenshotName(const std::vector<std::string>& existingNames) {
   constexpr std::string_view prefix = "screenshot";
   constexpr std::string_view suffix = ".bmp";
-  unsigned long next = 1;
+  std::uint64_t next = 1;
   for (const std::string& name : existingNames) {
     if (name.size() < prefix.size() + suffix.size()) continue;
     const std::string_view view(name);
     if (!equalsNoCase(view.substr(0, prefix.size()), prefix)) continue;
     if (!equalsNoCase(view.substr(view.size() - suffix.size()), suffix)) continue;
-    const unsigned long number = std::strtoul(name.c_str() + prefix.size(), nullptr, 10);
-    if (number >= next) next = number + 1;
+    const std::uint64_t number = leadingDigits(view.substr(prefix.size()));
+    if (number >= next) next = number == kLargestNumber ? number : number + 1;
   }
   return "ScreenShot" + std::to_string(next) + ".bmp";
 }

@@ -7,7 +7,8 @@
 namespace karvossa {
 
 // "ScreenShot" + one more than the highest number among the names that start with "screenshot" and end in
-// ".bmp" (letter case ignored; a name without digits counts as 0) + ".bmp".
+// ".bmp" (letter case ignored; a name without digits right after "screenshot" counts as 0, and a number
+// beyond 64 bits as the largest 64-bit one) + ".bmp".
 std::string nextScreenshotName(const std::vector<std::string>& existingNames);
 // The same over the entries of the working directory.
 std::string nextScreenshotName();

@@ -1,14 +1,15 @@
 #include "render/shared_media.h"
 
+#include "base/global_order.h"
 #include "render/large_font_widths.h"
 #include "render/resource_cache.h"
 
 namespace karvossa {
 
-Texture normalizationCubeMap;
-Font standardFont;
-Font boldFont;
-Font largeFont;
+[[gnu::init_priority(global_order::kRender)]] Texture normalizationCubeMap;
+[[gnu::init_priority(global_order::kRender)]] Font standardFont;
+[[gnu::init_priority(global_order::kRender)]] Font boldFont;
+[[gnu::init_priority(global_order::kRender)]] Font largeFont;
 
 void loadFonts() {
   standardFont.load("Fonts/standard.font");

@@ -99,6 +99,9 @@ void boxFilterLine(const uint8_t* source, int sourceCount, size_t sourceStride, 
   }
 }
 
+// The largest of 4, 2 and 1 that divides a row pitch, for the unpack alignment.
+GLint rowAlignment(int pitch) { return pitch % 4 == 0 ? 4 : pitch % 2 == 0 ? 2 : 1; }
+
 }  // namespace
 
 OwnedSurface::~OwnedSurface() {
@@ -170,7 +173,7 @@ GLuint uploadTexture(SDL_Surface* surface, GLint internalFormat, GLenum pixelFor
   GLuint name = 0;
   glGenTextures(1, &name);
   glBindTexture(GL_TEXTURE_2D, name);
-  if (surface->pitch % 4 != 0) glPixelStorei(GL_UNPACK_ALIGNMENT, surface->pitch % 2 != 0 ? 1 : 2);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, rowAlignment(surface->pitch));
   if (mipmapped) {
     SurfaceLock lock(surface);
     gluBuild2DMipmaps(GL_TEXTURE_2D, internalFormat, surface->w, surface->h, pixelFormat, pixelType, surface->pixels);
@@ -182,7 +185,8 @@ GLuint uploadTexture(SDL_Surface* surface, GLint internalFormat, GLenum pixelFor
       height = std::min(height, glCaps.maxTextureSize);
     }
     OwnedSurface sized(resampleSurface(surface, width, height, true));
-    if (sized->pitch % 4 != 0) glPixelStorei(GL_UNPACK_ALIGNMENT, sized->pitch % 2 != 0 ? 1 : 2);
+    // The resampled copy has rows of its own padding, whatever the source's were.
+    glPixelStorei(GL_UNPACK_ALIGNMENT, rowAlignment(sized->pitch));
     SurfaceLock lock(sized.get());
     glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, width, height, 0, pixelFormat, pixelType, sized->pixels);
   }

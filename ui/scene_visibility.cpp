@@ -1,11 +1,13 @@
 #include "ui/scene_visibility.h"
 
+#include "base/global_order.h"
+
 namespace karvossa {
 
 bool sceneVisible = false;
 
 namespace {
-AttractBattleStarter attractStarter;
+[[gnu::init_priority(global_order::kUi)]] AttractBattleStarter attractStarter;
 }
 
 void setAttractBattleStarter(AttractBattleStarter starter) { attractStarter = starter; }

@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "audio/audio_system.h"
-#include "base/block_pool.h"
 #include "base/geometry.h"
+#include "base/global_order.h"
 #include "core/input_bindings.h"
 #include "core/settings.h"
 #include "render/combining_caps.h"
@@ -32,20 +32,12 @@ constexpr float kTreeSlackFactor = 0.1f;
 constexpr int kTreeSplitThreshold = 8;
 constexpr float kTreeLevelRatio = 0.6f;
 
-// The registry and every reference release their handles into handlePool(); touching it first makes the pool
-// outlive the world.
-bool touchHandlePool() {
-  handlePool();
-  return true;
-}
-
 }  // namespace
 
-World world;
+[[gnu::init_priority(global_order::kWorld)]] World world;
 
 World::World()
-    : collisionTree((touchHandlePool(), kTreeLevels), kTreeTopRadius, kTreeSlackFactor, kTreeSplitThreshold,
-                    kTreeLevelRatio),
+    : collisionTree(kTreeLevels, kTreeTopRadius, kTreeSlackFactor, kTreeSplitThreshold, kTreeLevelRatio),
       proximityTree(kTreeLevels, kTreeTopRadius, kTreeSlackFactor, kTreeSplitThreshold, kTreeLevelRatio),
       effectsRandom(kRandomSeedConstant),
       random_(kRandomSeedConstant) {}

@@ -1,5 +1,6 @@
 #include "app/program.h"
 
+#include <SDL.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -115,8 +116,11 @@ TEST(Run, OutOfMemoryAndSDLFailuresShowTheFatalBoxAndReturnAFailureStatus) {
   const std::vector<Case> cases = {
       {[] { throw std::bad_alloc(); },
        "showMessageBox(Fatal error: Out of memory.  The application is unable to continue.)"},
-      {[] { throw SDLException("Failed SDL initialization"); },
-       "showMessageBox(Fatal error: Failed SDL initialization: "},
+      {[] {
+         SDL_SetError("No available video device");
+         throw SDLException("Failed SDL initialization");
+       },
+       "showMessageBox(Fatal error: Failed SDL initialization: No available video device)"},
   };
   for (const Case& c : cases) {
     RecordingSubsystems recorder;

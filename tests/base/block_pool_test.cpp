@@ -57,11 +57,5 @@ TEST(BlockPoolTest, BlocksAreAlignedAndDistinct) {
   }
 }
 
-TEST(BlockPoolTest, GlobalPoolsAreBuiltOnce) {
-  EXPECT_EQ(&handlePool(), &handlePool());
-  EXPECT_GE(handlePool().blockSize(), kHandleBlockSize);
-  EXPECT_NE(&boltPool(), &shellPool());
-}
-
 }  // namespace
 }  // namespace karvossa

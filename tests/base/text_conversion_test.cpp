@@ -49,6 +49,25 @@ TEST(TextConversionTest, LeadingRealTakesFractionAndExponent) {
   EXPECT_EQ(leadingReal("-1e999"), -std::numeric_limits<double>::infinity());
 }
 
+TEST(TextConversionTest, LeadingFloatSaturatesAtTheFloatRange) {
+  constexpr float kLargest = std::numeric_limits<float>::max();
+  struct Case {
+    const char* text;
+    float expected;
+  };
+  for (const Case& c : std::initializer_list<Case>{
+           {"1e99", kLargest}, {"-1e99", -kLargest}, {"1e999", kLargest}, {"1e-99", 0}, {"2.5", 2.5f}}) {
+    EXPECT_EQ(leadingFloat(c.text), c.expected) << c.text;
+  }
+}
+
+TEST(TextConversionTest, FloatTextIsAlwaysANumber) {
+  const float infinity = std::numeric_limits<float>::infinity();
+  EXPECT_EQ(floatToText(infinity), "3.40282e+38");
+  EXPECT_EQ(floatToText(-infinity), "-3.40282e+38");
+  EXPECT_EQ(floatToText(std::numeric_limits<float>::quiet_NaN()), "0");
+}
+
 TEST(TextConversionTest, FloatTextHasAtMostSixSignificantDigits) {
   EXPECT_EQ(floatToText(0.05f), "0.05");
   EXPECT_EQ(floatToText(64.0f), "64");

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -305,6 +306,16 @@ INSTANTIATE_TEST_SUITE_P(Table, ReadVectorTest,
                                          VectorCase{"NoBrace", "= 1, 2, 3", {0, 0, 0}},
                                          VectorCase{"Unclosed", "= { 1, 2, 3", {0, 0, 0}}),
                          [](const testing::TestParamInfo<VectorCase>& info) { return info.param.name; });
+
+TEST(ConfigTokenizer, RealsBeyondTheFloatRangeSaturate) {
+  constexpr float kLargest = std::numeric_limits<float>::max();
+  std::istringstream input("= 1e99\n= { 1e999, -1e99, 0 }\n");
+  ConfigTokenizer tokenizer(input);
+  EXPECT_EQ(tokenizer.readFloat(), kLargest);
+  const Vector3 v = tokenizer.readVector();
+  EXPECT_EQ(v.x, kLargest);
+  EXPECT_EQ(v.y, -kLargest);
+}
 
 struct IntListCase {
   const char* name;

@@ -1,8 +1,11 @@
 #include "core/settings.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <functional>
+#include <limits>
 #include <sstream>
 
 #include "core/settings_registry.h"
@@ -169,6 +172,41 @@ TEST_F(SettingsTest, ChangedValuesSurviveASaveAndLoad) {
   EXPECT_EQ(settings.fullScreenSize, (Vector2i{1024, 768}));
   EXPECT_FLOAT_EQ(settings.lodScale, 0.333333f);
   EXPECT_TRUE(settings.shuffleMusic);
+}
+
+TEST_F(SettingsTest, RealsBeyondTheFloatRangeSaturateAndReadBackTheSame) {
+  constexpr float kLargest = std::numeric_limits<float>::max();
+  load("Ren.LodScale = 1e99\nRen.Anistropy = 1e999\nInput.MouseExp = -1e99\n");
+  EXPECT_EQ(settings.lodScale, kLargest);
+  EXPECT_EQ(settings.anisotropy, kLargest);
+  EXPECT_EQ(settings.mouseExp, -kLargest);
+  saveSettings(path_);
+  const std::string written = readBytes(path_);
+  EXPECT_NE(written.find("\nRen.LodScale = 3.40282e+38\n"), std::string::npos) << written;
+  settings.setDefaults();
+  loadSettings(path_);
+  saveSettings(path_);
+  EXPECT_EQ(readBytes(path_), written);
+  EXPECT_LT(settings.mouseExp, -3e38f);
+}
+
+TEST_F(SettingsTest, SavingReplacesTheFileWholeAndLeavesNoScratchFile) {
+  writeBytes(path_, "old");
+  const std::string link = scratch_.at("link.cfg");
+  ASSERT_EQ(::link(path_.c_str(), link.c_str()), 0);
+  saveSettings(path_);
+  EXPECT_EQ(readBytes(path_), kDefaultFile);
+  EXPECT_EQ(readBytes(link), "old");
+  EXPECT_FALSE(std::filesystem::exists(path_ + ".new"));
+}
+
+TEST_F(SettingsTest, AFailedSaveKeepsTheOldFile) {
+  writeBytes(path_, "old");
+  std::filesystem::create_directory(path_ + ".new");
+  LogCapture capture;
+  saveSettings(path_);
+  EXPECT_EQ(readBytes(path_), "old");
+  EXPECT_NE(capture.text().find("WARNING: "), std::string::npos) << capture.text();
 }
 
 TEST_F(SettingsTest, UnwritableFileLogsAWarning) {

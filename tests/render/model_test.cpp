@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <sstream>
 
@@ -308,6 +309,18 @@ TEST_F(ModelTest, FilesBreakingTheLimitsAreRejected) {
        "unknown pulse shape"},
       {"coordinates", [](ModelFile& f) { f.materials[0].textureCoordinates = false; },
        "textured material without texture coordinates"},
+      {"bump scale not a number",
+       [](ModelFile& f) {
+         f.materials[0].bumpHeight = "Images/height.png";
+         f.materials[0].bumpHeightScale = std::numeric_limits<float>::quiet_NaN();
+       },
+       "bump height scale not a finite number"},
+      {"infinite bump scale",
+       [](ModelFile& f) {
+         f.materials[0].bumpHeight = "Images/height.png";
+         f.materials[0].bumpHeightScale = -std::numeric_limits<float>::infinity();
+       },
+       "bump height scale not a finite number"},
   };
   for (const auto& c : cases) {
     ModelFile file = cubeModel();

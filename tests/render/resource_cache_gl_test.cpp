@@ -1,6 +1,7 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 
 #include "audio/sound_buffer.h"
@@ -179,19 +180,19 @@ TEST_F(ResourceCacheTest, ModelsLoadFirstAndTheirTexturesJoinTheSameBatch) {
   EXPECT_NE(model->levels[0].displayLists[0], 0u);
 
   // A video-mode change: every texture gets a new name of the same size and flags, the model keeps its data.
+  // Without its file, a model read again would fail the batch.
+  std::filesystem::remove(root() + "/Models/m.model");
   const GLuint oldHull = hull->name;
   ResourceCache::resetGraphics();
   EXPECT_EQ(hull->name, 0u);
   EXPECT_EQ(model->levels[0].displayLists[0], 0u);
   EXPECT_EQ(model->levels.size(), 1u);
-  ResourceCache::loadPending();
+  EXPECT_NO_THROW(ResourceCache::loadPending());
   EXPECT_NE(hull->name, 0u);
   EXPECT_EQ(hull->width, 4);
   EXPECT_NE(model->levels[0].displayLists[0], 0u);
   // The old name was not deleted (the context that owned it is gone); free it here for the test.
   glDeleteTextures(1, &oldHull);
-  // The model file was read once.
-  EXPECT_EQ(count(logText(), "Reading model"), 0u);
 }
 
 TEST_F(ResourceCacheTest, AModelThatCannotBeLoadedIsFatal) {

@@ -70,6 +70,22 @@ TEST_F(WindowGLTest, APictureUploadedWithoutMipmapsGrowsToPowersOfTwo) {
   glDeleteTextures(1, &name);
 }
 
+TEST_F(WindowGLTest, ASourceWithOddRowsStillUploadsItsResampledCopyRowByRow) {
+  // Three rows of 3 bytes grow to four rows, which the resampled copy pads to 4 bytes.
+  const std::array<uint8_t, 3> colour = {200, 10, 20};
+  std::array<uint8_t, 9> rows{};
+  for (size_t i = 0; i < rows.size(); ++i) rows[i] = colour[i % 3];
+  OwnedSurface picture(SDL_CreateRGBSurfaceFrom(rows.data(), 1, 3, 24, 3, kRedMask, kGreenMask, kBlueMask, 0));
+  ASSERT_NE(picture.get(), nullptr);
+  const GLuint name = uploadTexture(picture.get(), GL_RGB8, GL_RGB, GL_UNSIGNED_BYTE, false);
+  std::array<uint8_t, 12> texels{};
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, texels.data());
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  for (size_t i = 0; i < texels.size(); ++i) EXPECT_EQ(texels[i], colour[i % 3]) << "byte " << i;
+  glDeleteTextures(1, &name);
+}
+
 TEST_F(WindowGLTest, AnAlphaOnlyTextureOfAPictureWithoutAlphaTakesItsBrightness) {
   OwnedSurface picture(SDL_CreateRGBSurface(SDL_SWSURFACE, 2, 1, 24, kRedMask, kGreenMask, kBlueMask, 0));
   const uint8_t colours[] = {30, 60, 91, 255, 0, 0};

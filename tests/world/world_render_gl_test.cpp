@@ -93,6 +93,7 @@ TEST_F(WorldRenderTest, ObjectsInViewAreCollectedAndDrawnFromTheCamera) {
   EXPECT_EQ(ahead->collectedAt, flight.pausedTime()) << "a paused world draws at its paused time";
 
   flight.camera.setPose(Vector3(3, 0, 0), Matrix3::fromAxisAngle(3.14159265f, Vector3(0, 1, 0)));
+  ahead->collectedAt = -1;
   EXPECT_FALSE(centreDrawn()) << "turned away, the square is not collected";
   EXPECT_TRUE(flight.effectList.opaque().empty());
   EXPECT_EQ(ahead->collectedAt, flight.renderTime);
