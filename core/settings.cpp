@@ -14,11 +14,15 @@ namespace {
 
 constexpr const char* kHeader = "# Game configuation.  Edit at your own peril.";
 
+void writeSettingsText(std::ostream& out, const SettingsRegistry& registry) {
+  out << kHeader << "\n\n";
+  registry.write(out);
+}
+
 void writeSettingsFile(std::string_view path, const SettingsRegistry& registry) {
   std::ofstream out{std::string(path), std::ios::trunc};
   out.imbue(std::locale::classic());
-  out << kHeader << "\n\n";
-  registry.write(out);
+  writeSettingsText(out, registry);
   out.close();
   if (!out) log.warning() << "Could not write the settings to \"" << path << "\"" << std::endl;
 }
@@ -55,13 +59,17 @@ void Settings::bind(SettingsRegistry& registry) {
 }
 
 void loadSettings(std::string_view path) {
-  SettingsRegistry registry;
-  settings.bind(registry);
   std::ifstream in{std::string(path)};
   if (!in.is_open()) {
-    writeSettingsFile(path, registry);
+    saveSettings(path);
     return;
   }
+  readSettings(in);
+}
+
+void readSettings(std::istream& in) {
+  SettingsRegistry registry;
+  settings.bind(registry);
   registry.read(in);
   // The negated tests also catch a value that is not a number.
   if (!(settings.anisotropy > 1.0f)) settings.anisotropy = 1.0f;
@@ -73,6 +81,12 @@ void saveSettings(std::string_view path) {
   SettingsRegistry registry;
   settings.bind(registry);
   writeSettingsFile(path, registry);
+}
+
+void writeSettings(std::ostream& out) {
+  SettingsRegistry registry;
+  settings.bind(registry);
+  writeSettingsText(out, registry);
 }
 
 }  // namespace karvossa

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <istream>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -56,5 +58,8 @@ extern Settings settings;
 void loadSettings(std::string_view path = kSettingsFileName);
 // Rewrites the file from settings: a header line, an empty line and the bound keys.
 void saveSettings(std::string_view path = kSettingsFileName);
+// What loadSettings does with an open file, and what saveSettings writes, on any stream.
+void readSettings(std::istream& in);
+void writeSettings(std::ostream& out);
 
 }  // namespace karvossa
