@@ -16,7 +16,8 @@ std::int32_t leadingInteger(std::string_view text);
 double leadingReal(std::string_view text);
 
 std::string intToText(std::int32_t value);
-// At most six significant digits, no trailing zeros, exponent form only for very large or small values.
+// At most six significant digits, no trailing zeros, exponent form only for very large or small values;
+// -0 is written as 0.
 std::string floatToText(float value);
 // true for "true", "yes" or "on", false for "false", "no" or "off" (any letter case), else nothing.
 std::optional<bool> booleanWord(std::string_view text);

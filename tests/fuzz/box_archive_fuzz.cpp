@@ -54,7 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       check(bytes.size() == entry.uncompressedSize, "an accepted entry has its declared size");
       const uLong crc = crc32(0, bytes.data(), static_cast<uInt>(bytes.size()));
       check(crc == entry.crc, "an accepted entry has its declared CRC");
-      checkReadsAgree(name, bytes);
+      // An empty name is no resource name.
+      if (!name.empty()) checkReadsAgree(name, bytes);
     }
   }
   resourceLocator.clear();
