@@ -72,7 +72,8 @@ std::string intToText(std::int32_t value) { return std::to_string(value); }
 std::string floatToText(float value) {
   std::ostringstream out;
   out.imbue(std::locale::classic());
-  out << finiteFloat(value);
+  // Adding +0 turns -0 into 0: "-0" would read back as the integer 0, changing the value's kind.
+  out << finiteFloat(value) + 0.0f;
   return out.str();
 }
 

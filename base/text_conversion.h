@@ -18,8 +18,9 @@ double leadingReal(std::string_view text);
 float leadingFloat(std::string_view text);
 
 std::string intToText(std::int32_t value);
-// At most six significant digits, no trailing zeros, exponent form only for very large or small values.
-// Never a text that reads back as no number: infinity is written as the largest float, not-a-number as 0.
+// At most six significant digits, no trailing zeros, exponent form only for very large or small values;
+// -0 is written as 0. Never a text that reads back as no number: infinity is written as the largest float,
+// not-a-number as 0.
 std::string floatToText(float value);
 // true for "true", "yes" or "on", false for "false", "no" or "off" (any letter case), else nothing.
 std::optional<bool> booleanWord(std::string_view text);

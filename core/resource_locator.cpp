@@ -9,6 +9,7 @@
 #include "core/directory_iterator.h"
 #include "core/file_paths.h"
 #include "core/log.h"
+#include "core/memory_zip.h"
 
 namespace karvossa {
 
@@ -17,9 +18,10 @@ namespace karvossa {
 namespace {
 
 // Deflate expands a byte into at most about 1032; more than that (plus a little slack for tiny
-// entries) cannot be a sound entry and would only make us allocate wildly.
+// entries) cannot be a sound entry.
 constexpr std::uint64_t kMaxInflateRatio = 1032;
 constexpr std::uint64_t kInflateSlack = 1024;
+constexpr std::size_t kInflateBlock = 65536;
 
 std::unique_ptr<std::FILE, FileCloser> openPlainFile(const std::string& path) {
   std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
@@ -28,13 +30,29 @@ std::unique_ptr<std::FILE, FileCloser> openPlainFile(const std::string& path) {
   return file;
 }
 
-bool isPlausible(const BoxEntry& entry, std::uint64_t archiveSize) {
+// Inflates the open entry block by block into bytes; true when exactly the declared size came out.
+bool inflateEntry(unzFile zip, std::uint64_t declaredSize, std::vector<std::uint8_t>& bytes) {
+  bytes.clear();
+  bytes.reserve(std::min<std::uint64_t>(declaredSize, kInflateBlock));
+  std::uint8_t block[kInflateBlock];
+  for (;;) {
+    // Asking for one byte beyond the declared size shows an entry that holds more.
+    const std::uint64_t wanted = std::min<std::uint64_t>(declaredSize - bytes.size() + 1, sizeof block);
+    const int got = unzReadCurrentFile(zip, block, static_cast<unsigned>(wanted));
+    if (got < 0) return false;
+    if (got == 0) return bytes.size() == declaredSize;
+    if (static_cast<std::uint64_t>(got) > declaredSize - bytes.size()) return false;
+    bytes.insert(bytes.end(), block, block + got);
+  }
+}
+
+}  // namespace
+
+bool isPlausibleEntry(const BoxEntry& entry, std::uint64_t archiveSize) {
   if (entry.uncompressedSize > INT_MAX || entry.compressedSize > archiveSize) return false;
   if (entry.compressionMethod == 0) return entry.uncompressedSize == entry.compressedSize;
   return entry.uncompressedSize <= entry.compressedSize * kMaxInflateRatio + kInflateSlack;
 }
-
-}  // namespace
 
 BoxArchive::BoxArchive(unzFile zip, std::string path, std::uint64_t fileSize)
     : zip_(zip), path_(std::move(path)), fileSize_(fileSize) {
@@ -46,15 +64,16 @@ BoxArchive::~BoxArchive() { unzClose(zip_); }
 void BoxArchive::buildIndex() {
   for (int status = unzGoToFirstFile(zip_); status == UNZ_OK; status = unzGoToNextFile(zip_)) {
     BoxEntry entry;
-    unz_file_info info{};
+    unz_file_info64 info{};
     char name[1024] = {};
-    if (unzGetFilePos(zip_, &entry.position) != UNZ_OK ||
-        unzGetCurrentFileInfo(zip_, &info, name, sizeof name - 1, nullptr, 0, nullptr, 0) != UNZ_OK) {
+    if (unzGetFilePos64(zip_, &entry.position) != UNZ_OK ||
+        unzGetCurrentFileInfo64(zip_, &info, name, sizeof name - 1, nullptr, 0, nullptr, 0) != UNZ_OK) {
       break;
     }
-    entry.uncompressedSize = static_cast<std::uint32_t>(info.uncompressed_size);
-    entry.compressedSize = static_cast<std::uint32_t>(info.compressed_size);
+    entry.uncompressedSize = info.uncompressed_size;
+    entry.compressedSize = info.compressed_size;
     entry.compressionMethod = static_cast<std::uint32_t>(info.compression_method);
+    entry.crc = static_cast<std::uint32_t>(info.crc);
     entries_.insert_or_assign(toSlashes(name), entry);
   }
 }
@@ -63,13 +82,12 @@ bool BoxArchive::readEntry(std::string_view name, std::vector<std::uint8_t>& byt
   const auto found = entries_.find(name);
   if (found == entries_.end()) return false;
   BoxEntry entry = found->second;
-  bool sound = isPlausible(entry, fileSize_) && unzGoToFilePos(zip_, &entry.position) == UNZ_OK &&
+  bool sound = isPlausibleEntry(entry, fileSize_) && unzGoToFilePos64(zip_, &entry.position) == UNZ_OK &&
                unzOpenCurrentFile(zip_) == UNZ_OK;
   if (sound) {
-    bytes.assign(entry.uncompressedSize, 0);
-    const int read = entry.uncompressedSize == 0 ? 0 : unzReadCurrentFile(zip_, bytes.data(), entry.uncompressedSize);
-    const int closed = unzCloseCurrentFile(zip_);
-    sound = read == static_cast<int>(entry.uncompressedSize) && closed == UNZ_OK;
+    const bool complete = inflateEntry(zip_, entry.uncompressedSize, bytes);
+    // Closing checks the CRC once the whole declared size was read.
+    sound = unzCloseCurrentFile(zip_) == UNZ_OK && complete;
   }
   if (!sound) {
     bytes.clear();
@@ -87,10 +105,17 @@ void ResourceLocator::addSearchRoot(std::string_view directory) {
 
 BoxArchive* ResourceLocator::findArchive(std::string_view path) {
   if (const auto known = archives_.find(path); known != archives_.end()) return known->second.get();
+  if (const auto memory = memoryFiles_.find(path); memory != memoryFiles_.end()) {
+    return openArchive(path, openMemoryZip(memory->second), memory->second.size());
+  }
   const std::string onDisk = findPathIgnoringCase(path);
   if (onDisk.empty() || pathKind(onDisk) != FileEntry) return nullptr;
   struct stat info {};
-  unzFile zip = stat(onDisk.c_str(), &info) == 0 ? unzOpen(onDisk.c_str()) : nullptr;
+  unzFile zip = stat(onDisk.c_str(), &info) == 0 ? unzOpen64(onDisk.c_str()) : nullptr;
+  return openArchive(path, zip, static_cast<std::uint64_t>(info.st_size));
+}
+
+BoxArchive* ResourceLocator::openArchive(std::string_view path, unzFile zip, std::uint64_t fileSize) {
   auto& slot = archives_[std::string(path)];
   if (zip == nullptr) {
     // A file that is there but is no readable zip stays remembered as unusable, so the error line
@@ -99,7 +124,7 @@ BoxArchive* ResourceLocator::findArchive(std::string_view path) {
     return nullptr;
   }
   log.info() << "Opening resource file \"" << path << "\"" << std::endl;
-  slot = std::make_unique<BoxArchive>(zip, std::string(path), static_cast<std::uint64_t>(info.st_size));
+  slot = std::make_unique<BoxArchive>(zip, std::string(path), fileSize);
   return slot.get();
 }
 
@@ -108,6 +133,10 @@ std::optional<LocatedResource> ResourceLocator::locate(std::string_view name, bo
   LocatedResource found;
   for (auto root = roots_.rbegin(); root != roots_.rend(); ++root) {
     const std::string path = toSlashes(*root + std::string(name));
+    if (const auto memory = memoryFiles_.find(path); memory != memoryFiles_.end()) {
+      found.bytes = memory->second;
+      return found;
+    }
     found.file = openPlainFile(path);
     if (found.file) return found;
     const std::string onDisk = findPathIgnoringCase(path);
@@ -128,9 +157,16 @@ std::optional<LocatedResource> ResourceLocator::locate(std::string_view name, bo
   return std::nullopt;
 }
 
+void ResourceLocator::addMemoryFile(std::string_view path, std::vector<std::uint8_t> bytes) {
+  const std::string key = toSlashes(path);
+  archives_.erase(key);
+  memoryFiles_.insert_or_assign(key, std::move(bytes));
+}
+
 void ResourceLocator::clear() {
   roots_.clear();
   archives_.clear();
+  memoryFiles_.clear();
 }
 
 void addSearchRoot(std::string_view directory) { resourceLocator.addSearchRoot(directory); }

@@ -6,7 +6,9 @@
 // names inside an archive exactly. On disk a plain file whose letter case differs from the name is
 // still found (with an error line, since the data set should name its files exactly).
 // A damaged entry counts as not found (the search goes on) with an error line naming it.
-// Archives are opened on first need and stay open, indexed, until the locator is destroyed.
+// Archives are opened on first need and stay open, indexed, until the locator is destroyed or cleared.
+// Files put in memory stand in for the disk at their exact path and are tried before it, as plain
+// files and as archives, so a reader can be fed bytes without writing them anywhere.
 #pragma once
 
 #include <unzip.h>
@@ -25,11 +27,16 @@
 namespace karvossa {
 
 struct BoxEntry {
-  std::uint32_t uncompressedSize = 0;
-  std::uint32_t compressedSize = 0;
+  std::uint64_t uncompressedSize = 0;
+  std::uint64_t compressedSize = 0;
   std::uint32_t compressionMethod = 0;
-  unz_file_pos position{};
+  std::uint32_t crc = 0;
+  unz64_file_pos position{};
 };
+
+// Whether an archive of archiveSize bytes can hold the entry as declared: stored entries keep their
+// size, deflate expands a byte into at most about 1032, and no entry exceeds INT_MAX bytes.
+bool isPlausibleEntry(const BoxEntry& entry, std::uint64_t archiveSize);
 
 // One open zip file and its index by entry name (backslashes turned into '/').
 class BoxArchive {
@@ -41,8 +48,9 @@ class BoxArchive {
 
   const std::string& path() const { return path_; }
   const std::map<std::string, BoxEntry, std::less<>>& entries() const { return entries_; }
-  // The entry's inflated bytes, or false with an error line when the entry is missing its bytes,
-  // fails its checksum or declares a size this archive cannot hold. False without a line when absent.
+  // The entry's inflated bytes, or false with an error line when the entry inflates to more or fewer
+  // bytes than declared, fails its checksum or declares a size this archive cannot hold. False without
+  // a line when absent. The buffer grows with the data that really comes out, never ahead of it.
   bool readEntry(std::string_view name, std::vector<std::uint8_t>& bytes);
 
  private:
@@ -75,11 +83,19 @@ class ResourceLocator {
   // The search described above; reportCase asks for the error line when a plain file is found
   // only by ignoring letter case. Nothing for an empty name or a name that no root provides.
   std::optional<LocatedResource> locate(std::string_view name, bool reportCase);
-  // Forgets every root and closes every archive.
+  // Puts the bytes at the path (replacing bytes already there); an archive opened from that path is
+  // closed, to be opened again from the new bytes.
+  void addMemoryFile(std::string_view path, std::vector<std::uint8_t> bytes);
+  // Forgets every root and every file in memory, and closes every archive.
   void clear();
 
  private:
+  // Keeps the opened archive (or, for nullptr, the path as unusable) under the path.
+  BoxArchive* openArchive(std::string_view path, unzFile zip, std::uint64_t fileSize);
+
   std::vector<std::string> roots_;
+  // Declared before the archives, which may read from it, so that it is destroyed after them.
+  std::map<std::string, std::vector<std::uint8_t>, std::less<>> memoryFiles_;
   std::map<std::string, std::unique_ptr<BoxArchive>, NoCaseLess> archives_;
 };
 

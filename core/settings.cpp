@@ -16,6 +16,11 @@ namespace {
 
 constexpr const char* kHeader = "# Game configuation.  Edit at your own peril.";
 
+void writeSettingsText(std::ostream& out, const SettingsRegistry& registry) {
+  out << kHeader << "\n\n";
+  registry.write(out);
+}
+
 // Written beside the file and renamed over it, so an interrupted or failed write leaves the old file.
 void writeSettingsFile(std::string_view path, const SettingsRegistry& registry) {
   const std::string finished(path);
@@ -23,8 +28,7 @@ void writeSettingsFile(std::string_view path, const SettingsRegistry& registry) 
   std::ofstream out{scratch, std::ios::trunc};
   const bool opened = out.is_open();
   out.imbue(std::locale::classic());
-  out << kHeader << "\n\n";
-  registry.write(out);
+  writeSettingsText(out, registry);
   out.close();
   if (out && std::rename(scratch.c_str(), finished.c_str()) == 0) return;
   if (opened) std::remove(scratch.c_str());
@@ -63,13 +67,17 @@ void Settings::bind(SettingsRegistry& registry) {
 }
 
 void loadSettings(std::string_view path) {
-  SettingsRegistry registry;
-  settings.bind(registry);
   std::ifstream in{std::string(path)};
   if (!in.is_open()) {
-    writeSettingsFile(path, registry);
+    saveSettings(path);
     return;
   }
+  readSettings(in);
+}
+
+void readSettings(std::istream& in) {
+  SettingsRegistry registry;
+  settings.bind(registry);
   registry.read(in);
   // The negated tests also catch a value that is not a number.
   if (!(settings.anisotropy > 1.0f)) settings.anisotropy = 1.0f;
@@ -81,6 +89,12 @@ void saveSettings(std::string_view path) {
   SettingsRegistry registry;
   settings.bind(registry);
   writeSettingsFile(path, registry);
+}
+
+void writeSettings(std::ostream& out) {
+  SettingsRegistry registry;
+  settings.bind(registry);
+  writeSettingsText(out, registry);
 }
 
 }  // namespace karvossa

@@ -111,5 +111,8 @@ TEST(TextConversionTest, TruncationSaturatesAndIgnoresNotANumber) {
   EXPECT_EQ(truncateToInt(-1e30), std::numeric_limits<std::int32_t>::min());
 }
 
+// Written as "-0" it would read back as the integer 0, so a loose value changed kind on every save.
+TEST(TextConversionTest, NegativeZeroIsWrittenAsZero) { EXPECT_EQ(floatToText(-0.0f), "0"); }
+
 }  // namespace
 }  // namespace karvossa

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <random>
 
 #include "core/resource_file.h"
 #include "tests/support/file_fixtures.h"
@@ -222,6 +223,68 @@ TEST_F(ResourceLocatorTest, LaterEntryOfTheSameNameReplacesTheEarlier) {
   EXPECT_EQ(contents("Text/a.txt"), "second");
   EXPECT_EQ(resourceLocator.findArchive(scratch_.at("Data/text.BOX"))->entries().size(), 2u);
 }
+
+// Bytes given in memory are found like files at their path, as plain files and as archives.
+TEST_F(ResourceLocatorTest, MemoryFilesStandInForFilesOnDisk) {
+  const std::string onDisk = scratch_.at("Data/Models.box");
+  writeBox(onDisk, {{"x.model", "boxed"}});
+  const std::string zip = readBytes(onDisk);
+  resourceLocator.addMemoryFile(scratch_.at("Data2/Sounds.box"), {zip.begin(), zip.end()});
+  resourceLocator.addMemoryFile(scratch_.at("Data/a.txt"), {'m', 'e', 'm'});
+  unlink(onDisk.c_str());
+  EXPECT_EQ(contents("a.txt"), "mem");
+  EXPECT_EQ(contents("Sounds/x.model"), "boxed");
+  EXPECT_EQ(contents("Models/x.model"), "<none>");
+  resourceLocator.addMemoryFile(scratch_.at("Data2/Sounds.box"), {});
+  EXPECT_EQ(contents("Sounds/x.model"), "<none>");
+}
+
+// A damaged header may promise far more bytes than the entry holds: the reader must not allocate
+// the promise before the bytes arrive.
+TEST_F(ResourceLocatorTest, DeclaredSizeIsNotAllocatedAhead) {
+  std::string noise(300000, '\0');
+  std::mt19937 random(7);
+  for (char& byte : noise) byte = static_cast<char>(random());
+  const std::string path = scratch_.at("Data/Noise.box");
+  writeBox(path, {{"n.raw", noise}});
+  std::string zip = readBytes(path);
+  constexpr std::uint32_t kPromised = 256u << 20;
+  patchUint32(zip, 22, kPromised);
+  patchUint32(zip, centralHeader(zip) + 24, kPromised);
+  resourceLocator.addMemoryFile(path, {zip.begin(), zip.end()});
+  BoxArchive* archive = resourceLocator.findArchive(path);
+  ASSERT_NE(archive, nullptr);
+  ASSERT_EQ(archive->entries().at("n.raw").uncompressedSize, kPromised);
+  LogCapture capture;
+  std::vector<std::uint8_t> bytes;
+  EXPECT_FALSE(archive->readEntry("n.raw", bytes));
+  EXPECT_LT(bytes.capacity(), 4u << 20);
+  EXPECT_NE(capture.text().find("Damaged entry \"n.raw\""), std::string::npos) << capture.text();
+}
+
+struct PlausibilityCase {
+  const char* label;
+  BoxEntry entry;
+  std::uint64_t archiveSize;
+  bool plausible;
+};
+
+class EntryPlausibilityTest : public ::testing::TestWithParam<PlausibilityCase> {};
+
+TEST_P(EntryPlausibilityTest, SizesAreCheckedWhole) {
+  EXPECT_EQ(isPlausibleEntry(GetParam().entry, GetParam().archiveSize), GetParam().plausible);
+}
+
+constexpr std::uint64_t kBeyond32Bits = (std::uint64_t{1} << 32) + 2;
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, EntryPlausibilityTest,
+    ::testing::Values(PlausibilityCase{"Stored", {.uncompressedSize = 2, .compressedSize = 2}, 100, true},
+                      PlausibilityCase{"Deflated", {100000, 100, 8}, 200, true},
+                      PlausibilityCase{"DeflatedBeyondRatio", {200000, 100, 8}, 200, false},
+                      PlausibilityCase{"StoredBeyond32Bits", {kBeyond32Bits, kBeyond32Bits, 0}, 1ull << 40, false},
+                      PlausibilityCase{"DeflatedBeyond32Bits", {kBeyond32Bits, 100, 8}, 200, false},
+                      PlausibilityCase{"CompressedBeyond32Bits", {2, kBeyond32Bits, 8}, 200, false}),
+    [](const ::testing::TestParamInfo<PlausibilityCase>& info) { return std::string(info.param.label); });
 
 struct StringCase {
   const char* label;
