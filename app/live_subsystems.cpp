@@ -70,7 +70,10 @@ class LiveSubsystems final : public Subsystems {
   void setMusicVolume() override { audioSystem.setMusicVolume(settings.musicVolume); }
   void createSharedColliders() override { karvossa::createSharedColliders(); }
   void openWindow() override { openGameWindow(); }
-  void selectAudioDevice() override { karvossa::selectAudioDevice(std::string(settings.audioDevice)); }
+  void selectAudioDevice() override {
+    audioSystem.setResourceHooks(&ResourceCache::reloadSounds, &ResourceCache::loadPending);
+    karvossa::selectAudioDevice(std::string(settings.audioDevice));
+  }
   void loadFonts() override { karvossa::loadFonts(); }
   void loadPendingResources() override { ResourceCache::loadPending(); }
   void showLoadingScreen() override {

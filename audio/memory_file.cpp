@@ -8,7 +8,7 @@ bool MemoryFile::load(const std::string& name) {
   ResourceFile file;
   if (!file.open(name)) return false;
   const size_t length = file.size();
-  auto bytes = std::make_unique<unsigned char[]>(length);
+  auto bytes = std::make_unique<uint8_t[]>(length);
   if (file.read(bytes.get(), length) != length) return false;
   bytes_ = std::move(bytes);
   size_ = length;

@@ -1,6 +1,8 @@
-// A whole file read into one heap buffer, for music decoded from memory.
+// A whole file read into one heap buffer {begin, end}, for music decoded from memory: the current track
+// (`musicFile`) and the intro player's music are held this way.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -8,17 +10,19 @@ namespace karvossa {
 
 class MemoryFile {
  public:
-  // Reads the file through the search roots; on failure the old bytes stay.
+  // Reads the file through the search roots. A file that cannot be opened or read changes nothing and logs
+  // nothing: the old bytes stay (so the previous track plays again).
   bool load(const std::string& name);
   // Frees the bytes.
   void release();
 
-  const unsigned char* begin() const { return bytes_.get(); }
-  const unsigned char* end() const { return bytes_.get() + size_; }
+  const uint8_t* begin() const { return bytes_.get(); }
+  const uint8_t* end() const { return bytes_.get() + size_; }
   size_t size() const { return size_; }
+  bool holdsBytes() const { return size_ > 0; }
 
  private:
-  std::unique_ptr<unsigned char[]> bytes_;
+  std::unique_ptr<uint8_t[]> bytes_;
   size_t size_ = 0;
 };
 

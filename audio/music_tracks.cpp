@@ -1,12 +1,93 @@
 #include "audio/music_tracks.h"
 
+#include <algorithm>
+
+#include "audio/audio_system.h"
+#include "audio/music_stream.h"
 #include "base/global_order.h"
+#include "core/directory_iterator.h"
+#include "core/file_paths.h"
+#include "core/log.h"
+#include "core/settings.h"
 
 namespace karvossa {
 
 MusicMode musicMode = MusicMode::Silence;
+std::string lastMusicTrack;
 [[gnu::init_priority(global_order::kAudio)]] MemoryFile musicFile;
 
-void setMusicMode(MusicMode mode) { musicMode = mode; }
+namespace {
+
+void startTrack(const std::string& path, bool loop) {
+  musicFile.load(path);
+  if (!musicFile.holdsBytes()) return;
+  try {
+    audioSystem.playMusic(&musicFile, loop);
+  } catch (const MusicError& error) {
+    log.error() << "Could not play music \"" << path << "\": " << error.what() << std::endl;
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> battlePlaylist(bool playDefaultMusic) {
+  std::vector<std::string> list;
+  DirectoryIterator entries;
+  if (entries.open("Music")) {
+    while (entries.next()) {
+      if (entries.kind() == FileEntry && fileExtension(entries.name()) == "ogg")
+        list.push_back("Music/" + entries.name());
+    }
+  }
+  if (playDefaultMusic || list.empty()) {
+    list.push_back("Music/Default/battle1.ogg");
+    list.push_back("Music/Default/battle5.ogg");
+  }
+  return list;
+}
+
+std::string chooseBattleTrack(const std::vector<std::string>& list, const std::string& last, Random& random) {
+  const size_t n = list.size();
+  const size_t e = static_cast<size_t>(std::find(list.begin(), list.end(), last) - list.begin());
+  const size_t count = e < n ? n - 1 : n;
+  if (count == 0) return list.front();
+  const size_t r = random.next() % count;
+  return list[r < e ? r : r + 1];
+}
+
+void setMusicMode(MusicMode mode) {
+  if (mode == musicMode) return;
+  musicMode = mode;
+  Random random;
+  random.seedFromTime();
+  audioSystem.playMusic(nullptr, true);
+  switch (mode) {
+    case MusicMode::Silence:
+      return;
+    case MusicMode::BattleOpening:
+      musicMode = MusicMode::BattlePlaylist;
+      startTrack("Music/Default/battle5.ogg", true);
+      return;
+    case MusicMode::Menu:
+      startTrack("Music/Default/menu1.ogg", true);
+      return;
+    case MusicMode::Cell:
+      startTrack(random.next() % 2 == 0 ? "Music/Default/cell.ogg" : "Music/Default/intro music.ogg", true);
+      return;
+    case MusicMode::ShortPiece:
+      startTrack("Music/Default/shortone.ogg", true);
+      return;
+    default:
+      lastMusicTrack = chooseBattleTrack(battlePlaylist(settings.playDefaultMusic), lastMusicTrack, random);
+      startTrack(lastMusicTrack, !settings.shuffleMusic);
+      return;
+  }
+}
+
+void playCellMusic() {
+  musicMode = MusicMode::Cell;
+  audioSystem.playMusic(nullptr, true);
+  startTrack("Music/Default/cell.ogg", true);
+}
 
 }  // namespace karvossa

@@ -1,5 +1,6 @@
 #include "ui/ui_state.h"
 
+#include "audio/music_tracks.h"
 #include "ui/scene_visibility.h"
 
 namespace karvossa {
@@ -13,6 +14,7 @@ UiState getUiState() { return currentState; }
 void enterUiState(UiState state) {
   currentState = state;
   if (state != UiState::InFlight && state != UiState::Story) setSceneVisible(true);
+  if (state == UiState::ProfileSelect || state == UiState::MainMenu) setMusicMode(MusicMode::Menu);
 }
 
 }  // namespace karvossa

@@ -69,13 +69,13 @@ bool GameDirectory::exists(const std::string& name) const { return std::filesyst
 
 GameProcess::GameProcess(const GameDirectory& directory, const std::vector<std::string>& extraEnvironment)
     : errorPath_(directory.file("stderr.txt")) {
-  std::vector<std::string> environment;
-  // The first of two equal names wins in getenv, so the inherited sanitizer options are replaced, not followed.
-  for (char** entry = environ; *entry; ++entry)
-    if (!std::string_view(*entry).starts_with("ASAN_OPTIONS=")) environment.emplace_back(*entry);
+  // The first of two equal names wins in getenv: the extra entries come first, then the defaults, which replace
+  // the inherited sanitizer options and sound driver.
+  std::vector<std::string> environment = extraEnvironment;
   environment.emplace_back("ASAN_OPTIONS=detect_leaks=0");
   environment.emplace_back("ALSOFT_DRIVERS=null");
-  environment.insert(environment.end(), extraEnvironment.begin(), extraEnvironment.end());
+  for (char** entry = environ; *entry; ++entry)
+    if (!std::string_view(*entry).starts_with("ASAN_OPTIONS=")) environment.emplace_back(*entry);
   std::vector<std::string> arguments = {KARVOSSA_BINARY};
   std::vector<char*> args = pointers(arguments);
   std::vector<char*> env = pointers(environment);

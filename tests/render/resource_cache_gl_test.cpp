@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "audio/audio_system.h"
 #include "audio/sound_buffer.h"
 #include "core/exception.h"
 #include "core/settings.h"
@@ -14,6 +15,7 @@
 #include "tests/render/gl_scene_fixture.h"
 #include "tools/datakit/formats/model_writer.h"
 #include "tools/datakit/formats/png_writer.h"
+#include "tools/datakit/formats/sample_file_writer.h"
 
 namespace karvossa {
 namespace {
@@ -210,7 +212,9 @@ TEST_F(ResourceCacheTest, AModelThatCannotBeLoadedIsFatal) {
 }
 
 TEST_F(ResourceCacheTest, SoundsAreReloadedAfterTheDeviceClosed) {
-  put("Sounds/beep.sound", std::vector<uint8_t>(24, 0));
+  // Sounds load into the open device (OpenAL Soft's null output in tests).
+  ASSERT_TRUE(audioSystem.openDevice(""));
+  put("Sounds/beep.sound", writeSoundFile(std::vector<int16_t>(2, 100), 1, 22050));
   SoundHandle sound(ResourceCache::acquireSound("Sounds/beep.wav"));
   ResourceCache::loadPending();
   EXPECT_EQ(ResourceCache::pendingCount(), 0u);
@@ -224,6 +228,9 @@ TEST_F(ResourceCacheTest, SoundsAreReloadedAfterTheDeviceClosed) {
   EXPECT_EQ(ResourceCache::pendingCount(), 1u);
   EXPECT_NE(logText().find("Sound \"Sounds/none.wav\" could not be opened."), std::string::npos);
   EXPECT_EQ(logText().find("Sounds/none.sound"), std::string::npos);
+  sound.release();
+  missing.release();
+  audioSystem.shutdown();
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include "tools/datakit/content/data_set.h"
 #include "tools/datakit/content/earth_ships.h"
 #include "tools/datakit/content/fonts.h"
+#include "tools/datakit/content/game_music.h"
+#include "tools/datakit/content/game_sounds.h"
 #include "tools/datakit/content/support_models.h"
 
 int main(int argc, char** argv) {
@@ -18,6 +20,8 @@ int main(int argc, char** argv) {
     karvossa::addEarthShips(dataSet);
     karvossa::addSupportModels(dataSet);
     karvossa::addFonts(dataSet);
+    karvossa::addGameSounds(dataSet);
+    karvossa::addGameMusic(dataSet);
     // The ship pictures ship as Images/Ships.box, so the archive path is used in every run.
     dataSet.packDirectory("Images/Ships");
     dataSet.write();

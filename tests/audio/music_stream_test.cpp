@@ -1,0 +1,179 @@
+#include "audio/music_stream.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+#include "audio/memory_cursor.h"
+#include "audio/memory_file.h"
+#include "tests/audio/audio_fixture.h"
+#include "tools/datakit/formats/ogg_writer.h"
+
+namespace karvossa::testing {
+namespace {
+
+using ::testing::HasSubstr;
+
+std::vector<uint8_t> oggTone(float seconds) {
+  const int rate = 22050;
+  std::vector<float> samples(static_cast<size_t>(seconds * rate) * 2);
+  for (size_t i = 0; i < samples.size(); ++i) samples[i] = 0.3f * std::sin(0.02f * static_cast<float>(i / 2));
+  return encodeOggVorbis(samples, 2, rate, 0.1f);
+}
+
+ALint sourceState(ALint source) {
+  ALint state = 0;
+  alGetSourcei(static_cast<ALuint>(source), AL_SOURCE_STATE, &state);
+  return state;
+}
+
+float sourceGain(ALint source) {
+  float gain = -1;
+  alGetSourcef(static_cast<ALuint>(source), AL_GAIN, &gain);
+  return gain;
+}
+
+// Polls (real time, at most five seconds) until the condition holds.
+template <class Condition>
+bool eventually(Condition condition) {
+  for (int i = 0; i < 500; ++i) {
+    if (condition()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return condition();
+}
+
+TEST(MemoryCursor, ReadsWholeItemsAndNeverLeavesItsBytes) {
+  const uint8_t bytes[10] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+  MemoryCursor cursor;
+  cursor.attach(bytes, bytes + 10);
+  uint8_t out[10] = {};
+  EXPECT_EQ(memoryRead(out, 4, 3, &cursor), 2u) << "two whole items of four bytes are left";
+  EXPECT_EQ(memoryTell(&cursor), 8);
+  EXPECT_EQ(memorySeek(&cursor, 0, SEEK_END), 0);
+  EXPECT_EQ(memoryRead(out, 1, 5, &cursor), 0u);
+  EXPECT_EQ(memorySeek(&cursor, -11, SEEK_END), -1);
+  EXPECT_EQ(memorySeek(&cursor, 1, SEEK_END), -1);
+  EXPECT_EQ(memorySeek(&cursor, 3, 7), -1);
+  EXPECT_EQ(memoryTell(&cursor), 10) << "a refused seek leaves the cursor";
+  EXPECT_EQ(memorySeek(&cursor, -4, SEEK_CUR), 0);
+  EXPECT_EQ(memoryRead(out, 2, 1, &cursor), 1u);
+  EXPECT_EQ(out[0], 6);
+  memoryClose(&cursor);
+  EXPECT_EQ(memoryRead(out, 1, 1, &cursor), 0u);
+}
+
+TEST(OggErrorText, NamesTheDecodersCodes) {
+  EXPECT_EQ(oggErrorText(0), "No error");
+  EXPECT_EQ(oggErrorText(-132), "Bitstream is not Vorbis data.");
+  EXPECT_EQ(oggErrorText(-131), "Invalid argment");
+  EXPECT_EQ(oggErrorText(-5), "Unknown Ogg Vorbis error (-5)");
+  EXPECT_EQ(oggErrorText(3), "Success (3)");
+}
+
+class MusicStreaming : public AudioTest {
+ protected:
+  void SetUp() override {
+    AudioTest::SetUp();
+    put("track.ogg", oggTone(0.4f));
+    ASSERT_TRUE(track_.load("track.ogg"));
+  }
+  const MusicStream& stream() const { return *audioSystem.musicStream(); }
+
+  MemoryFile track_;
+};
+
+TEST_F(MusicStreaming, ALoopingTrackPlaysOnPastItsEnd) {
+  audioSystem.playMusic(&track_, true);
+  std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+  EXPECT_EQ(stream().state(), StreamState::Playing);
+  EXPECT_EQ(sourceState(audioSystem.musicSource()), AL_PLAYING);
+  ALint queued = 0;
+  alGetSourcei(static_cast<ALuint>(audioSystem.musicSource()), AL_BUFFERS_QUEUED, &queued);
+  EXPECT_EQ(queued, MusicStream::kBufferCount) << "the refills keep the queue full";
+}
+
+TEST_F(MusicStreaming, ATrackThatDoesNotLoopStopsTheSourceAtItsEnd) {
+  audioSystem.playMusic(&track_, false);
+  EXPECT_TRUE(eventually([&] { return stream().state() == StreamState::Stopped; }));
+  EXPECT_TRUE(eventually([&] { return sourceState(audioSystem.musicSource()) == AL_STOPPED; }));
+}
+
+TEST_F(MusicStreaming, PauseLetsTheQueueRunOutAndResumeGoesOn) {
+  audioSystem.playMusic(&track_, true);
+  audioSystem.pauseAll(true);
+  EXPECT_EQ(stream().state(), StreamState::Paused);
+  EXPECT_TRUE(eventually([&] { return sourceState(audioSystem.musicSource()) != AL_PLAYING; }));
+  audioSystem.pauseAll(false);
+  EXPECT_EQ(stream().state(), StreamState::Playing);
+  EXPECT_TRUE(eventually([&] { return sourceState(audioSystem.musicSource()) == AL_PLAYING; }));
+}
+
+TEST_F(MusicStreaming, VolumeAndFadeSetTheMusicGain) {
+  audioSystem.playMusic(&track_, true);
+  audioSystem.update();
+  EXPECT_FLOAT_EQ(sourceGain(audioSystem.musicSource()), 0.9999f);
+  audioSystem.fadeMusic(0, 0);
+  audioSystem.update();
+  EXPECT_EQ(sourceGain(audioSystem.musicSource()), 0);
+  audioSystem.playMusic(&track_, true);
+  audioSystem.update();
+  EXPECT_FLOAT_EQ(sourceGain(audioSystem.musicSource()), 0.9999f);
+
+  audioSystem.setMusicVolume(0);
+  EXPECT_EQ(audioSystem.musicStream(), nullptr);
+  audioSystem.setMusicVolume(0.5f);
+  ASSERT_NE(audioSystem.musicStream(), nullptr);
+  EXPECT_EQ(stream().state(), StreamState::Playing);
+  EXPECT_FLOAT_EQ(sourceGain(audioSystem.musicSource()), 0.5f);
+}
+
+TEST_F(MusicStreaming, ATrackThatIsNotVorbisRaisesTheDecodersText) {
+  MemoryFile junk;
+  put("junk.ogg", std::vector<uint8_t>(5000, 0x42));
+  ASSERT_TRUE(junk.load("junk.ogg"));
+  try {
+    audioSystem.playMusic(&junk, true);
+    FAIL() << "no error raised";
+  } catch (const MusicError& error) {
+    EXPECT_THAT(error.what(), HasSubstr("Vorbis"));
+  }
+  audioSystem.playMusic(&track_, true);
+  EXPECT_EQ(stream().state(), StreamState::Playing);
+}
+
+TEST_F(MusicStreaming, ADamagedStreamEndsItsThreadAndTheUpdateSaysSoOnce) {
+  std::vector<uint8_t> bytes = oggTone(6);
+  for (size_t i = bytes.size() / 2; i < bytes.size(); i += 7) bytes[i] ^= 0x5A;
+  put("damaged.ogg", bytes);
+  MemoryFile damaged;
+  ASSERT_TRUE(damaged.load("damaged.ogg"));
+  try {
+    audioSystem.playMusic(&damaged, true);
+  } catch (const MusicError&) {
+    GTEST_SKIP() << "damage reached the first buffers";
+  }
+  EXPECT_TRUE(eventually([&] { return sourceState(audioSystem.musicSource()) == AL_STOPPED; }));
+  audioSystem.update();
+  audioSystem.update();
+  const std::string text = logText();
+  // vorbisfile skips some damage silently; when it reports it, the line comes once.
+  EXPECT_EQ(text.find("Music stream stopped: "), text.rfind("Music stream stopped: "));
+  audioSystem.shutdown();
+}
+
+TEST_F(MusicStreaming, ADeviceWithoutSourcesOnlyStoresTheTrack) {
+  openWithSources(0);
+  EXPECT_EQ(audioSystem.musicSource(), -1);
+  audioSystem.playMusic(&track_, true);
+  EXPECT_EQ(audioSystem.musicStream(), nullptr);
+  openWithSources(8);
+  ASSERT_NE(audioSystem.musicStream(), nullptr) << "the track starts when a device opens";
+  EXPECT_EQ(stream().state(), StreamState::Playing);
+}
+
+}  // namespace
+}  // namespace karvossa::testing

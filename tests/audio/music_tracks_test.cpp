@@ -1,0 +1,144 @@
+#include "audio/music_tracks.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <thread>
+
+#include "audio/music_stream.h"
+#include "core/file_paths.h"
+#include "core/settings.h"
+#include "tests/audio/audio_fixture.h"
+#include "tools/datakit/formats/ogg_writer.h"
+
+namespace karvossa::testing {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+std::vector<uint8_t> shortTrack(float pitch) {
+  std::vector<float> samples(22050 / 2 * 2);
+  for (size_t i = 0; i < samples.size(); ++i) samples[i] = 0.2f * std::sin(pitch * static_cast<float>(i / 2));
+  return encodeOggVorbis(samples, 2, 22050, 0.0f);
+}
+
+TEST(BattleTrackChoice, NeverRepeatsTheLastTrackWhenAnotherIsThere) {
+  const std::vector<std::string> defaults = {"Music/Default/battle1.ogg", "Music/Default/battle5.ogg"};
+  Random random(7);
+  for (int i = 0; i < 20; ++i) {
+    EXPECT_EQ(chooseBattleTrack(defaults, defaults[0], random), defaults[1]);
+    EXPECT_EQ(chooseBattleTrack(defaults, defaults[1], random), defaults[0]);
+  }
+  EXPECT_EQ(chooseBattleTrack({"Music/mine.ogg"}, "Music/mine.ogg", random), "Music/mine.ogg");
+  int first = 0;
+  for (int i = 0; i < 200; ++i) first += chooseBattleTrack(defaults, "", random) == defaults[0];
+  EXPECT_GT(first, 50);
+  EXPECT_LT(first, 150);
+}
+
+class MusicTracks : public AudioTest {
+ protected:
+  void SetUp() override {
+    AudioTest::SetUp();
+    previousDirectory_ = std::filesystem::current_path();
+    std::filesystem::current_path(root_.path());
+    musicMode = MusicMode::Silence;
+    lastMusicTrack.clear();
+    musicFile.release();
+    const char* tracks[] = {"menu1", "cell", "intro music", "battle1", "battle5", "shortone"};
+    for (int i = 0; i < 6; ++i) put(std::string("Music/Default/") + tracks[i] + ".ogg", shortTrack(0.01f * (i + 1)));
+  }
+  void TearDown() override {
+    audioSystem.playMusic(nullptr, true);
+    musicFile.release();
+    musicMode = MusicMode::Silence;
+    std::filesystem::current_path(previousDirectory_);
+    AudioTest::TearDown();
+  }
+  // The current track's bytes, to tell which file was loaded.
+  std::string loaded() const { return std::string(musicFile.begin(), musicFile.end()); }
+  std::string file(const std::string& name) const { return readBytes(root_.at(name)); }
+
+  std::filesystem::path previousDirectory_;
+};
+
+TEST_F(MusicTracks, ThePlaylistTakesOggFilesOfTheMusicFolderAndTheDefaults) {
+  EXPECT_THAT(battlePlaylist(false), ElementsAre("Music/Default/battle1.ogg", "Music/Default/battle5.ogg"))
+      << "the defaults when the folder holds no tracks";
+  put("Music/Mine.OGG", shortTrack(0.03f));
+  put("Music/notes.txt", {'x'});
+  createDirectory(root_.at("Music/folder.ogg"), false);
+  EXPECT_THAT(battlePlaylist(false), ElementsAre("Music/Mine.OGG"));
+  EXPECT_THAT(battlePlaylist(true),
+              ElementsAre("Music/Mine.OGG", "Music/Default/battle1.ogg", "Music/Default/battle5.ogg"));
+}
+
+TEST_F(MusicTracks, EachFixedModePlaysItsTrackLooping) {
+  struct Case {
+    MusicMode mode;
+    const char* track;
+  };
+  for (const Case& c : {Case{MusicMode::Menu, "menu1"}, Case{MusicMode::ShortPiece, "shortone"},
+                        Case{MusicMode::BattleOpening, "battle5"}}) {
+    musicMode = MusicMode::Silence;
+    setMusicMode(c.mode);
+    EXPECT_EQ(loaded(), file(std::string("Music/Default/") + c.track + ".ogg")) << c.track;
+    ASSERT_NE(audioSystem.musicStream(), nullptr);
+    EXPECT_EQ(audioSystem.musicStream()->state(), StreamState::Playing);
+  }
+  EXPECT_EQ(musicMode, MusicMode::BattlePlaylist) << "the battle opening counts as the playlist";
+  const std::string opening = loaded();
+  setMusicMode(MusicMode::BattlePlaylist);
+  EXPECT_EQ(loaded(), opening) << "already recorded: nothing changes";
+
+  musicMode = MusicMode::Silence;
+  setMusicMode(MusicMode::Cell);
+  EXPECT_TRUE(loaded() == file("Music/Default/cell.ogg") || loaded() == file("Music/Default/intro music.ogg"));
+  playCellMusic();
+  EXPECT_EQ(loaded(), file("Music/Default/cell.ogg"));
+}
+
+TEST_F(MusicTracks, AskingForTheRecordedModeLoadsNothing) {
+  setMusicMode(MusicMode::Menu);
+  put("Music/Default/menu1.ogg", {'n', 'o', 't', ' ', 'o', 'g', 'g'});
+  setMusicMode(MusicMode::Menu);
+  EXPECT_NE(loaded(), file("Music/Default/menu1.ogg"));
+  EXPECT_THAT(logText(), ::testing::Not(HasSubstr("Could not play music")));
+}
+
+TEST_F(MusicTracks, SilenceStopsTheMusicAndAMissingTrackReplaysThePreviousOne) {
+  setMusicMode(MusicMode::Menu);
+  setMusicMode(MusicMode::Silence);
+  EXPECT_EQ(audioSystem.musicStream()->state(), StreamState::Stopped);
+  const std::string menu = loaded();
+  deleteFile(root_.at("Music/Default/shortone.ogg"));
+  setMusicMode(MusicMode::ShortPiece);
+  EXPECT_EQ(loaded(), menu);
+  EXPECT_EQ(audioSystem.musicStream()->state(), StreamState::Playing);
+}
+
+TEST_F(MusicTracks, TheShuffledPlaylistAdvancesWhenATrackEnds) {
+  settings.shuffleMusic = true;
+  setMusicMode(MusicMode::BattlePlaylist);
+  const std::string first = lastMusicTrack;
+  ASSERT_FALSE(first.empty());
+  for (int i = 0; i < 300 && lastMusicTrack == first; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    audioSystem.update();
+  }
+  EXPECT_NE(lastMusicTrack, first);
+  EXPECT_EQ(musicMode, MusicMode::BattlePlaylist);
+}
+
+TEST_F(MusicTracks, ATrackThatCannotBeDecodedIsLoggedAndLeavesSilence) {
+  put("Music/Default/menu1.ogg", std::vector<uint8_t>(3000, 7));
+  setMusicMode(MusicMode::Menu);
+  EXPECT_THAT(logText(), HasSubstr("ERROR: Could not play music \"Music/Default/menu1.ogg\": "));
+}
+
+}  // namespace
+}  // namespace karvossa::testing

@@ -1,0 +1,50 @@
+// The data kit's sound synthesiser: mono float signals at 44.1 kHz built from oscillators, noise, envelopes
+// and filters, then finished as one-shots (DC removed, short fades, peak at -1 dBFS) or as seamless loops.
+// Deterministic: every noise source draws from its own seeded generator.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "base/random.h"
+
+namespace karvossa {
+
+inline constexpr int kSoundRate = 44100;
+
+using Signal = std::vector<float>;
+
+// Samples for the seconds.
+size_t sampleCount(float seconds);
+
+// Sources. Frequencies may glide exponentially from `from` to `to` over the signal.
+Signal sine(float seconds, float from, float to);
+Signal saw(float seconds, float from, float to);
+Signal square(float seconds, float from, float to, float duty = 0.5f);
+Signal noise(float seconds, uint32_t seed);
+// A sine whose frequency is modulated by another sine (rate, depth as a fraction of the frequency).
+Signal fm(float seconds, float frequency, float modRatio, float modIndex);
+
+// Envelopes and shaping, in place.
+// Exponential decay with the time constant; attack is a linear rise.
+void decay(Signal& s, float attack, float timeConstant);
+// Applies gain(t) for t in seconds.
+void shape(Signal& s, const std::function<float(float)>& gain);
+void lowpass(Signal& s, float cutoff);
+void highpass(Signal& s, float cutoff);
+// A resonant band-pass (state-variable filter) whose centre may glide.
+void bandpass(Signal& s, float from, float to, float q);
+void saturate(Signal& s, float drive);
+// Quantises to `levels` steps and holds each value for `hold` samples (lo-fi).
+void crush(Signal& s, int levels, int hold);
+
+// Mixing: out += gain * in, starting at the offset in seconds; out grows when needed.
+void mix(Signal& out, const Signal& in, float gain, float offset = 0);
+
+// Finishing into 16-bit samples.
+std::vector<int16_t> finishOneShot(Signal s);
+// The signal's last `crossfade` seconds are faded into its start, so the result repeats without a click.
+std::vector<int16_t> finishLoop(Signal s, float crossfade);
+
+}  // namespace karvossa
