@@ -77,6 +77,7 @@ TEST(Game, OpensItsWindowTakesAScreenshotAndStopsCleanlyOnSigterm) {
   EXPECT_THAT(settings, StartsWith("# Game configuation.  Edit at your own peril.\n\n"));
   EXPECT_THAT(settings, HasSubstr("Ren.FullScreen = no\n"));
   EXPECT_THAT(settings, HasSubstr("Ren.WindowedSize.x = 640\n"));
+  EXPECT_THAT(settings, HasSubstr("Ren.Bump = yes\n"));
 }
 
 TEST(Game, ASecondStartRaisesTheRunningCopyAndLeavesItsLogAlone) {
@@ -103,17 +104,20 @@ TEST(Game, ASecondStartRaisesTheRunningCopyAndLeavesItsLogAlone) {
   EXPECT_EQ(log.find("Started Karvossa"), log.rfind("Started Karvossa"));
 }
 
-TEST(Game, ADriverWithoutCubeMapsGetsTheWarningBoxAndExit255) {
+// Mesa hides the three texture-rectangle extensions as asked, while hiding multitexture, cube maps or dot3 takes
+// other extensions with them: the refusal order and bump mapping are tested on probed capabilities instead.
+TEST(Game, ADriverWithoutTextureRectanglesGetsTheWarningBoxAndExit255) {
   GameDirectory directory;
-  GameProcess game(directory, {"MESA_EXTENSION_OVERRIDE=-GL_ARB_texture_cube_map"});
-  constexpr const char* kSorry = "Karvossa: Sorry, you must have a OpenGL video card with ";
+  GameProcess game(
+      directory,
+      {"MESA_EXTENSION_OVERRIDE=-GL_NV_texture_rectangle -GL_EXT_texture_rectangle -GL_ARB_texture_rectangle"});
+  constexpr const char* kSorry =
+      "Karvossa: Sorry, you must have a OpenGL video card with texture rectangle support to play this game.";
   // The text reaches stderr with the box; by then the game window is closed and the box is the only
   // window of that title.
   ASSERT_TRUE(eventually([&] { return game.errorOutput().find(kSorry) != std::string::npos; }, kStartLimit))
       << game.errorOutput();
-  EXPECT_THAT(game.errorOutput(), HasSubstr(" support to play this game."));
-  const unsigned long box = waitForWindow("Karvossa", 20s);
-  ASSERT_NE(box, 0u);
+  ASSERT_NE(waitForWindow("Karvossa", 20s), 0u);
   EXPECT_TRUE(game.isRunning()) << "the box waits for the user";
   ASSERT_TRUE(eventually(
       [&] {
@@ -122,7 +126,7 @@ TEST(Game, ADriverWithoutCubeMapsGetsTheWarningBoxAndExit255) {
       },
       20s));
   EXPECT_EQ(game.waitForExit(kExitLimit), 255);
-  EXPECT_THAT(directory.read("run.log"), HasSubstr("ERROR: Karvossa: Sorry, you must have a OpenGL video card with "));
+  EXPECT_THAT(directory.read("run.log"), HasSubstr(std::string("ERROR: ") + kSorry));
 }
 
 }  // namespace

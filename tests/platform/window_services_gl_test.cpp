@@ -3,6 +3,7 @@
 // The X headers come after gtest: their macros (None, Bool) clash with its names.
 #include <GL/glx.h>
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <X11/Xlib.h>
 
 #include <memory>
@@ -35,7 +36,12 @@ class WindowServicesTest : public ::testing::Test {
     ASSERT_NE(window_, 0u);
   }
 
+  // The window as the server has it once it has handled the game's own requests: the two connections are
+  // served in no set order.
   XWindowAttributes attributes() const {
+    SDL_SysWMinfo game;
+    SDL_VERSION(&game.version);
+    if (SDL_GetWMInfo(&game) > 0) XSync(game.info.x11.display, False);
     XWindowAttributes result = {};
     XSync(observer_.get(), False);
     XGetWindowAttributes(observer_.get(), window_, &result);
