@@ -89,13 +89,25 @@ namespace karvossa {
   X(PFNGLLOCKARRAYSEXTPROC, glLockArraysEXT) \
   X(PFNGLUNLOCKARRAYSEXTPROC, glUnlockArraysEXT)
 
+#define KARVOSSA_GL_FRAMEBUFFER_OBJECT(X)                              \
+  X(PFNGLGENFRAMEBUFFERSEXTPROC, glGenFramebuffersEXT)                 \
+  X(PFNGLDELETEFRAMEBUFFERSEXTPROC, glDeleteFramebuffersEXT)           \
+  X(PFNGLBINDFRAMEBUFFEREXTPROC, glBindFramebufferEXT)                 \
+  X(PFNGLCHECKFRAMEBUFFERSTATUSEXTPROC, glCheckFramebufferStatusEXT)   \
+  X(PFNGLFRAMEBUFFERRENDERBUFFEREXTPROC, glFramebufferRenderbufferEXT) \
+  X(PFNGLGENRENDERBUFFERSEXTPROC, glGenRenderbuffersEXT)               \
+  X(PFNGLDELETERENDERBUFFERSEXTPROC, glDeleteRenderbuffersEXT)         \
+  X(PFNGLBINDRENDERBUFFEREXTPROC, glBindRenderbufferEXT)               \
+  X(PFNGLRENDERBUFFERSTORAGEEXTPROC, glRenderbufferStorageEXT)
+
 // (extension name, entry-point list) in probing order.
-#define KARVOSSA_GL_EXTENSION_GROUPS(G)                              \
-  G("GL_ARB_multitexture", KARVOSSA_GL_MULTITEXTURE)                 \
-  G("GL_NV_register_combiners", KARVOSSA_GL_REGISTER_COMBINERS)      \
-  G("GL_NV_register_combiners2", KARVOSSA_GL_REGISTER_COMBINERS2)    \
-  G("GL_ARB_vertex_buffer_object", KARVOSSA_GL_VERTEX_BUFFER_OBJECT) \
-  G("GL_EXT_compiled_vertex_array", KARVOSSA_GL_COMPILED_VERTEX_ARRAY)
+#define KARVOSSA_GL_EXTENSION_GROUPS(G)                                \
+  G("GL_ARB_multitexture", KARVOSSA_GL_MULTITEXTURE)                   \
+  G("GL_NV_register_combiners", KARVOSSA_GL_REGISTER_COMBINERS)        \
+  G("GL_NV_register_combiners2", KARVOSSA_GL_REGISTER_COMBINERS2)      \
+  G("GL_ARB_vertex_buffer_object", KARVOSSA_GL_VERTEX_BUFFER_OBJECT)   \
+  G("GL_EXT_compiled_vertex_array", KARVOSSA_GL_COMPILED_VERTEX_ARRAY) \
+  G("GL_EXT_framebuffer_object", KARVOSSA_GL_FRAMEBUFFER_OBJECT)
 
 struct GLCapabilities {
   bool probed = false;

@@ -1,24 +1,73 @@
-// The full-screen glow post-process: the glowing parts of the scene at half resolution, blurred through a
-// chain of rectangle textures and added over the frame. One global instance, `glowBuffer`.
+// The full-screen glow post-process: the glowing parts of the scene are drawn once more at half resolution
+// into a corner of the back buffer, blurred through a chain of ever smaller rectangle textures, the levels are
+// added back up and the result is added over the finished frame. Everything happens in the back buffer with
+// texture copies, before the scene is drawn over that corner. One global instance, `glowBuffer`; it owns its
+// level textures. It must not be used before the first resize (there are no levels).
 #pragma once
+
+#include <memory>
+
+#include "render/texture.h"
 
 namespace karvossa {
 
-class GlowBuffer {
- public:
-  // Sizes the chain for a new screen size.
-  void resize(int width, int height);
-  // Frees the level textures before a video-mode change.
-  void releaseLevels();
-  // The World's frame: capture the glowing parts, blur them before the scene is drawn, add them after it.
-  void beginCapture();
-  void blur();
-  void composite();
-
+// The layout of the chain for a screen of width by height pixels (window coordinates, origin bottom left).
+struct GlowLayout {
   int width = 0;
   int height = 0;
+
+  // trunc(log2(0.3 height)), at least 1.
+  static int levelCount(int height);
+  // Level i holds an image of (width >> (i + 1)) by (height >> (i + 1)) in a texture two texels larger.
+  int levelWidth(int level) const { return width >> (level + 1); }
+  int levelHeight(int level) const { return height >> (level + 1); }
+  // The capture area: the top-left quarter, one pixel in from the left edge.
+  int captureX() const { return 1; }
+  int captureY() const { return height - height / 2; }
+  int captureWidth() const { return width / 2; }
+  int captureHeight() const { return height / 2; }
+  // The row just below the capture area where levels 1 and up are drawn during the blur.
+  int rowY() const { return captureY() - levelHeight(1) - 2; }
+  // Left edge of level i (i at least 1) in that row.
+  int levelX(int level) const;
+};
+
+// The rectangle (x0, y0) to (x1, y1) of an area.
+struct GlowRect {
+  int x0, y0, x1, y1;
+};
+
+class GlowBuffer {
+ public:
+  // Frees the levels and builds the chain for a new screen size; called whenever the window size is set.
+  void resize(int width, int height);
+  // Deletes the level textures; called before a video-mode change.
+  void releaseLevels();
+  GlowRect captureRect() const;
+  // Saves the colour-buffer and viewport state, clears the whole buffer and limits drawing to the capture
+  // area. The caller then draws the glowing parts.
+  void beginCapture();
+  // Turns the captured image into the glow image in level 0 and restores what beginCapture saved.
+  void blur();
+  // Adds level 0 over the whole screen.
+  void composite();
+
+  std::unique_ptr<Texture[]> levels;
+  int levelCount = 0;
+  int width = 0;
+  int height = 0;
+
+ private:
+  GlowLayout layout() const { return {width, height}; }
+  void downsample() const;
+  void accumulate() const;
+  void finish() const;
 };
 
 extern GlowBuffer glowBuffer;
+
+// Copies the screen area into the bound rectangle texture at (0, 0), then repeats the area's top row as
+// texture row h, its right column as texture column w and its top-right pixel at (w, h).
+void copyToRectangleTexture(int x, int y, int w, int h);
 
 }  // namespace karvossa
