@@ -5,6 +5,7 @@
 #include "app/subsystems.h"
 #include "audio/audio_system.h"
 #include "audio/music_tracks.h"
+#include "base/leak_check_pause.h"
 #include "campaign/archive.h"
 #include "campaign/battle.h"
 #include "campaign/battle_entry.h"
@@ -23,8 +24,8 @@
 #include "render/gl_caps.h"
 #include "render/render_parameters.h"
 #include "render/resource_cache.h"
-#include "render/screenshot.h"
 #include "render/screen_messages.h"
+#include "render/screenshot.h"
 #include "render/shared_media.h"
 #include "render/window.h"
 #include "ui/menus.h"
@@ -51,6 +52,7 @@ class LiveSubsystems final : public Subsystems {
   }
   void startSdl() override {
     // No parachute: the crash guard owns the fatal signals.
+    const LeakCheckPause libraryStartUp;
     if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK | SDL_INIT_NOPARACHUTE) < 0) {
       throw SDLException("Failed SDL initialization");
     }

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "base/leak_check_pause.h"
 #include "core/exception.h"
 #include "core/log.h"
 #include "core/resource_file.h"
@@ -85,15 +86,20 @@ VideoMode chooseFullscreenMode(int width, int height, int bits, Uint32 flags) {
 }
 
 SDL_Surface* setVideoMode(int width, int height, int bits, Uint32 flags) {
+  // The screen surface and the GL context belong to SDL until it quits.
+  const auto openScreen = [&](Uint32 screenFlags) {
+    const LeakCheckPause libraryStartUp;
+    return SDL_SetVideoMode(width, height, bits, screenFlags);
+  };
   SDL_Surface* current = SDL_GetVideoSurface();
   SDL_Surface* surface = nullptr;
   if (!current || (current->flags & SDL_FULLSCREEN) || (flags & SDL_FULLSCREEN)) {
-    surface = SDL_SetVideoMode(width, height, bits, flags);
+    surface = openScreen(flags);
   } else if (current->w == width && current->h == height) {
     surface = current;
   } else {
     // X keeps the GLX context across a windowed size change; the OpenGL flag must stay.
-    surface = SDL_SetVideoMode(width, height, bits, flags | (current->flags & SDL_OPENGL));
+    surface = openScreen(flags | (current->flags & SDL_OPENGL));
     if (surface) centreGameWindow();
   }
   if (surface && !cursorReplaced) {

@@ -14,6 +14,7 @@
 #include <string>
 #include <thread>
 
+#include "base/leak_check_pause.h"
 #include "platform/message_box.h"
 #include "platform/window_services.h"
 
@@ -143,8 +144,11 @@ TEST_F(MessageBoxTest, TheBoxIsATransientDialogOfItsOwner) {
 }
 
 TEST_F(MessageBoxTest, TheGameWindowOwnsTheBoxAndLetsGoOfTheInput) {
-  ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_NOPARACHUTE), 0) << SDL_GetError();
-  ASSERT_NE(SDL_SetVideoMode(320, 240, 0, SDL_OPENGL), nullptr) << SDL_GetError();
+  {
+    const LeakCheckPause libraryStartUp;
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_NOPARACHUTE), 0) << SDL_GetError();
+    ASSERT_NE(SDL_SetVideoMode(320, 240, 0, SDL_OPENGL), nullptr) << SDL_GetError();
+  }
   SDL_WM_GrabInput(SDL_GRAB_ON);
   const unsigned long game = gameWindowId();
   ASSERT_NE(game, 0u);

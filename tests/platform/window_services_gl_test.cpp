@@ -8,6 +8,7 @@
 
 #include <memory>
 
+#include "base/leak_check_pause.h"
 #include "platform/single_instance.h"
 #include "platform/window_services.h"
 #include "tests/support/file_fixtures.h"
@@ -23,8 +24,11 @@ struct DisplayCloser {
 class WindowServicesTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_NOPARACHUTE), 0) << SDL_GetError();
-    ASSERT_NE(SDL_SetVideoMode(320, 240, 0, SDL_OPENGL), nullptr) << SDL_GetError();
+    {
+      const LeakCheckPause libraryStartUp;
+      ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_NOPARACHUTE), 0) << SDL_GetError();
+      ASSERT_NE(SDL_SetVideoMode(320, 240, 0, SDL_OPENGL), nullptr) << SDL_GetError();
+    }
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
   }
   static void TearDownTestSuite() { SDL_Quit(); }

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "base/leak_check_pause.h"
 #include "core/log.h"
 #include "core/settings.h"
 #include "render/gl_caps.h"
@@ -30,8 +31,11 @@ constexpr int kHeight = 480;
 class WindowGLTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    ASSERT_NE(SDL_SetVideoMode(kWidth, kHeight, 0, SDL_OPENGL), nullptr) << SDL_GetError();
+    {
+      const LeakCheckPause libraryStartUp;
+      ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+      ASSERT_NE(SDL_SetVideoMode(kWidth, kHeight, 0, SDL_OPENGL), nullptr) << SDL_GetError();
+    }
     probeGLCapabilities();
     windowSize = Vector2i(kWidth, kHeight);
   }

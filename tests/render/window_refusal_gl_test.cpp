@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "base/leak_check_pause.h"
 #include "core/settings.h"
 #include "render/gl_caps.h"
 #include "render/window.h"
@@ -25,7 +26,10 @@ class WindowRefusalTest : public ::testing::Test {
   static void SetUpTestSuite() {
     settings.setDefaults();
     settings.fullScreen = false;
-    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    {
+      const LeakCheckPause libraryStartUp;
+      ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    }
     ASSERT_EQ(openWindow(), "");
     probed_ = glCaps;
   }

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "base/leak_check_pause.h"
 #include "render/draw_context.h"
 #include "render/drawable.h"
 #include "render/effect_list.h"
@@ -48,10 +49,13 @@ class Square : public WorldObject, public Drawable {
 class WorldRenderTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_NOPARACHUTE), 0) << SDL_GetError();
-    std::atexit(SDL_Quit);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    ASSERT_NE(SDL_SetVideoMode(kSize, kSize, 0, SDL_OPENGL), nullptr) << SDL_GetError();
+    {
+      const LeakCheckPause libraryStartUp;
+      ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_NOPARACHUTE), 0) << SDL_GetError();
+      std::atexit(SDL_Quit);
+      SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+      ASSERT_NE(SDL_SetVideoMode(kSize, kSize, 0, SDL_OPENGL), nullptr) << SDL_GetError();
+    }
     windowSize = Vector2i(kSize, kSize);
   }
 
