@@ -1,6 +1,6 @@
 // The OpenGL window the drawing benchmarks share: 1024 x 768, probed and in the program's default state, with
-// the render parameters of that width and the shared normalisation cube map. Needs an X display (Xvfb is
-// fine); false when no window opens.
+// the render parameters of that width, the shared normalisation cube map and the game's heap settings. Needs an X
+// display (Xvfb is fine); false when no window opens.
 #pragma once
 
 #include <GL/gl.h>
@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include "core/settings.h"
+#include "render/driver_memory.h"
 #include "render/gl_caps.h"
 #include "render/render_parameters.h"
 #include "render/shared_media.h"
@@ -20,6 +21,7 @@ constexpr int kHeight = 768;
 inline bool openBenchWindow() {
   static const bool opened = [] {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_NOPARACHUTE) != 0) return false;
+    keepDriverScratchMemory();
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     if (SDL_SetVideoMode(kWidth, kHeight, 0, SDL_OPENGL) == nullptr) return false;

@@ -13,6 +13,7 @@
 #include "core/settings.h"
 #include "platform/single_instance.h"
 #include "platform/window_services.h"
+#include "render/driver_memory.h"
 #include "render/gl_caps.h"
 #include "render/render_parameters.h"
 
@@ -146,6 +147,7 @@ std::string openWindow() {
   SDL_WM_SetCaption("Karvossa", "Karvossa");
   SDL_WM_GrabInput(settings.fullScreen ? SDL_GRAB_ON : SDL_GRAB_OFF);
 
+  keepDriverScratchMemory();
   SDL_Surface* surface = setVideoMode(mode.width, mode.height, mode.bits, flags);
   if (!surface) return "32-bit color";
   publishGameWindow();
