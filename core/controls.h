@@ -1,4 +1,6 @@
-// The player's twelve flight actions, kept in controls.dat beside the profile and owned by the profile.
+// The player's control set: input bindings that always hold the twelve flight actions first, in a fixed order,
+// and keep a reference to each. Owned by the profile and kept in controls.dat in the profile's folder; the
+// default controls.dat of the data set supplies the bindings of a new profile.
 #pragma once
 
 #include <string>
@@ -9,8 +11,29 @@ namespace karvossa {
 
 class Controls : public InputBindings {
  public:
-  // Writes controls.dat into the profile's folder (a path ending in a separator).
+  Controls();
+
+  // The default controls.dat through the search roots, with its device settings.
+  void loadDefaults();
+  // The default controls.dat's bindings alone.
+  void loadDefaultBindings();
+  // The profile's own file (the folder ends in a separator), else the defaults.
+  void loadForProfile(const std::string& folder);
+  // Writes controls.dat into the profile's folder.
   void saveForProfile(const std::string& folder);
+
+  InputAction& fire;
+  InputAction& special;
+  InputAction& yaw;
+  InputAction& pitch;
+  InputAction& roll;
+  InputAction& throttle;
+  InputAction& stop;
+  InputAction& boost;
+  InputAction& lookHoriz;
+  InputAction& lookVert;
+  InputAction& lookBehind;
+  InputAction& lockTarget;
 };
 
 }  // namespace karvossa

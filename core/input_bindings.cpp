@@ -1,9 +1,209 @@
 #include "core/input_bindings.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "base/text_compare.h"
+
 namespace karvossa {
+namespace {
 
-void InputBindings::recordMouseClick(const SDL_Event&) {}
+// Only buttons 1 to 8 can be held or clicked.
+constexpr int32_t kMouseButtonCount = 8;
+// A wheel click counts eight times for a step usage.
+constexpr float kWheelStep = 8.0f;
 
-void InputBindings::update(float) {}
+// Every usage but the two axis ones counts as a step, as a damaged file may hold other values.
+bool isStepUsage(uint8_t usage) { return usage != PositiveAxis && usage != NegativeAxis; }
+bool isNegativeUsage(uint8_t usage) { return usage == NegativeAxis || usage == NegativeStep; }
+
+}  // namespace
+
+struct InputBindings::Poll {
+  MouseState mouse;
+  float windowWidth = 1;
+  std::vector<Vector2i> ballMotion;
+};
+
+InputBindings::InputBindings() : devices_(&sdlInputDevices()) {}
+
+InputBindings::~InputBindings() = default;
+
+InputAction& InputBindings::findOrCreateAction(std::string_view name) {
+  for (const auto& action : actions_) {
+    if (equalsNoCase(action->name(), name)) return *action;
+  }
+  actions_.push_back(std::make_unique<InputAction>(std::string(name)));
+  return *actions_.back();
+}
+
+void InputBindings::clearBindings() {
+  for (const auto& action : actions_) action->bindings.clear();
+}
+
+void InputBindings::removeBinding(DeviceType device, uint8_t subIndex, int32_t index) {
+  for (const auto& action : actions_) {
+    auto& bindings = action->bindings;
+    const auto found = std::find_if(bindings.begin(), bindings.end(), [&](const InputBinding& binding) {
+      return binding.device == device && binding.subIndex == subIndex && binding.index == index;
+    });
+    if (found != bindings.end()) {
+      bindings.erase(found);
+      return;
+    }
+  }
+}
+
+void InputBindings::recordMouseClick(const SDL_Event& event) {
+  if (event.type != SDL_MOUSEBUTTONDOWN || event.button.which != 0) return;
+  const int button = event.button.button;
+  if (button >= 1 && button <= kMouseButtonCount) mouseClicks_ |= 1u << (button - 1);
+}
+
+void InputBindings::setInputDevices(InputDevices& devices) {
+  closeJoystick();
+  devices_ = &devices;
+}
+
+void InputBindings::closeJoystick() { joystick_.reset(); }
+
+void InputBindings::setJoystickEnabled(bool enabled) {
+  if (!enabled) {
+    closeJoystick();
+    joystickEnabled_ = false;
+    return;
+  }
+  joystickEnabled_ = true;
+  if (joystick_) return;
+  const int present = devices_->joystickCount();
+  if (joystickIndex_ >= 0 && joystickIndex_ < present) {
+    joystick_ = devices_->openJoystick(joystickIndex_);
+  } else if (joystickIndex_ != 0 && present > 0) {
+    joystick_ = devices_->openJoystick(0);
+    joystickIndex_ = 0;
+  } else {
+    joystickEnabled_ = false;
+  }
+}
+
+void InputBindings::selectJoystick(int32_t index) {
+  if (joystick_) {
+    if (index == joystickIndex_) return;
+    closeJoystick();
+  }
+  if (!joystickEnabled_) return;
+  const int present = devices_->joystickCount();
+  if (index >= 0 && index < present) {
+    joystick_ = devices_->openJoystick(index);
+    joystickIndex_ = index;
+  } else if (index != 0 && present > 0) {
+    joystick_ = devices_->openJoystick(0);
+    joystickIndex_ = 0;
+  } else {
+    joystickEnabled_ = false;
+  }
+}
+
+float InputBindings::shapeJoystick(float value, bool axisUsage) const {
+  const float magnitude = std::fabs(value);
+  if (magnitude < deadZone) return 0;
+  if (!axisUsage) return value;
+  const float shaped = std::pow((magnitude - deadZone) / (1 - deadZone), 2 - response);
+  return value < 0 ? -shaped : shaped;
+}
+
+float InputBindings::rawInput(const InputBinding& binding, const Poll& poll, bool& present) const {
+  present = true;
+  const bool step = isStepUsage(binding.usage);
+  const int32_t index = binding.index;
+  switch (binding.device) {
+    case DeviceType::Key:
+      return devices_->keyDown(index) ? 1.0f : 0.0f;
+    case DeviceType::MouseAxis: {
+      const int32_t motion = binding.subIndex == 0 ? poll.mouse.motion.x : poll.mouse.motion.y;
+      return static_cast<float>(motion) * mouseSensitivity / poll.windowWidth;
+    }
+    case DeviceType::MouseButton: {
+      if (index < 1 || index > kMouseButtonCount) return 0;
+      if ((poll.mouse.buttons & (1u << (index - 1))) == 0) return 0;
+      return step && (index == 4 || index == 5) ? kWheelStep : 1.0f;
+    }
+    default:
+      break;
+  }
+  present = false;
+  if (!joystick_) return 0;
+  switch (binding.device) {
+    case DeviceType::JoystickAxis: {
+      if (binding.subIndex >= joystick_->axisCount()) return 0;
+      present = true;
+      const float value = shapeJoystick(joystick_->axis(binding.subIndex) / 32767.0f, !step);
+      return binding.subIndex == 1 && !invert ? -value : value;
+    }
+    case DeviceType::Trackball: {
+      if (index < 0 || index >= static_cast<int32_t>(poll.ballMotion.size())) return 0;
+      present = true;
+      const Vector2i motion = poll.ballMotion[index];
+      const float value = static_cast<float>(binding.subIndex == 0 ? motion.x : motion.y) / poll.windowWidth;
+      return step ? value : shapeJoystick(value, true);
+    }
+    case DeviceType::JoystickHat: {
+      if (index < 0 || index >= joystick_->hatCount()) return 0;
+      present = true;
+      const uint8_t hat = joystick_->hat(index);
+      const auto pointing = [hat](uint8_t direction) { return (hat & direction) != 0 ? 1.0f : 0.0f; };
+      if (binding.subIndex == 5) return pointing(SDL_HAT_UP) - pointing(SDL_HAT_DOWN);
+      if (binding.subIndex == 10) return pointing(SDL_HAT_RIGHT) - pointing(SDL_HAT_LEFT);
+      return binding.subIndex != 0 && (hat & binding.subIndex) == binding.subIndex ? 1.0f : 0.0f;
+    }
+    case DeviceType::JoystickButton:
+      if (index < 0 || index >= joystick_->buttonCount()) return 0;
+      present = true;
+      return joystick_->button(index) ? 1.0f : 0.0f;
+    default:
+      present = true;
+      return 0;
+  }
+}
+
+void InputBindings::update(float frameTime) {
+  Poll poll;
+  devices_->readKeyboard();
+  poll.mouse = devices_->readMouse();
+  poll.mouse.buttons = (poll.mouse.buttons | mouseClicks_) & ((1u << kMouseButtonCount) - 1);
+  mouseClicks_ = 0;
+  poll.windowWidth = static_cast<float>(std::max(devices_->windowWidth(), 1));
+  if (joystick_) {
+    for (int ball = 0; ball < joystick_->ballCount(); ++ball)
+      poll.ballMotion.push_back(joystick_->takeBallMotion(ball));
+  }
+
+  for (const auto& action : actions_) {
+    int32_t state = action->isHeld() ? 0 : WasInactive;
+    float positive = 0, negative = 0, delta = 0;
+    for (const InputBinding& binding : action->bindings) {
+      bool present = false;
+      float value = rawInput(binding, poll, present);
+      if (!present) continue;
+      if (isNegativeUsage(binding.usage)) value = -value;
+      if (isStepUsage(binding.usage)) {
+        if (binding.device != DeviceType::MouseAxis && binding.device != DeviceType::Trackball) value *= frameTime;
+        delta += value;
+        state |= StepInput;
+      } else {
+        if (value >= 0) {
+          positive = std::max(positive, value);
+        } else {
+          negative = std::min(negative, value);
+        }
+        state |= AxisInput;
+      }
+    }
+    action->value = positive + negative;
+    action->delta = delta;
+    if (std::fabs(delta) > 0.5f || std::fabs(action->value) > 0.5f) state |= Active;
+    action->state = state;
+  }
+}
 
 }  // namespace karvossa

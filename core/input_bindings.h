@@ -1,23 +1,82 @@
-// Named actions fed by keys, mouse, joystick and trackball inputs. The player's set is Controls.
+// Named actions fed by keys, mouse, joystick and trackball inputs; the player's set is Controls.
+//
+// The bindings own their actions (created on demand, never removed, so references to them stay valid) and the
+// open joystick. update() polls the devices once and recomputes every action. The devices are SDL's unless
+// another source is handed in. Bindings of devices that are not there contribute nothing; bindings read from a
+// damaged controls.dat that name keys, buttons or axes that do not exist give 0.
 #pragma once
 
 #include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/input_action.h"
+#include "core/input_devices.h"
 
 namespace karvossa {
 
 class InputBindings {
  public:
-  virtual ~InputBindings() = default;
+  // What load takes from the file: everything, or the bindings alone (the device settings stay).
+  enum LoadMode : int { DevicesAndBindings = 0, BindingsOnly = 1 };
 
-  void setJoystickEnabled(bool enabled) { joystickEnabled_ = enabled; }
-  bool joystickEnabled() const { return joystickEnabled_; }
-  // A mouse-button event seen by the main loop, for button bindings that count clicks.
+  InputBindings();
+  virtual ~InputBindings();
+  InputBindings(const InputBindings&) = delete;
+  InputBindings& operator=(const InputBindings&) = delete;
+
+  // The action of that name in any letter case, or a new one appended to the list.
+  InputAction& findOrCreateAction(std::string_view name);
+  void clearBindings();
+  // Removes the first binding with these three fields, searching the actions in list order.
+  void removeBinding(DeviceType device, uint8_t subIndex, int32_t index);
+  // A mouse-button event seen by the main loop: a press of the first mouse counts until the next update.
   void recordMouseClick(const SDL_Event& event);
   // Polls the devices and recomputes every action; the World calls it once per frame that steps, with 1/30.
   void update(float frameTime);
+  void setJoystickEnabled(bool enabled);
+  void selectJoystick(int32_t index);
+
+  // Reads controls.dat through the search roots; false (with an error line) when it cannot be opened. Bytes
+  // missing at the end read as zero.
+  bool load(std::string_view name, LoadMode mode);
+  // Writes controls.dat at the path (relative to the working directory) through a temporary file renamed over
+  // the old one, so a failed write leaves the old file as it was; failures are logged.
+  void save(const std::string& path) const;
+
+  // Not owned; must outlive the bindings. Closes the open joystick.
+  void setInputDevices(InputDevices& devices);
+
+  const std::vector<std::unique_ptr<InputAction>>& actions() const { return actions_; }
+  bool joystickEnabled() const { return joystickEnabled_; }
+  int32_t joystickIndex() const { return joystickIndex_; }
+  bool hasOpenJoystick() const { return joystick_ != nullptr; }
+
+  float deadZone = 0.05f;
+  // The joystick shaping exponent is 2 - response.
+  float response = 0.5f;
+  bool invert = false;
+  float mouseSensitivity = 1.0f;
+  // Kept in controls.dat and read back; nothing else uses it.
+  uint8_t storedFlag = 0;
+  bool mouseFlight = true;
 
  private:
+  struct Poll;
+  float rawInput(const InputBinding& binding, const Poll& poll, bool& present) const;
+  float shapeJoystick(float value, bool axisUsage) const;
+  void closeJoystick();
+
+  std::vector<std::unique_ptr<InputAction>> actions_;
   bool joystickEnabled_ = false;
+  int32_t joystickIndex_ = 0;
+  std::unique_ptr<Joystick> joystick_;
+  uint32_t mouseClicks_ = 0;
+  InputDevices* devices_;
 };
 
 }  // namespace karvossa

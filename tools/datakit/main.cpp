@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "tools/datakit/content/data_set.h"
+#include "tools/datakit/content/default_controls.h"
 #include "tools/datakit/content/earth_ships.h"
 #include "tools/datakit/content/fonts.h"
 #include "tools/datakit/content/game_music.h"
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
     karvossa::addFonts(dataSet);
     karvossa::addGameSounds(dataSet);
     karvossa::addGameMusic(dataSet);
+    karvossa::addDefaultControls(dataSet);
     // The ship pictures ship as Images/Ships.box, so the archive path is used in every run.
     dataSet.packDirectory("Images/Ships");
     dataSet.write();

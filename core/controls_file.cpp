@@ -1,0 +1,86 @@
+// The controls.dat format of InputBindings: little-endian, no header; device settings, then the actions with
+// their bindings, then the mouse-flight byte (absent in older files).
+#include <cstdio>
+
+#include "core/input_bindings.h"
+#include "core/log.h"
+#include "core/resource_file.h"
+#include "core/stdio_file.h"
+
+namespace karvossa {
+
+bool InputBindings::load(std::string_view name, LoadMode mode) {
+  ResourceFile file;
+  if (!file.open(name)) {
+    log.error() << "Could not open \"" << name << "\" for reading controls" << std::endl;
+    return false;
+  }
+  closeJoystick();
+  clearBindings();
+
+  const bool enabled = file.readUint8() != 0;
+  const int32_t index = file.readInt32();
+  const float zone = file.readFloat();
+  const float shaping = file.readFloat();
+  const bool inverted = file.readUint8() != 0;
+  const float sensitivity = file.readFloat();
+  const uint8_t flag = file.readUint8();
+  if (mode == DevicesAndBindings) {
+    joystickEnabled_ = enabled;
+    joystickIndex_ = index;
+    deadZone = zone;
+    response = shaping;
+    invert = inverted;
+    mouseSensitivity = sensitivity;
+    storedFlag = flag;
+  }
+
+  // Every pass reads at least one byte, so a damaged count ends with the file.
+  const int32_t actionCount = file.readInt32();
+  for (int32_t i = 0; i < actionCount && file.bytesLeft() > 0; ++i) {
+    InputAction& action = findOrCreateAction(file.readString32());
+    const int32_t bindingCount = file.readInt32();
+    for (int32_t j = 0; j < bindingCount && file.bytesLeft() > 0; ++j) {
+      const auto device = static_cast<DeviceType>(file.readUint8());
+      const uint8_t subIndex = file.readUint8();
+      const int32_t bindingIndex = file.readInt32();
+      action.addBinding(device, subIndex, bindingIndex, file.readUint8());
+    }
+  }
+
+  const bool flight = file.readUint8() != 0;
+  if (mode == DevicesAndBindings) mouseFlight = flight;
+
+  if (!joystickEnabled_) closeJoystick();
+  selectJoystick(joystickIndex_);
+  file.close();
+  return true;
+}
+
+void InputBindings::save(const std::string& path) const {
+  const std::string temporary = path + ".tmp";
+  StdioFile file;
+  if (!file.open(temporary, "wb")) {
+    log.error() << "Could not open \"" << path << "\" to write controls" << std::endl;
+    return;
+  }
+  bool written = file.writeUint8(joystickEnabled_) && file.writeInt32(joystickIndex_) && file.writeFloat(deadZone) &&
+                 file.writeFloat(response) && file.writeUint8(invert) && file.writeFloat(mouseSensitivity) &&
+                 file.writeUint8(storedFlag) && file.writeInt32(static_cast<int32_t>(actions_.size()));
+  for (const auto& action : actions_) {
+    written =
+        written && file.writeString32(action->name()) && file.writeInt32(static_cast<int32_t>(action->bindings.size()));
+    for (const InputBinding& binding : action->bindings) {
+      written = written && file.writeUint8(static_cast<uint8_t>(binding.device)) && file.writeUint8(binding.subIndex) &&
+                file.writeInt32(binding.index) && file.writeUint8(binding.usage);
+    }
+  }
+  written = file.writeUint8(mouseFlight) && written;
+  written = file.close() == 0 && written;
+  if (!written || std::rename(temporary.c_str(), path.c_str()) != 0) {
+    std::remove(temporary.c_str());
+    log.error() << "Could not write controls to \"" << path << "\"" << std::endl;
+  }
+}
+
+}  // namespace karvossa

@@ -1,0 +1,183 @@
+#include "core/controls.h"
+
+#include <gtest/gtest.h>
+
+#include "core/resource_locator.h"
+#include "tests/support/file_fixtures.h"
+#include "tests/support/recorded_input_devices.h"
+#include "tools/datakit/content/default_controls.h"
+
+namespace karvossa {
+namespace {
+
+using testing::LogCapture;
+using testing::readBytes;
+using testing::RecordedInputDevices;
+using testing::RecordedJoystick;
+using testing::ScratchDirectory;
+using testing::writeBytes;
+
+std::string text(const std::vector<uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
+
+// Device settings unlike the defaults, two of the twelve actions bound and one extra action.
+ControlsFile sampleFile() {
+  ControlsFile file;
+  file.joystickEnabled = true;
+  file.joystickIndex = 1;
+  file.deadZone = 0.1f;
+  file.response = 0.25f;
+  file.invert = true;
+  file.mouseSensitivity = 2.5f;
+  file.storedFlag = 1;
+  file.mouseFlight = false;
+  file.actions = {{"fire", {{DeviceType::MouseButton, 0, 1, PositiveAxis}, {DeviceType::Key, 0, 32, PositiveAxis}}},
+                  {"Throttle", {{DeviceType::JoystickAxis, 2, 0, NegativeAxis}}},
+                  {"Taunt", {{DeviceType::JoystickHat, 8, 0, PositiveAxis}}}};
+  return file;
+}
+
+class ControlsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    resourceLocator.clear();
+    addSearchRoot(scratch_.path());
+    devices_.joysticks = {std::make_shared<RecordedJoystick>(), std::make_shared<RecordedJoystick>()};
+    controls_.setInputDevices(devices_);
+  }
+  void TearDown() override { resourceLocator.clear(); }
+
+  void writeFile(const std::string& name, const std::string& bytes) { writeBytes(scratch_.at(name), bytes); }
+
+  ScratchDirectory scratch_;
+  RecordedInputDevices devices_;
+  Controls controls_;
+};
+
+TEST_F(ControlsTest, TwelveActionsComeFirstInOrder) {
+  const char* names[] = {"Fire", "Special", "Yaw",       "Pitch",    "Roll",       "Throttle",
+                         "Stop", "Boost",   "LookHoriz", "LookVert", "LookBehind", "LockTarget"};
+  ASSERT_EQ(controls_.actions().size(), 12u);
+  for (size_t i = 0; i < 12; ++i) EXPECT_EQ(controls_.actions()[i]->name(), names[i]);
+  EXPECT_EQ(&controls_.lockTarget, controls_.actions()[11].get());
+}
+
+TEST_F(ControlsTest, FullLoadRestoresEverythingAndSaveWritesTheSameBytes) {
+  const std::string bytes = text(writeControlsFile(sampleFile()));
+  writeFile("controls.dat", bytes);
+  controls_.loadDefaults();
+
+  EXPECT_TRUE(controls_.joystickEnabled());
+  EXPECT_EQ(controls_.joystickIndex(), 1);
+  EXPECT_TRUE(controls_.hasOpenJoystick());
+  EXPECT_FLOAT_EQ(controls_.deadZone, 0.1f);
+  EXPECT_FLOAT_EQ(controls_.response, 0.25f);
+  EXPECT_TRUE(controls_.invert);
+  EXPECT_FLOAT_EQ(controls_.mouseSensitivity, 2.5f);
+  EXPECT_EQ(controls_.storedFlag, 1);
+  EXPECT_FALSE(controls_.mouseFlight);
+  ASSERT_EQ(controls_.fire.bindings.size(), 2u);  // "fire" bound to Fire
+  EXPECT_EQ(controls_.fire.bindings[1].index, 32);
+  EXPECT_EQ(controls_.throttle.bindings[0].usage, NegativeAxis);
+  ASSERT_EQ(controls_.actions().size(), 13u);
+  EXPECT_EQ(controls_.actions()[12]->name(), "Taunt");
+
+  controls_.saveForProfile(scratch_.at("Players/Ann/"));
+  Controls reloaded;
+  reloaded.setInputDevices(devices_);
+  reloaded.loadForProfile("Players/Ann/");
+  reloaded.saveForProfile(scratch_.at("Players/Bob/"));
+  EXPECT_EQ(readBytes(scratch_.at("Players/Bob/controls.dat")), readBytes(scratch_.at("Players/Ann/controls.dat")));
+  // The file holds the twelve actions first, then the extra one: its own order, not the sample's.
+  EXPECT_EQ(reloaded.actions()[12]->name(), "Taunt");
+  EXPECT_EQ(reloaded.fire.bindings.size(), 2u);
+}
+
+TEST_F(ControlsTest, BindingsOnlyLoadKeepsTheDeviceSettings) {
+  writeFile("controls.dat", text(writeControlsFile(sampleFile())));
+  controls_.mouseSensitivity = 3;
+  controls_.loadDefaultBindings();
+  EXPECT_EQ(controls_.fire.bindings.size(), 2u);
+  EXPECT_FALSE(controls_.joystickEnabled());
+  EXPECT_FALSE(controls_.hasOpenJoystick());
+  EXPECT_FLOAT_EQ(controls_.deadZone, 0.05f);
+  EXPECT_FLOAT_EQ(controls_.response, 0.5f);
+  EXPECT_FALSE(controls_.invert);
+  EXPECT_FLOAT_EQ(controls_.mouseSensitivity, 3);
+  EXPECT_EQ(controls_.storedFlag, 0);
+  EXPECT_TRUE(controls_.mouseFlight);
+}
+
+TEST_F(ControlsTest, TruncatedFilesReadWhatIsThereAndZerosAfter) {
+  const std::string bytes = text(writeControlsFile(sampleFile()));
+  // Without the last byte mouse flight is off.
+  writeFile("controls.dat", bytes.substr(0, bytes.size() - 1));
+  controls_.loadDefaults();
+  EXPECT_FALSE(controls_.mouseFlight);
+  EXPECT_EQ(controls_.actions().size(), 13u);
+
+  // Cut inside the second binding of Fire: the actions read so far, a zero-filled binding, nothing more.
+  const size_t headerAndName = 1 + 4 + 4 + 4 + 1 + 4 + 1 + 4 + 4 + 4 + 4;
+  writeFile("cut.dat", bytes.substr(0, headerAndName + 7 + 3));
+  Controls cut;
+  cut.setInputDevices(devices_);
+  ASSERT_TRUE(cut.load("cut.dat", InputBindings::DevicesAndBindings));
+  ASSERT_EQ(cut.fire.bindings.size(), 2u);
+  EXPECT_EQ(cut.fire.bindings[1].index, 0);
+  EXPECT_TRUE(cut.throttle.bindings.empty());
+  EXPECT_EQ(cut.actions().size(), 12u);
+}
+
+TEST_F(ControlsTest, HugeCountsEndWithTheFile) {
+  std::string bytes = text(writeControlsFile(ControlsFile{}));
+  bytes.resize(bytes.size() - 5);  // drop the empty count and the mouse-flight byte
+  const std::string huge = "\xff\xff\xff\x7f";
+  writeFile("controls.dat", bytes + huge + std::string("\x04\0\0\0Fire", 8) + huge + std::string(20, '\x05'));
+  controls_.loadDefaults();
+  EXPECT_LE(controls_.fire.bindings.size(), 3u);
+  EXPECT_LE(controls_.actions().size(), 13u);
+}
+
+TEST_F(ControlsTest, MissingJoystickFallsBackToTheFirstOrIsDisabled) {
+  ControlsFile file = sampleFile();
+  file.joystickIndex = 7;
+  writeFile("controls.dat", text(writeControlsFile(file)));
+  controls_.loadDefaults();
+  EXPECT_EQ(controls_.joystickIndex(), 0);
+  EXPECT_TRUE(controls_.hasOpenJoystick());
+
+  devices_.joysticks.clear();
+  controls_.loadDefaults();
+  EXPECT_FALSE(controls_.joystickEnabled());
+  EXPECT_FALSE(controls_.hasOpenJoystick());
+}
+
+TEST_F(ControlsTest, MissingFilesAndFailedWritesAreReported) {
+  controls_.fire.addBinding(DeviceType::Key, 0, 32, PositiveAxis);
+  LogCapture log;
+  controls_.loadForProfile("Players/Nobody/");
+  EXPECT_NE(log.text().find("Could not open \"Players/Nobody/controls.dat\" for reading controls"), std::string::npos);
+  EXPECT_NE(log.text().find("Could not open \"controls.dat\" for reading controls"), std::string::npos);
+  EXPECT_EQ(controls_.fire.bindings.size(), 1u);  // nothing loaded, nothing changed
+
+  controls_.saveForProfile(scratch_.at("Missing/"));
+  EXPECT_NE(log.text().find("to write controls"), std::string::npos);
+}
+
+TEST_F(ControlsTest, DefaultFileOfTheDataSetFliesWithTheMouse) {
+  resourceLocator.clear();
+  addSearchRoot("Data");
+  Controls controls;
+  controls.setInputDevices(devices_);
+  controls.loadDefaults();
+  EXPECT_TRUE(controls.mouseFlight);
+  EXPECT_FALSE(controls.joystickEnabled());
+  EXPECT_EQ(controls.actions().size(), 12u);
+  EXPECT_EQ(controls.fire.describeBindings(PositiveAxis, false), "left mouse, space");
+  EXPECT_EQ(controls.throttle.describeBindings(PositiveStep | NegativeStep, false), "w, s, wheel up, wheel down");
+  EXPECT_EQ(controls.roll.describeBindings(PositiveAxis | NegativeAxis, false), "e, q");
+  EXPECT_EQ(controls.boost.describeBindings(PositiveAxis, false), "tab");
+  EXPECT_EQ(controls.lockTarget.describeBindings(PositiveAxis, false), "t");
+}
+
+}  // namespace
+}  // namespace karvossa
