@@ -1,0 +1,128 @@
+// races.cfg: blocks by race name, the keys and their readers, the ways a block ends, and the media that follow
+// the races' use counts.
+#include "world/race.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "render/resource_cache.h"
+
+namespace karvossa {
+namespace {
+
+std::unique_ptr<std::array<Race, kRaceCount>> readText(const std::string& text) {
+  auto records = std::make_unique<std::array<Race, kRaceCount>>();
+  std::istringstream input(text);
+  readRaces(input, *records);
+  return records;
+}
+
+TEST(RacesCfg, ReadsEveryKindOfKeyIntoItsRace) {
+  const auto races = readText(
+      "# the races\n"
+      "zurozaver\n{\n"
+      "Name = \"Zurozaver Swarm\"\n"
+      "MineModelFile = \"Models/mine.model\"\n"
+      "BeamSlowParticle = \"Images/slow.png\"\n"
+      "HomingStrongImpaceSound = \"Sounds/hit.wav\"\n"
+      "HomingStrongImpactSound = \"Sounds/other.wav\"\n"
+      "BeamSlowSound = \"Sounds/slow.wav\"\n"
+      "# a comment line\n"
+      "BeamFastColor = C { 255, 0, 51 }\n"
+      "SmokeAlpha = 0.6\n"
+      "SmokeColor = { 0.2, 0.3, 0.4 }\n"
+      "EnvironmentNebulas = { 1, 3 }\n"
+      "EnvironmentNebulas = { 5 }\n"
+      "EnvironmentColors = { { 0.5, 0.6, 0.7 }, C { 255, 0, 0 } }\n"
+      "EnvironmentStarsMax = 9000\n"
+      "}\n");
+  const Race& race = (*races)[4];
+  EXPECT_EQ(race.name, "Zurozaver Swarm");
+  EXPECT_EQ(race.mineModelFile, "Models/mine.model");
+  EXPECT_EQ(race.beamSlowParticle, "Images/slow.png");
+  EXPECT_EQ(race.soundFiles[HomingStrongImpactSound], "Sounds/hit.wav");
+  EXPECT_EQ(race.soundFiles[BeamSlowSound], "Sounds/slow.wav");
+  EXPECT_EQ(race.beamFastColor.x, 1);
+  EXPECT_FLOAT_EQ(race.beamFastColor.z, 0.2f);
+  EXPECT_EQ(race.smokeColor.x, 0.2f);
+  EXPECT_EQ(race.smokeColor.w, 0.6f);
+  EXPECT_EQ(race.environmentNebulas, (std::vector<int32_t>{1, 3, 5}));
+  ASSERT_EQ(race.environmentColors.size(), 2u);
+  EXPECT_EQ(race.environmentColors[1], Vector3(1, 0, 0));
+  EXPECT_EQ(race.starsMin, 6000);
+  EXPECT_EQ(race.starsMax, 9000);
+  EXPECT_EQ((*races)[1].name, "");
+}
+
+struct BlockCase {
+  const char* name;
+  std::string text;
+  int firstStars;   // EnvironmentStarsMin after reading
+  int secondStars;  // EnvironmentStarsMax after reading
+};
+
+class RaceBlockTest : public ::testing::TestWithParam<BlockCase> {};
+
+TEST_P(RaceBlockTest, EndsWhereItShould) {
+  const auto races = readText(GetParam().text);
+  EXPECT_EQ((*races)[1].starsMin, GetParam().firstStars);
+  EXPECT_EQ((*races)[1].starsMax, GetParam().secondStars);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RaceBlockTest,
+    ::testing::Values(BlockCase{"Whole", "Earth\n{\nEnvironmentStarsMin = 1\nEnvironmentStarsMax = 2\n}\n", 1, 2},
+                      BlockCase{"BraceOnTheNameLineLosesTheFirstKey",
+                                "Earth {\nEnvironmentStarsMin = 1\nEnvironmentStarsMax = 2\n}\n", 6000, 2},
+                      BlockCase{"ALineWithoutAKeyEndsTheBlock",
+                                "Earth\n{\nEnvironmentStarsMin = 1\n= 5\nEnvironmentStarsMax = 2\n}\n", 1, 11000},
+                      BlockCase{"EndOfInputInsideTheBlock", "Earth\n{\nEnvironmentStarsMin = 1\nEnvironmentStarsMax", 1,
+                                0},
+                      BlockCase{"StrayCharactersArePassedOver",
+                                "@ ; Earth\n\"text\"\nRizoRar2 Earth\n{\nEnvironmentStarsMin = 1\n}\n", 1, 11000}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RacesCfg, EveryCutOfAFileReadsToItsEnd) {
+  const std::string text =
+      "Earth\n{\nName = \"Earth\"\nEnvironmentColors = { { 0.5, 0.6, 0.7 }, C { 255, 0, 0 } }\n"
+      "EnvironmentPlanets = { 2, 7 }\n}\nRizoRar\n{\nSmokeColor = C { 10, 20, 30 }\n}\n";
+  for (size_t cut = 0; cut <= text.size(); ++cut) readText(text.substr(0, cut));
+  EXPECT_FLOAT_EQ((*readText(text))[2].smokeColor.z, 30.0f / 255);
+}
+
+// Each race uses the global records; the test leaves them as it found them.
+TEST(RaceMedia, LoadWhileInUseAndOnlyRaceFourLoadsAMineModel) {
+  for (int i : {1, 4}) {
+    races[static_cast<size_t>(i)].mineModelFile = "Models/mine.model";
+    races[static_cast<size_t>(i)].projectileParticle = "Images/shot.png";
+    races[static_cast<size_t>(i)].soundFiles[ProjectileFireSound] = "Sounds/fire.wav";
+    acquireRace(i);
+  }
+  loadRaceMediaInUse();
+  EXPECT_FALSE(races[1].mineModel);
+  EXPECT_TRUE(races[4].mineModel);
+  EXPECT_TRUE(races[1].projectileTexture);
+  EXPECT_TRUE(races[1].sounds[ProjectileFireSound]);
+  EXPECT_FALSE(races[1].sounds[BeamSlowSound]);
+  setMineRadii();
+  EXPECT_TRUE(races[4].mineRadiusSet);
+  EXPECT_EQ(races[4].mineShape.getRadius(), 0.2f);  // the model has not been loaded
+  for (int i : {1, 4}) releaseRace(i);
+  EXPECT_TRUE(races[1].mediaLoaded);
+  loadRaceMediaInUse();
+  EXPECT_FALSE(races[1].mediaLoaded);
+  EXPECT_FALSE(races[4].mineRadiusSet);
+  EXPECT_EQ(ResourceCache::resourceCount(), 0u);
+  for (Race& race : races) race.unloadMedia();
+}
+
+TEST(RaceMedia, RaceIndexIsThePositionInTheRecords) {
+  EXPECT_EQ(raceIndex(races[3]), 3);
+  EXPECT_STREQ(kRaceNames[3], "Duzevadod");
+}
+
+}  // namespace
+}  // namespace karvossa

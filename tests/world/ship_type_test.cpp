@@ -1,0 +1,182 @@
+// ships.cfg: blocks by table name, key and sub-block lines, the errors that end the reading, and the use counts
+// that load and free a type's data at battle entry.
+#include "world/ship_type.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "core/resource_locator.h"
+#include "render/resource_cache.h"
+#include "tests/support/file_fixtures.h"
+#include "tools/datakit/formats/ship_data_writer.h"
+#include "world/race.h"
+
+namespace karvossa {
+namespace {
+
+class ShipTypeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    resourceLocator.clear();
+    loadShipTypes();
+  }
+  void TearDown() override {
+    freeShipTypes();
+    resourceLocator.clear();
+  }
+
+  void read(const std::string& text) {
+    std::istringstream input(text);
+    readShipTypes(input);
+  }
+  const ShipParams& params(int id) { return shipType(id)->params; }
+
+  testing::LogCapture log_;
+};
+
+const char* const kShark =
+    "Earth.Shark\n"
+    "{\n"
+    "Name = \"Shark\"\n"
+    "SpeedMax = 22.5\n"
+    "}\n";
+
+TEST_F(ShipTypeTest, TheTableGivesFifteenTypesWithDefaultsAndNoFourteen) {
+  EXPECT_EQ(shipTypes.size(), 15u);
+  EXPECT_EQ(shipType(14), nullptr);
+  const ShipType& carrier = *shipType(0);
+  EXPECT_STREQ(carrier.name, "Earth.Varorove");
+  EXPECT_EQ(shipType(15)->flags, 0x503u);
+  EXPECT_EQ(shipType(11)->race, 3);
+  EXPECT_EQ(carrier.params.Health, 100);
+  EXPECT_EQ(carrier.params.FighterRating, 20);
+  EXPECT_EQ(carrier.params.BoostSpeedMax, 0);
+  EXPECT_EQ(carrier.params.weaponBiases[10], 1);
+}
+
+TEST_F(ShipTypeTest, ABlockNamedInAnyLetterCaseSetsItsType) {
+  read(
+      "# Earth fighters\nEARTH.shark\n{\nname = \"Shark\"\nspeedmax = 22.5\nFighterRating = 7.9\n"
+      "Ellipsoid = { 1, 2, 3 }\nModelFile = \"Models/a.model\"\n}\nShark\n{\nHealth = 5\n}\n");
+  const ShipType& shark = *shipType(1);
+  EXPECT_EQ(shark.displayName, "Shark");
+  EXPECT_EQ(shark.params.SpeedMax, 22.5f);
+  EXPECT_EQ(shark.params.FighterRating, 7);
+  EXPECT_EQ(shark.params.Ellipsoid, Vector3(1, 2, 3));
+  EXPECT_EQ(shark.params.ModelFile, "Models/a.model");
+  EXPECT_EQ(shark.params.Health, 100);
+  EXPECT_EQ(log_.text(), "");
+}
+
+TEST_F(ShipTypeTest, WeaponBiasesEndAtTheirClosingLineOrAtAComment) {
+  read(
+      "Earth.Shark\n{\nWeapons\n{\nProjectileBias = 3\nbeamslowbias = 0.5\n}\nHealth = 80\n}\n"
+      "Earth.Lurker\n{\nWeapons\n{\nScatterBias = 2\n# not a bias\nHomingWeakBias = 4\n}\n}\n");
+  EXPECT_EQ(params(1).weaponBiases[0], 3);
+  EXPECT_EQ(params(1).weaponBiases[10], 0.5f);
+  EXPECT_EQ(params(1).Health, 80);
+  // The comment ends the sub-block; the key after it is a key of the block, which is not a bias there.
+  EXPECT_EQ(params(3).weaponBiases[3], 2);
+  EXPECT_EQ(params(3).weaponBiases[1], 1);
+  EXPECT_EQ(log_.text(), "");
+}
+
+TEST_F(ShipTypeTest, ASecondBlockReplacesTheFirstWhole) {
+  read(std::string(kShark) + "Earth.Shark\n{\nHealth = 50\n}\n");
+  EXPECT_EQ(params(1).Health, 50);
+  EXPECT_EQ(params(1).SpeedMax, 1);
+  EXPECT_EQ(shipType(1)->displayName, "");
+}
+
+struct BrokenCase {
+  const char* name;
+  std::string text;
+  std::string logged;
+};
+
+class ShipsCfgErrorTest : public ShipTypeTest, public ::testing::WithParamInterface<BrokenCase> {};
+
+// Each error ends the reading: the Shark block before it stays, the Lurker block after it is not read.
+TEST_P(ShipsCfgErrorTest, LogsAndStops) {
+  read(kShark + GetParam().text + "Earth.Lurker\n{\nHealth = 9\n}\n");
+  EXPECT_EQ(params(1).SpeedMax, 22.5f);
+  EXPECT_EQ(params(3).Health, 100);
+  EXPECT_NE(log_.text().find("Reading ships.cfg: " + GetParam().logged), std::string::npos) << log_.text();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ShipsCfgErrorTest,
+    ::testing::Values(BrokenCase{"BraceOnTheNameLine", "Earth.Sawtooth {\nHealth = 3\n}\n", "Expected {"},
+                      BrokenCase{"NoClosingBrace", "Earth.Sawtooth\n{\nHealth = 3\n= 4\n", "Expected }"},
+                      BrokenCase{"StrayCharacter", "@ stray\n", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ShipTypeTest, TheEndOfInputInsideABlockEndsTheReading) {
+  read("Earth.Shark\n{\nHealth = 3\nWeapons\n{\nScatterBias = 2\n");
+  EXPECT_EQ(params(1).Health, 100);
+  EXPECT_NE(log_.text().find("Expected }"), std::string::npos);
+}
+
+TEST_F(ShipTypeTest, EveryCutOfAFileReadsToItsEnd) {
+  const std::string text =
+      std::string(kShark) + "Earth.Lurker\n{\nWeapons\n{\nScatterBias = 2\n}\nEllipsoid = C { 1, 2, 3 }\n}\n";
+  for (size_t cut = 0; cut <= text.size(); ++cut) {
+    loadShipTypes();
+    read(text.substr(0, cut));
+    if (cut + 1 < std::string(kShark).size()) {
+      EXPECT_EQ(params(1).SpeedMax, 1) << cut;
+    }
+  }
+  EXPECT_EQ(params(3).weaponBiases[3], 2);
+}
+
+TEST_F(ShipTypeTest, UseCountsFollowTheTypeAndItsRace) {
+  const int before = raceUseCounts[4];
+  acquireShipType(13);
+  acquireShipType(13);
+  releaseShipType(13);
+  EXPECT_EQ(shipTypes.at(13).useCount, 1);
+  EXPECT_EQ(raceUseCounts[4], before + 1);
+  releaseShipType(13);
+  acquireShipType(14);
+  EXPECT_NE(log_.text().find("No ship type 14"), std::string::npos);
+}
+
+// A type in use loads its model and data at battle entry; once out of use it frees them at the next entry.
+TEST_F(ShipTypeTest, MediaFollowTheUseCountsAtBattleEntry) {
+  ShipDataFile data;
+  data.mounts.push_back({{0, 0, -1}, {}, 20, 11, 9});
+  data.sounds.push_back({{0, 0, 1}, 10, "Sounds/engine.wav", 1});
+  resourceLocator.addMemoryFile("/mem/Ships/a.ship", writeShipDataFile(data));
+  resourceLocator.addSearchRoot("/mem");
+  ShipType& type = *shipType(3);
+  type.params.ModelFile = "Models/a.model";
+  type.params.LoadoutFile = "Ships/a.ship";
+  acquireShipType(3);
+  loadShipMediaInUse();
+  EXPECT_TRUE(type.dataLoaded);
+  EXPECT_TRUE(type.model);
+  ASSERT_EQ(type.weaponMounts.size(), 1u);
+  EXPECT_TRUE(type.shipSounds.at(0).sound);
+  // Flag 0x20 and a machine gun (fighter weapon level 9) hold their shared sounds.
+  EXPECT_TRUE(sharedShipMedia.teleportSound);
+  EXPECT_TRUE(sharedShipMedia.machineGunSound);
+  EXPECT_TRUE(sharedShipMedia.overheatSound);
+  EXPECT_FALSE(sharedShipMedia.ramShieldModel);
+  const size_t held = ResourceCache::resourceCount();
+  loadShipMediaInUse();
+  EXPECT_EQ(ResourceCache::resourceCount(), held);
+  releaseShipType(3);
+  EXPECT_TRUE(type.model);
+  loadShipMediaInUse();
+  EXPECT_FALSE(type.dataLoaded);
+  EXPECT_FALSE(type.model);
+  EXPECT_TRUE(type.weaponMounts.empty());
+  EXPECT_FALSE(sharedShipMedia.teleportSound);
+  EXPECT_EQ(ResourceCache::resourceCount(), 0u);
+}
+
+}  // namespace
+}  // namespace karvossa
