@@ -23,7 +23,10 @@ Vector3 readVector3(BinaryReader& file) {
   return {x, y, file.readFloat()};
 }
 
-bool hasLength(float length) { return length > 0 && std::isfinite(length); }
+// Shorter axes (and rotations) are taken as none: their direction would not survive the division.
+constexpr float kShortest = 1e-6f;
+
+bool hasLength(float length) { return length > kShortest && std::isfinite(length); }
 
 WeaponMount readWeaponMount(BinaryReader& file) {
   WeaponMount mount;

@@ -11,10 +11,9 @@
 #include "core/resource_locator.h"
 #include "render/model.h"
 #include "render/resource_cache.h"
-#include "tests/collision/test_meshes.h"
 #include "tests/support/file_fixtures.h"
+#include "tests/world/test_models.h"
 #include "tools/datakit/formats/byte_writer.h"
-#include "tools/datakit/formats/model_writer.h"
 #include "tools/datakit/formats/ship_data_writer.h"
 #include "world/ship_type.h"
 
@@ -213,18 +212,7 @@ TEST_F(ShipDataFileTest, AMissingFileIsReportedAndNotTriedAgain) {
 
 // A box whose centre of mass is (0, 1, 0): the records move by minus that.
 TEST_F(ShipDataFileTest, TheShapeMovesTheRecordsToItsCentreOfMass) {
-  ModelFileLevel level;
-  ModelFileGroup group;
-  const test::Soup soup = test::boxSoup({1, 1, 2}, {0, 1, 0});
-  for (size_t i = 0; i < soup.size(); i += 3) {
-    level.positions.insert(level.positions.end(), {soup[i], soup[i + 2], soup[i + 1]});
-  }
-  for (uint32_t i = 0; i < level.positions.size(); ++i) group.positionIndices.push_back(i);
-  level.groups.push_back(group);
-  ModelFile model;
-  model.materials.resize(1);
-  model.levels.push_back(level);
-  put("Models/box.model", writeModelFile(model));
+  put("Models/box.model", test::boxModelFile({1, 1, 2}, {0, 1, 0}));
   ShipDataFile data;
   data.mounts = {{{0, 1, 5}, {}, 10, 11, 9}};
   data.burns = {{{0, 1, 2}, {0.2f, 0, 0}, {0, 0.1f, 0}, {0, 0, 1}}};

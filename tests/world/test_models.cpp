@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "tools/datakit/formats/model_writer.h"
+
 namespace karvossa::test {
 
 std::unique_ptr<Model> modelFromSoup(const Soup& soup) {
@@ -17,6 +19,20 @@ std::unique_ptr<Model> modelFromSoup(const Soup& soup) {
   level.triangleCount = static_cast<uint32_t>(level.faceNormals.size());
   for (const Vector3& p : level.positions) model->boundingRadius = std::max(model->boundingRadius, length(p));
   return model;
+}
+
+std::vector<uint8_t> boxModelFile(Vector3 half, Vector3 centre) {
+  ModelFileLevel level;
+  ModelFileGroup group;
+  const Soup soup = boxSoup(half, centre);
+  for (size_t t = 0; t + 2 < soup.size(); t += 3)
+    level.positions.insert(level.positions.end(), {soup[t], soup[t + 2], soup[t + 1]});
+  for (uint32_t i = 0; i < level.positions.size(); ++i) group.positionIndices.push_back(i);
+  level.groups.push_back(group);
+  ModelFile model;
+  model.materials.resize(1);
+  model.levels.push_back(level);
+  return writeModelFile(model);
 }
 
 }  // namespace karvossa::test

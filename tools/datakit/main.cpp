@@ -1,24 +1,30 @@
 // The data kit: generates the game's default data set.
-// Usage: datakit <output Data folder>. Every run writes the same bytes.
+// Usage: datakit <output Data folder> <authored data folder>. Every run writes the same bytes.
 #include <exception>
 #include <iostream>
 
+#include "tools/datakit/content/authored_files.h"
 #include "tools/datakit/content/data_set.h"
 #include "tools/datakit/content/default_controls.h"
+#include "tools/datakit/content/earth_ship_data.h"
 #include "tools/datakit/content/earth_ships.h"
 #include "tools/datakit/content/fonts.h"
 #include "tools/datakit/content/game_music.h"
 #include "tools/datakit/content/game_sounds.h"
+#include "tools/datakit/content/race_particles.h"
 #include "tools/datakit/content/support_models.h"
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::cerr << "usage: datakit <output Data folder>\n";
+  if (argc != 3) {
+    std::cerr << "usage: datakit <output Data folder> <authored data folder>\n";
     return 2;
   }
   try {
     karvossa::DataSet dataSet(argv[1]);
+    karvossa::addAuthoredFiles(dataSet, argv[2]);
     karvossa::addEarthShips(dataSet);
+    karvossa::addEarthShipData(dataSet);
+    karvossa::addRaceParticles(dataSet);
     karvossa::addSupportModels(dataSet);
     karvossa::addFonts(dataSet);
     karvossa::addGameSounds(dataSet);

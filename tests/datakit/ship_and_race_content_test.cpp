@@ -1,0 +1,148 @@
+// The generated ships.cfg, races.cfg and Earth ship data files, read as the game reads them: every type and race
+// filled in, the classes flying as they should, and the hardpoints where the models have them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/resource_file.h"
+#include "core/resource_locator.h"
+#include "render/model.h"
+#include "tests/support/file_fixtures.h"
+#include "world/race.h"
+#include "world/ship_data_file.h"
+#include "world/ship_type.h"
+
+namespace karvossa {
+namespace {
+
+bool inDataSet(const std::string& name) {
+  std::vector<uint8_t> bytes;
+  return readWholeFile(name, bytes);
+}
+
+class ShipContentTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    resourceLocator.clear();
+    addSearchRoot(KARVOSSA_GAME_DIR "/Data");
+    loadShipTypes();
+  }
+  void TearDown() override {
+    freeShipTypes();
+    resourceLocator.clear();
+  }
+
+  testing::LogCapture log_;
+};
+
+TEST_F(ShipContentTest, EveryTypeIsFilledInAndFliesAsItsClassSuggests) {
+  EXPECT_EQ(log_.text(), "");
+  float slowestFighter = 1e9f, fastestOther = 0, nimblestOther = 0, stiffestFighter = 1e9f;
+  float toughestFighter = 0, frailestOther = 1e9f;
+  for (const auto& [id, use] : shipTypes) {
+    const ShipType& type = use.type;
+    const ShipParams& p = type.params;
+    SCOPED_TRACE(type.name);
+    EXPECT_FALSE(type.displayName.empty());
+    EXPECT_FALSE(p.ModelFile.empty());
+    EXPECT_FALSE(p.LoadoutFile.empty());
+    EXPECT_GT(p.SpeedMax, 0);
+    EXPECT_GT(p.TurnAcc, 0);
+    EXPECT_GT(p.TurnMax, 0);
+    EXPECT_GT(p.Health, 0);
+    EXPECT_GT(p.Density, 0);
+    if (type.hasFlag(ShipFighter)) {
+      EXPECT_GT(p.BoostSpeedMax, p.SpeedMax);
+      EXPECT_GT(p.BoostSpeedDuration, 0);
+      if (type.race == 1) EXPECT_GE(p.SpeedMax, 15);
+      slowestFighter = std::min(slowestFighter, p.SpeedMax);
+      stiffestFighter = std::min(stiffestFighter, p.TurnMax);
+      toughestFighter = std::max(toughestFighter, p.Health);
+    } else {
+      fastestOther = std::max(fastestOther, p.SpeedMax);
+      nimblestOther = std::max(nimblestOther, p.TurnMax);
+      frailestOther = std::min(frailestOther, p.Health);
+    }
+  }
+  EXPECT_GT(slowestFighter, fastestOther);
+  EXPECT_GT(stiffestFighter, nimblestOther);
+  EXPECT_GT(frailestOther, 4 * toughestFighter);
+  const ShipType& carrier = *shipType(0);
+  EXPECT_EQ(carrier.displayName, "Varorove");
+  for (const auto& [id, use] : shipTypes) {
+    if (id != 0) EXPECT_GT(carrier.params.Health, use.type.params.Health) << use.type.name;
+  }
+}
+
+// The data files of the Earth types: mounts within the hull's reach pointing forward (mine layers backward),
+// nozzles at the stern flaming backwards.
+TEST_F(ShipContentTest, EarthDataFilesMatchTheirModels) {
+  const std::set<int32_t> fighterWeapons = {1, 2, 3, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+  for (int id : {0, 1, 2, 3, 4, 5, 15}) {
+    ShipType& type = *shipType(id);
+    SCOPED_TRACE(type.name);
+    loadShipData(type);
+    ASSERT_TRUE(type.model);
+    ASSERT_TRUE(type.model->load(type.params.ModelFile));
+    buildShipShape(type);
+    ASSERT_TRUE(type.shapeBuilt);
+    const float radius = type.shape->getRadius();
+    if (type.hasFlag(ShipFighter)) EXPECT_FALSE(type.weaponMounts.empty());
+    for (const WeaponMount& mount : type.weaponMounts) {
+      EXPECT_LT(length(mount.position), radius);
+      if (mount.weaponType == 11) {
+        EXPECT_EQ(fighterWeapons.count(mount.level), 1u) << mount.level;
+        const float along = mount.orientation.forward().z;
+        EXPECT_NEAR(std::abs(along), 1, 1e-4f);
+        EXPECT_EQ(along > 0, mount.level == 7) << "mines go out behind, everything else fires ahead";
+      }
+    }
+    ASSERT_FALSE(type.engineBurns.empty());
+    for (const EngineBurn& burn : type.engineBurns) {
+      EXPECT_GT(burn.flameAxis.z, 0.99f);
+      EXPECT_GT(burn.position.z, 0.5f * type.shape->model().boundsMaximum.z - type.shape->centreOfMass().z);
+      EXPECT_GT(burn.flameLength, burn.halfWidth);
+    }
+    EXPECT_FALSE(type.smokePoints.empty());
+    for (const SmokePoint& smoke : type.smokePoints) EXPECT_LT(length(smoke.offset), radius);
+    EXPECT_FALSE(type.shipSounds.empty());
+    for (const ShipSound& sound : type.shipSounds) EXPECT_TRUE(sound.sound);
+  }
+  EXPECT_EQ(log_.text(), "");
+}
+
+TEST(RaceContentTest, EveryRaceNamesMediaOfTheDataSetAndASky) {
+  resourceLocator.clear();
+  addSearchRoot(KARVOSSA_GAME_DIR "/Data");
+  auto records = std::make_unique<std::array<Race, kRaceCount>>();
+  std::vector<uint8_t> text;
+  ASSERT_TRUE(readWholeFile("races.cfg", text));
+  std::istringstream input(std::string(text.begin(), text.end()));
+  readRaces(input, *records);
+  for (const Race& race : *records) {
+    SCOPED_TRACE(race.name);
+    EXPECT_FALSE(race.name.empty());
+    for (const std::string& sound : race.soundFiles) EXPECT_TRUE(inDataSet(sound)) << sound;
+    for (const std::string* particle :
+         {&race.projectileParticle, &race.scatterParticle, &race.homingWeakParticle, &race.homingStrongParticle,
+          &race.beamFastParticle, &race.beamMediumParticle, &race.beamSlowParticle}) {
+      EXPECT_TRUE(inDataSet(*particle)) << *particle;
+    }
+    EXPECT_FALSE(race.environmentNebulas.empty());
+    EXPECT_FALSE(race.environmentPlanets.empty());
+    EXPECT_FALSE(race.environmentColors.empty());
+    for (int32_t n : race.environmentNebulas) EXPECT_TRUE(n >= 1 && n <= 5) << n;
+    for (int32_t n : race.environmentPlanets) EXPECT_TRUE(n >= 1 && n <= 19) << n;
+    EXPECT_LT(race.starsMin, race.starsMax);
+    EXPECT_GT(race.smokeColor.w, 0);
+  }
+  EXPECT_FALSE((*records)[4].mineModelFile.empty());
+  resourceLocator.clear();
+}
+
+}  // namespace
+}  // namespace karvossa
