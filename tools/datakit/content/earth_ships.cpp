@@ -2,19 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
 
-#include "tools/datakit/content/data_set.h"
-#include "tools/datakit/content/hull_painter.h"
-#include "tools/datakit/content/mesh_builder.h"
-#include "tools/datakit/formats/model_writer.h"
+#include "tools/datakit/content/ship_shaper.h"
 
 namespace karvossa {
 
-const std::array<EarthShipModel, 7> kEarthShipModels = {{
+const std::array<ShipTypeModel, 7> kEarthShipModels = {{
     {0, "Earth.Varorove", "Models/Humans/Varorove.model"},
     {1, "Earth.Shark", "Models/Humans/Shark.model"},
     {2, "Earth.Sawtooth", "Models/Humans/Sawtooth.model"},
@@ -39,69 +35,12 @@ const std::array<CarrierLaunchBay, 10> kCarrierLaunchBays = {{
 
 namespace {
 
-// Material slots, the same in every ship model.
-enum Slot : uint32_t { kHull, kCanopy, kExhaust, kRedLight, kGreenLight, kTrim, kEmitter, kSlotCount };
-
 // A bay opening is this wide and high, and this deep into the hull: room for a squad's two rows of fighters.
 constexpr float kBayWidth = 5;
 constexpr float kBayHeight = 3;
 constexpr float kBayDepth = 8;
 
 constexpr float kPi = 3.14159265f;
-
-// What a ship's shape function draws with: the mesh of one level, its groups per material and the detail.
-class Shaper {
- public:
-  Shaper(MeshBuilder& mesh, int detail) : mesh(mesh), detail_(detail) {
-    const float smoothing[kSlotCount] = {0.95f, 1.4f, 0, 0, 0, 0.9f, 1.4f};
-    for (uint32_t slot = 0; slot < kSlotCount; ++slot) groups_[slot] = mesh.addGroup(slot, smoothing[slot]);
-    // Wings, fins and boxes keep their edges: the same hull material with a tighter smoothing angle.
-    flatHull_ = mesh.addGroup(kHull, 0.45f);
-  }
-
-  void use(Slot slot) { mesh.useGroup(groups_[slot]); }
-  void useFlatHull() { mesh.useGroup(flatHull_); }
-  // Full segment count at level 0, fewer further out.
-  int segments(int full) const { return std::max(4, detail_ == 0 ? full : (detail_ == 1 ? full * 3 / 5 : full / 3)); }
-  bool fine() const { return detail_ == 0; }
-  bool medium() const { return detail_ <= 1; }
-  // Runs the drawing once as given and once mirrored in x.
-  void bothSides(const std::function<void()>& draw) {
-    draw();
-    mesh.setMirrorX(true);
-    draw();
-    mesh.setMirrorX(false);
-  }
-  void light(Slot colour, Vector3 centre, float half) {
-    use(colour);
-    mesh.box(centre - Vector3(half), centre + Vector3(half));
-  }
-  void wingTipLights(Vector3 rightTip, float half) {
-    light(kGreenLight, rightTip, half);
-    light(kRedLight, {-rightTip.x, rightTip.y, rightTip.z}, half);
-  }
-  // A trim-coloured engine bell with its glowing exhaust disc behind it, along +z.
-  void engine(Vector3 front, float length, float radius, int fullSegments) {
-    use(kTrim);
-    mesh.tube(front, front + Vector3(0, 0, length), radius * 0.92f, radius, segments(fullSegments));
-    use(kExhaust);
-    mesh.tube(front + Vector3(0, 0, length - 0.03f * length), front + Vector3(0, 0, length * 1.1f), radius * 0.78f,
-              radius * 0.7f, segments(fullSegments));
-  }
-
-  MeshBuilder& mesh;
-
- private:
-  int detail_;
-  uint32_t groups_[kSlotCount];
-  uint32_t flatHull_;
-};
-
-LoftSection section(float z, float halfWidth, float halfHeight, float centreY = 0, float roundness = 2.2f,
-                    float centreX = 0) {
-  return {z, halfWidth, halfHeight, centreX, centreY, roundness};
-}
-LoftSection tip(float z, float centreY = 0, float centreX = 0) { return {z, 0, 0, centreX, centreY, 2}; }
 
 // A canopy bubble on top of a fuselage, from its front tip to its back tip.
 void canopy(Shaper& s, float front, float back, float halfWidth, float halfHeight, float y) {
@@ -392,57 +331,6 @@ void varorove(Shaper& s) {
   }
 }
 
-struct ShipDesign {
-  const char* stem;
-  void (*shape)(Shaper&);
-  HullStyle style;
-  float unitsPerRepeat;
-  float switchDistances[2];
-  Vector3 exhaust;
-  Vector3 emitter;
-};
-
-ModelFileMaterial plainMaterial(Vector3 colour, int32_t type, Vector3 glow) {
-  ModelFileMaterial material;
-  material.base.color = colour;
-  material.base.type = type;
-  material.hasGlow = true;
-  material.glow.color = glow;
-  material.glow.type = LayerUnlit;
-  return material;
-}
-
-ModelFileMaterial pulsingMaterial(Vector3 colour, float onTime, float offTime, uint32_t shape, float minimum,
-                                  float phase) {
-  ModelFileMaterial material = plainMaterial(colour, LayerUnlit, colour);
-  material.glow.type = LayerPulsing;
-  material.glow.pulseOnTime = onTime;
-  material.glow.pulseOffTime = offTime;
-  material.glow.pulseShape = shape;
-  material.glow.pulseMinimum = minimum;
-  material.glow.pulsePhase = phase;
-  return material;
-}
-
-std::vector<ModelFileMaterial> shipMaterials(const ShipDesign& design) {
-  const std::string stem = std::string("Images/Ships/") + design.stem;
-  ModelFileMaterial hull;
-  hull.base.texture = stem + ".png";
-  hull.hasGlow = true;
-  hull.glow.texture = stem + "_glow.png";
-  hull.glow.type = LayerUnlit;
-  hull.bumpHeight = stem + "_height.png";
-  hull.bumpHeightScale = 0.6f;
-  hull.textureCoordinates = true;
-  return {hull,
-          plainMaterial({0.12f, 0.2f, 0.32f}, LayerLit, {0.02f, 0.05f, 0.09f}),
-          pulsingMaterial(design.exhaust, 0.12f, 0, 0, 0.75f, 0),
-          pulsingMaterial({1, 0.12f, 0.08f}, 0.5f, 1.0f, 1, 0, 0),
-          pulsingMaterial({0.1f, 1, 0.25f}, 0.5f, 1.0f, 1, 0, 0.75f),
-          plainMaterial({0.2f, 0.21f, 0.23f}, LayerLit, {0, 0, 0}),
-          pulsingMaterial(design.emitter, 1.6f, 0, 0, 0.35f, 0)};
-}
-
 const Vector3 kWarmExhaust{1.0f, 0.55f, 0.2f};
 const Vector3 kBlueExhaust{0.35f, 0.6f, 1.0f};
 const Vector3 kTeal{0.15f, 0.95f, 0.8f};
@@ -528,30 +416,10 @@ const ShipDesign kDesigns[] = {
      kTeal},
 };
 
-ModelFile shipModel(const ShipDesign& design) {
-  ModelFile model;
-  model.materials = shipMaterials(design);
-  for (int detail = 0; detail < 3; ++detail) {
-    MeshBuilder mesh(design.unitsPerRepeat);
-    Shaper shaper(mesh, detail);
-    design.shape(shaper);
-    model.levels.push_back(mesh.build(detail == 0 ? 0 : design.switchDistances[detail - 1]));
-  }
-  return model;
-}
-
 }  // namespace
 
 void addEarthShips(DataSet& dataSet) {
-  for (size_t i = 0; i < kEarthShipModels.size(); ++i) {
-    const ShipDesign& design = kDesigns[i];
-    dataSet.add(kEarthShipModels[i].modelFile, writeModelFile(shipModel(design)));
-    const HullPictures pictures = paintHull(design.style);
-    const std::string stem = std::string("Images/Ships/") + design.stem;
-    dataSet.add(stem + ".png", encodePng(pictures.colour));
-    dataSet.add(stem + "_height.png", encodePng(pictures.height));
-    dataSet.add(stem + "_glow.png", encodePng(pictures.glow));
-  }
+  for (size_t i = 0; i < kEarthShipModels.size(); ++i) addShip(dataSet, kEarthShipModels[i].modelFile, kDesigns[i]);
 }
 
 }  // namespace karvossa

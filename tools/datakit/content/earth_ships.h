@@ -7,18 +7,15 @@
 #include <array>
 
 #include "base/vector.h"
+#include "tools/datakit/content/ship_shaper.h"
 
 namespace karvossa {
 
 class DataSet;
 
-struct EarthShipModel {
-  int typeId;
-  const char* typeName;   // the ship type table's name
-  const char* modelFile;  // the ModelFile of the type in ships.cfg
-};
+using EarthShipModel = ShipTypeModel;
 
-extern const std::array<EarthShipModel, 7> kEarthShipModels;
+extern const std::array<ShipTypeModel, 7> kEarthShipModels;
 
 // The carrier's ten launch bays in its model coordinates, each a recess in the hull that opens along its
 // launch direction (side bays in the two hangar pods, rear bays in the stern).
