@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <tuple>
@@ -8,7 +9,9 @@
 #include "core/resource_locator.h"
 #include "render/model.h"
 #include "tests/render/data_root_fixture.h"
+#include "tools/datakit/content/asteroid_rocks.h"
 #include "tools/datakit/content/earth_ships.h"
+#include "tools/datakit/content/ship_type_models.h"
 
 namespace karvossa {
 namespace {
@@ -65,8 +68,29 @@ void expectClosedAndOutward(const ModelMesh& level, const std::string& what) {
   EXPECT_GT(volume, 0) << what;
 }
 
+// The bounding radius each class of ship keeps: fighters fit the launch bays and the small-ship rules.
+struct RadiusRange {
+  float minimum, maximum;
+};
+RadiusRange radiusOfClass(int typeId) {
+  switch (typeId) {
+    case 0:
+    case 8:
+      return {30, 100};
+    case 6:
+    case 9:
+    case 11:
+      return {6, 14};
+    case 7:
+    case 10:
+      return {12, 30};
+    default:
+      return {1, 2};
+  }
+}
+
 TEST_F(EarthShipModelsTest, EveryLevelIsClosedAndFacesOutward) {
-  for (const EarthShipModel& ship : kEarthShipModels) {
+  for (const ShipTypeModel& ship : shipTypeModels()) {
     Model model;
     ASSERT_TRUE(model.load(ship.modelFile)) << ship.modelFile << "\n" << logText();
     ASSERT_EQ(model.levels.size(), 3u) << ship.modelFile;
@@ -78,9 +102,9 @@ TEST_F(EarthShipModelsTest, EveryLevelIsClosedAndFacesOutward) {
         EXPECT_GT(level.switchDistanceSquared, model.levels[l - 1].switchDistanceSquared) << ship.modelFile;
       }
     }
-    if (ship.typeId != 0) {
-      EXPECT_LT(model.boundingRadius, 2.0f) << ship.modelFile;
-    }
+    const RadiusRange range = radiusOfClass(ship.typeId);
+    EXPECT_GT(model.boundingRadius, range.minimum) << ship.modelFile;
+    EXPECT_LT(model.boundingRadius, range.maximum) << ship.modelFile;
   }
 }
 
@@ -92,7 +116,7 @@ TEST_F(EarthShipModelsTest, SupportModelsAreClosedAndSized) {
   } models[] = {
       {"Models/Humans/Pod.model", 0.25f, 0.35f},    {"Models/Humans/LaunchBay.model", 3, 9},
       {"Models/Humans/lock.model", 0.5f, 1},        {"Models/Effects/Wave.model", 0.99f, 1.001f},
-      {"Models/Effects/ram-shield.model", 2, 2.1f},
+      {"Models/Effects/ram-shield.model", 2, 2.1f}, {"Models/Zurozaver/Mine.model", 0.6f, 1},
   };
   for (const auto& m : models) {
     Model model;
@@ -103,17 +127,40 @@ TEST_F(EarthShipModelsTest, SupportModelsAreClosedAndSized) {
   }
 }
 
+TEST_F(EarthShipModelsTest, AsteroidsAreClosedCoarseningRocks) {
+  for (const AsteroidModel& asteroid : kAsteroidModels) {
+    Model model;
+    ASSERT_TRUE(model.load(asteroid.modelFile)) << asteroid.modelFile << "\n" << logText();
+    ASSERT_EQ(model.levels.size(), 3u) << asteroid.modelFile;
+    for (size_t l = 0; l < model.levels.size(); ++l) {
+      expectClosedAndOutward(model.levels[l], asteroid.modelFile);
+      if (l > 0) {
+        EXPECT_LT(model.levels[l].triangleCount, model.levels[l - 1].triangleCount) << asteroid.modelFile;
+      }
+    }
+    // Lumpy, not round: the surface ranges well in and out, and stays within the field's limit.
+    float nearest = model.boundingRadius;
+    for (uint32_t v = 0; v < model.vertexCount(); ++v) nearest = std::min(nearest, length(model.vertices()[v]));
+    EXPECT_GT(model.boundingRadius, 1.3f * nearest) << asteroid.modelFile;
+    EXPECT_NEAR(model.boundingRadius, asteroid.radius, 0.6f * asteroid.radius) << asteroid.modelFile;
+    EXPECT_LE(model.boundingRadius, 64) << asteroid.modelFile;
+    EXPECT_TRUE(model.materials.front()->hasBumpMap()) << asteroid.modelFile;
+  }
+}
+
 TEST_F(EarthShipModelsTest, HullMaterialsCarryTheirPictures) {
-  for (const EarthShipModel& ship : kEarthShipModels) {
+  for (const ShipTypeModel& ship : shipTypeModels()) {
     Model model;
     ASSERT_TRUE(model.load(ship.modelFile));
     const Material& hull = *model.materials.front();
     EXPECT_TRUE(hull.layers[Material::kBase].texture) << ship.modelFile;
     EXPECT_TRUE(hull.layers[Material::kGlow].texture) << ship.modelFile;
     EXPECT_TRUE(hull.hasBumpMap()) << ship.modelFile;
-    const ModelGroup& group = model.levels[0].groups.front();
-    EXPECT_EQ(group.material, &hull);
-    EXPECT_EQ(group.tangentBasis.size(), group.vertexCount);
+    const auto& groups = model.levels[0].groups;
+    const auto group =
+        std::find_if(groups.begin(), groups.end(), [&](const ModelGroup& g) { return g.material == &hull; });
+    ASSERT_NE(group, groups.end()) << ship.modelFile;
+    EXPECT_EQ(group->tangentBasis.size(), group->vertexCount);
     bool pulsing = false;
     for (const auto& material : model.materials) pulsing |= material->layers[Material::kGlow].type == LayerPulsing;
     EXPECT_TRUE(pulsing) << ship.modelFile;

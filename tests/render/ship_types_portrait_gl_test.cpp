@@ -3,25 +3,29 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "core/resource_locator.h"
 #include "render/model.h"
 #include "render/resource_cache.h"
 #include "render/resource_handle.h"
 #include "tests/render/gl_scene_fixture.h"
-#include "tools/datakit/content/earth_ships.h"
+#include "tools/datakit/content/asteroid_rocks.h"
+#include "tools/datakit/content/ship_type_models.h"
+#include "tools/datakit/content/zurozaver_ships.h"
 #include "tools/datakit/formats/png_writer.h"
 
 namespace karvossa {
 namespace {
 
-// The line-up of the seven generated Earth ships, drawn from the build's data set the way the game
-// draws them (colour pass, then the glow pass added on top) and saved as <build>/game/earth_ships.png.
-// The window is small, so the picture is put together from window-sized tiles of one frustum.
-class EarthShipsPortraitTest : public testing::GLSceneTest {
+// The line-up of every generated ship type, drawn from the build's data set the way the game draws them
+// (colour pass, then the glow pass added on top) and saved as <build>/game/ship_types.png. The window is
+// small, so the picture is put together from window-sized tiles of one frustum.
+class ShipTypesPortraitTest : public testing::GLSceneTest {
  protected:
-  static constexpr int kWidth = 1280;
-  static constexpr int kHeight = 720;
+  static constexpr int kWidth = 1920;
+  static constexpr int kHeight = 1080;
 
   void SetUp() override {
     GLSceneTest::SetUp();
@@ -110,35 +114,68 @@ class EarthShipsPortraitTest : public testing::GLSceneTest {
     return c;
   }
 
+  void save(const char* name) {
+    const std::vector<uint8_t> png = encodePng(picture_);
+    FILE* file = std::fopen((std::string(KARVOSSA_GAME_DIR "/") + name).c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::fwrite(png.data(), 1, png.size(), file);
+    std::fclose(file);
+  }
+
+  // The model fills a good part of its frame, around its middle.
+  void expectFramed(const Cell& cell, const std::string& what) {
+    const Coverage c = coverage(cell);
+    const int area = cell.width * cell.height;
+    EXPECT_GT(c.count, area / 20) << what;
+    EXPECT_LT(c.count, area * 9 / 10) << what;
+    EXPECT_NEAR(c.meanX, 0.5f, 0.2f) << what;
+    EXPECT_NEAR(c.meanY, 0.5f, 0.2f) << what;
+  }
+
   static constexpr Vector3 kLight{-0.4f, 0.75f, 0.55f};
   Picture picture_{kWidth, kHeight, 3};
 };
 
-TEST_F(EarthShipsPortraitTest, SevenShipsSideBySide) {
-  std::vector<ModelHandle> models;
-  for (const EarthShipModel& ship : kEarthShipModels) models.emplace_back(ResourceCache::acquireModel(ship.modelFile));
-  ResourceCache::loadPending();
-
-  // The carrier across the top, the six fighters in a row below it.
-  std::vector<Cell> cells = {{0, 300, kWidth, 420}};
-  for (int i = 0; i < 6; ++i) cells.push_back({i * kWidth / 6, 0, kWidth / 6, 300});
-  drawCell(*models[0].get(), cells[0], -35, 22, 2.2f);
-  for (size_t i = 1; i < models.size(); ++i) drawCell(*models[i].get(), cells[i], -40, 28, 1.25f);
-  const std::vector<uint8_t> png = encodePng(picture_);
-  FILE* file = std::fopen(KARVOSSA_GAME_DIR "/earth_ships.png", "wb");
-  ASSERT_NE(file, nullptr);
-  std::fwrite(png.data(), 1, png.size(), file);
-  std::fclose(file);
-
-  for (size_t i = 0; i < cells.size(); ++i) {
-    const Coverage c = coverage(cells[i]);
-    const int area = cells[i].width * cells[i].height;
-    // Each ship fills a good part of its frame, around its middle.
-    EXPECT_GT(c.count, area / 20) << kEarthShipModels[i].typeName;
-    EXPECT_LT(c.count, area * 9 / 10) << kEarthShipModels[i].typeName;
-    EXPECT_NEAR(c.meanX, 0.5f, 0.2f) << kEarthShipModels[i].typeName;
-    EXPECT_NEAR(c.meanY, 0.5f, 0.2f) << kEarthShipModels[i].typeName;
+TEST_F(ShipTypesPortraitTest, EveryTypeInItsClassRow) {
+  // Capital ships across the top, cruisers and starships below them, the fighters along the bottom.
+  const std::vector<std::vector<int>> rows = {{0, 8}, {6, 7, 9, 10, 11}, {1, 2, 3, 4, 5, 15, 12, 13}};
+  const int rowHeights[] = {400, 340, 340};
+  std::vector<const ShipTypeModel*> ships;
+  std::vector<Cell> cells;
+  int top = kHeight;
+  for (size_t r = 0; r < rows.size(); ++r) {
+    top -= rowHeights[r];
+    const int count = static_cast<int>(rows[r].size());
+    for (int i = 0; i < count; ++i) {
+      ships.push_back(&shipTypeModel(rows[r][static_cast<size_t>(i)]));
+      cells.push_back({i * kWidth / count, top, kWidth / count, rowHeights[r]});
+    }
   }
+  std::vector<ModelHandle> models;
+  for (const ShipTypeModel* ship : ships) models.emplace_back(ResourceCache::acquireModel(ship->modelFile));
+  ResourceCache::loadPending();
+  for (size_t i = 0; i < models.size(); ++i) {
+    const bool capital = i < rows[0].size();
+    drawCell(*models[i].get(), cells[i], -35, capital ? 22 : 28, capital ? 2.0f : 1.25f);
+  }
+  save("ship_types.png");
+  for (size_t i = 0; i < cells.size(); ++i) expectFramed(cells[i], ships[i]->typeName);
+}
+
+TEST_F(ShipTypesPortraitTest, AsteroidsAndTheMineSideBySide) {
+  std::vector<ModelHandle> models;
+  std::vector<std::string> names;
+  for (const AsteroidModel& asteroid : kAsteroidModels) names.push_back(asteroid.modelFile);
+  names.push_back(kZurozaverMineModel);
+  for (const std::string& name : names) models.emplace_back(ResourceCache::acquireModel(name));
+  ResourceCache::loadPending();
+  // The three larger rocks across the top, the two smaller ones and the mine below them.
+  const std::vector<Cell> cells = {{0, 540, 640, 540}, {640, 540, 640, 540}, {1280, 540, 640, 540},
+                                   {0, 0, 640, 540},   {640, 0, 640, 540},   {1280, 0, 640, 540}};
+  const int order[] = {2, 3, 4, 0, 1, 5};
+  for (size_t i = 0; i < cells.size(); ++i) drawCell(*models[order[i]].get(), cells[i], -30, 20, 1.1f);
+  save("asteroids_and_mine.png");
+  for (size_t i = 0; i < cells.size(); ++i) expectFramed(cells[i], names[order[i]]);
 }
 
 }  // namespace

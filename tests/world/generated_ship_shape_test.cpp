@@ -106,9 +106,10 @@ TEST_P(GeneratedShipShapeTest, PartsShareTheirSpaceForMassAndInsideTest) {
   EXPECT_NEAR(shape.volume(), unionVolume, 0.01 * unionVolume);
 }
 
-INSTANTIATE_TEST_SUITE_P(EarthShips, GeneratedShipShapeTest,
+INSTANTIATE_TEST_SUITE_P(GeneratedShips, GeneratedShipShapeTest,
                          ::testing::Values("Models/Humans/Shark.model", "Models/Humans/Varorove.model",
-                                           "Models/Humans/AdvDuzevadod.model"),
+                                           "Models/Humans/AdvDuzevadod.model", "Models/RizoRar/RizoRar2.model",
+                                           "Models/Zurozaver/Zurozaver1.model", "Models/Duzevadod/Duzevadod1.model"),
                          [](const auto& info) {
                            std::string name = info.param;
                            name = name.substr(name.rfind('/') + 1);

@@ -3,16 +3,20 @@
 #include <exception>
 #include <iostream>
 
+#include "tools/datakit/content/asteroid_rocks.h"
 #include "tools/datakit/content/authored_files.h"
 #include "tools/datakit/content/data_set.h"
 #include "tools/datakit/content/default_controls.h"
+#include "tools/datakit/content/duzevadod_ships.h"
 #include "tools/datakit/content/earth_ship_data.h"
 #include "tools/datakit/content/earth_ships.h"
 #include "tools/datakit/content/fonts.h"
 #include "tools/datakit/content/game_music.h"
 #include "tools/datakit/content/game_sounds.h"
 #include "tools/datakit/content/race_particles.h"
+#include "tools/datakit/content/rizorar_ships.h"
 #include "tools/datakit/content/support_models.h"
+#include "tools/datakit/content/zurozaver_ships.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {
@@ -25,6 +29,10 @@ int main(int argc, char** argv) {
     karvossa::addEarthShips(dataSet);
     karvossa::addEarthShipData(dataSet);
     karvossa::addRaceParticles(dataSet);
+    karvossa::addRizoRarShips(dataSet);
+    karvossa::addZurozaverShips(dataSet);
+    karvossa::addDuzevadodShips(dataSet);
+    karvossa::addAsteroids(dataSet);
     karvossa::addSupportModels(dataSet);
     karvossa::addFonts(dataSet);
     karvossa::addGameSounds(dataSet);
