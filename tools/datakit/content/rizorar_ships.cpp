@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "tools/datakit/content/cell_skin_painter.h"
 #include "tools/datakit/content/data_set.h"
 #include "tools/datakit/content/organic_parts.h"
 #include "tools/datakit/formats/model_writer.h"
@@ -185,7 +186,8 @@ ShipDesign rizorarDesign(void (*shape)(Shaper&), float unitsPerRepeat, float swi
           {0.95f, 0.32f, 0.04f},
           {0.35f, 0.2f, 0.03f},
           {0.5f, 0.22f, 0.02f},
-          {0.2f, 0.11f, 0.06f}};
+          {0.2f, 0.11f, 0.06f},
+          paintCarapace};
 }
 
 }  // namespace

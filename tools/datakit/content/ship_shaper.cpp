@@ -109,7 +109,7 @@ ModelFile shipModel(const ShipDesign& design) {
 }
 
 void addHullPictures(DataSet& dataSet, const ShipDesign& design) {
-  const HullPictures pictures = paintHull(design.style);
+  const HullPictures pictures = design.paint(design.style);
   const std::string stem = picturePath(design);
   dataSet.add(stem + ".png", encodePng(pictures.colour));
   dataSet.add(stem + "_height.png", encodePng(pictures.height));

@@ -67,6 +67,7 @@ struct ShipDesign {
   Vector3 canopy{0.12f, 0.2f, 0.32f};
   Vector3 canopyGlow{0.02f, 0.05f, 0.09f};
   Vector3 trim{0.2f, 0.21f, 0.23f};
+  HullPictures (*paint)(const HullStyle&) = paintHull;
 };
 
 ModelFile shipModel(const ShipDesign& design);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "tools/datakit/content/cell_skin_painter.h"
 #include "tools/datakit/content/crystal_parts.h"
 #include "tools/datakit/content/data_set.h"
 #include "tools/datakit/formats/model_writer.h"
@@ -168,7 +169,8 @@ ShipDesign zurozaverDesign(void (*shape)(Shaper&), float unitsPerRepeat, float s
           kCyan,
           {0.42f, 0.2f, 0.62f},
           {0.22f, 0.06f, 0.34f},
-          {0.04f, 0.04f, 0.06f}};
+          {0.04f, 0.04f, 0.06f},
+          paintCrystalSkin};
 }
 
 }  // namespace
