@@ -24,6 +24,23 @@ std::vector<uint8_t> oggTone(float seconds) {
   return encodeOggVorbis(samples, 2, rate, 0.1f);
 }
 
+// The Ogg file without its first page that starts past the fraction of its bytes: the decoder meets a hole
+// there, while the file still opens (its last page is kept).
+std::vector<uint8_t> withPageCutOut(const std::vector<uint8_t>& ogg, float fraction) {
+  const auto pageLength = [&](size_t at) {
+    const size_t segments = ogg[at + 26];
+    size_t length = 27 + segments;
+    for (size_t i = 0; i < segments; ++i) length += ogg[at + 27 + i];
+    return length;
+  };
+  size_t at = 0;
+  while (at + pageLength(at) < ogg.size() && at < fraction * static_cast<float>(ogg.size())) at += pageLength(at);
+  EXPECT_LT(at + pageLength(at), ogg.size()) << "the cut page is not the last";
+  std::vector<uint8_t> cut(ogg.begin(), ogg.begin() + static_cast<std::ptrdiff_t>(at));
+  cut.insert(cut.end(), ogg.begin() + static_cast<std::ptrdiff_t>(at + pageLength(at)), ogg.end());
+  return cut;
+}
+
 ALint sourceState(ALint source) {
   ALint state = 0;
   alGetSourcei(static_cast<ALuint>(source), AL_SOURCE_STATE, &state);
@@ -145,24 +162,20 @@ TEST_F(MusicStreaming, ATrackThatIsNotVorbisRaisesTheDecodersText) {
   EXPECT_EQ(stream().state(), StreamState::Playing);
 }
 
-TEST_F(MusicStreaming, ADamagedStreamEndsItsThreadAndTheUpdateSaysSoOnce) {
-  std::vector<uint8_t> bytes = oggTone(6);
-  for (size_t i = bytes.size() / 2; i < bytes.size(); i += 7) bytes[i] ^= 0x5A;
-  put("damaged.ogg", bytes);
+TEST_F(MusicStreaming, AHoleLaterInTheStreamEndsItsThreadAndTheUpdateSaysSoOnce) {
+  put("damaged.ogg", withPageCutOut(oggTone(8), 0.4f));
   MemoryFile damaged;
   ASSERT_TRUE(damaged.load("damaged.ogg"));
-  try {
-    audioSystem.playMusic(&damaged, true);
-  } catch (const MusicError&) {
-    GTEST_SKIP() << "damage reached the first buffers";
-  }
+  ASSERT_NO_THROW(audioSystem.playMusic(&damaged, true)) << "the first buffers decode";
   EXPECT_TRUE(eventually([&] { return sourceState(audioSystem.musicSource()) == AL_STOPPED; }));
+  EXPECT_EQ(stream().state(), StreamState::Playing) << "so a playlist does not move on";
   audioSystem.update();
   audioSystem.update();
   const std::string text = logText();
-  // vorbisfile skips some damage silently; when it reports it, the line comes once.
+  EXPECT_THAT(text, HasSubstr("Music stream stopped: Interruption in Vorbis bitstream."));
   EXPECT_EQ(text.find("Music stream stopped: "), text.rfind("Music stream stopped: "));
   audioSystem.shutdown();
+  EXPECT_EQ(audioSystem.musicStream(), nullptr);
 }
 
 TEST_F(MusicStreaming, ADeviceWithoutSourcesOnlyStoresTheTrack) {

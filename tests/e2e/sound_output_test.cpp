@@ -1,7 +1,8 @@
-// The running game really plays: OpenAL Soft's wave output records what the game mixes, and the recording of a
-// few seconds at the first screen holds the menu music.
+// The running game really plays: OpenAL Soft's wave output records what the game mixes, and at the first screen
+// the recording comes to hold the menu music.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -13,8 +14,11 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// The RMS of the 32-bit float or 16-bit samples in the data chunk of the recording.
+// The RMS of the loudest second of the 32-bit float or 16-bit stereo samples in the data chunk of the recording:
+// how long the game took to start, silent in the recording, does not count. A recording still being written
+// declares no data size yet and is read to its end.
 double recordedLevel(const std::string& wav) {
+  constexpr size_t kSecond = 44100 * 2;
   size_t at = 12;
   uint16_t bits = 0;
   while (at + 8 <= wav.size()) {
@@ -23,10 +27,11 @@ double recordedLevel(const std::string& wav) {
     const std::string id = wav.substr(at, 4);
     if (id == "fmt ") std::memcpy(&bits, wav.data() + at + 22, 2);
     if (id == "data") {
-      const size_t end = std::min<size_t>(wav.size(), at + 8 + size);
+      const size_t end = size == 0 ? wav.size() : std::min<size_t>(wav.size(), at + 8 + size);
       double squares = 0;
+      double loudest = 0;
       size_t count = 0;
-      for (size_t i = at + 8; i + bits / 8 <= end; i += bits / 8, ++count) {
+      for (size_t i = at + 8; i + bits / 8 <= end; i += bits / 8) {
         double v = 0;
         if (bits == 32) {
           float f = 0;
@@ -38,8 +43,13 @@ double recordedLevel(const std::string& wav) {
           v = s / 32768.0;
         }
         squares += v * v;
+        if (++count == kSecond) {
+          loudest = std::max(loudest, squares / kSecond);
+          squares = 0;
+          count = 0;
+        }
       }
-      return count ? std::sqrt(squares / static_cast<double>(count)) : 0;
+      return std::sqrt(loudest);
     }
     at += 8 + size + (size & 1);
   }
@@ -53,13 +63,13 @@ TEST(SoundOutput, TheRunningGamePlaysItsMenuMusic) {
   {
     GameProcess game(directory, {"ALSOFT_DRIVERS=wave", "ALSOFT_CONF=" + directory.file("alsoft.conf")});
     ASSERT_NE(waitForWindow("Karvossa", 60s), 0u) << game.errorOutput();
-    std::this_thread::sleep_for(4s);
+    // The output mixes in real time from the device's opening, so the time the game takes to start the music
+    // shows as silence before it.
+    EXPECT_TRUE(eventually([&] { return recordedLevel(directory.read("output.wav")) > 0.01; }, 60s))
+        << "the recording is not silent";
     game.terminate();
     ASSERT_TRUE(game.waitForExit(30s).has_value());
   }
-  const std::string wav = directory.read("output.wav");
-  ASSERT_GT(wav.size(), 44100u * 2 * 4) << "at least a second was recorded";
-  EXPECT_GT(recordedLevel(wav), 0.01) << "the recording is not silent";
   EXPECT_NE(directory.read("run.log").find("OpenAL device: "), std::string::npos);
 }
 

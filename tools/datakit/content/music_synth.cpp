@@ -23,9 +23,19 @@ void envelope(Signal& s, float attack, float hold, float release) {
   }
 }
 
-Signal detunedSaws(float hz, float seconds) {
-  Signal s = saw(seconds, hz * 1.003f, hz * 1.003f);
-  mix(s, saw(seconds, hz * 0.997f, hz * 0.997f), 1.0f);
+// Two saws a few cents apart, and a sine an octave below them at subGain.
+Signal detunedSaws(float hz, float seconds, float subGain = 0) {
+  Signal s(sampleCount(seconds));
+  OscillatorPhase sharp(s.size(), hz * 1.003f, hz * 1.003f);
+  OscillatorPhase flat(s.size(), hz * 0.997f, hz * 0.997f);
+  for (float& v : s) {
+    v = sawWave(sharp.next());
+    v += 1.0f * sawWave(flat.next());
+  }
+  if (subGain > 0) {
+    OscillatorPhase sub(s.size(), hz * 0.5f, hz * 0.5f);
+    for (float& v : s) v += subGain * sineWave(sub.next());
+  }
   return s;
 }
 
@@ -35,8 +45,7 @@ float midiHz(float note) { return 440.0f * std::pow(2.0f, (note - 69.0f) / 12.0f
 
 Signal padNote(float hz, float seconds, float cutoff) {
   const float release = 1.5f;
-  Signal s = detunedSaws(hz, seconds + release);
-  mix(s, sine(seconds + release, hz * 0.5f, hz * 0.5f), 0.6f);
+  Signal s = detunedSaws(hz, seconds + release, 0.6f);
   lowpass(s, cutoff);
   lowpass(s, cutoff);
   envelope(s, std::min(0.8f, seconds * 0.4f), seconds, release);
@@ -45,13 +54,16 @@ Signal padNote(float hz, float seconds, float cutoff) {
 
 Signal pianoNote(float hz) {
   const float seconds = 3.5f;
-  Signal s;
+  Signal s(sampleCount(seconds), 0);
   const float amplitude[] = {1.0f, 0.45f, 0.22f, 0.1f};
   for (int k = 0; k < 4; ++k) {
     const float f = hz * (k + 1) * (1 + 0.0008f * k * k);
-    Signal partial = sine(seconds, f, f);
-    decay(partial, 0.004f, 1.4f / (1 + k));
-    mix(s, partial, amplitude[k]);
+    OscillatorPhase partial(s.size(), f, f);
+    const float timeConstant = 1.4f / (1 + k);
+    for (size_t i = 0; i < s.size(); ++i) {
+      const float t = static_cast<float>(i) / kSoundRate;
+      s[i] += amplitude[k] * (sineWave(partial.next()) * decayGain(t, 0.004f, timeConstant));
+    }
   }
   Signal hammer = noise(0.02f, static_cast<uint32_t>(hz));
   lowpass(hammer, 3000);
@@ -71,18 +83,21 @@ Signal bassNote(float hz, float seconds, float cutoff) {
 
 Signal brassNote(float hz, float seconds) {
   const float release = 0.4f;
-  Signal bright = detunedSaws(hz, seconds + release);
-  Signal dark = bright;
-  lowpass(bright, 2400);
-  lowpass(dark, 500);
+  Signal s = detunedSaws(hz, seconds + release);
+  // A bright and a dark low-pass of the same saws, the blend swelling towards the bright one.
+  const float brightCoefficient = onePoleCoefficient(2400);
+  const float darkCoefficient = onePoleCoefficient(500);
+  float bright = 0, dark = 0;
   const float swell = std::min(0.3f, seconds * 0.5f);
-  for (size_t i = 0; i < bright.size(); ++i) {
+  for (size_t i = 0; i < s.size(); ++i) {
+    bright += brightCoefficient * (s[i] - bright);
+    dark += darkCoefficient * (s[i] - dark);
     const float t = static_cast<float>(i) / kSoundRate;
     const float b = std::min(t / swell, 1.0f) * 0.6f;
-    bright[i] = b * bright[i] + (1 - b) * dark[i];
+    s[i] = b * bright + (1 - b) * dark;
   }
-  envelope(bright, 0.06f, seconds, release);
-  return bright;
+  envelope(s, 0.06f, seconds, release);
+  return s;
 }
 
 Signal pluckNote(float hz, float cutoff) {
@@ -143,33 +158,31 @@ void LoopMixer::add(const Signal& s, float at, float gain, float pan) {
   }
 }
 
-void LoopMixer::echo(float delaySeconds, float feedback, float wet) {
+void LoopMixer::echo(float delaySeconds, float feedback, float wet) { echo_ = {delaySeconds, feedback, wet}; }
+
+std::vector<float> LoopMixer::interleaved() const {
   const size_t length = left_.size();
-  const std::vector<float> dryLeft = left_;
-  const std::vector<float> dryRight = right_;
-  float gain = wet;
-  for (int tap = 1; tap <= 4; ++tap, gain *= feedback) {
-    const size_t offset = (sampleCount(delaySeconds) * static_cast<size_t>(tap)) % length;
+  std::vector<float> out(length * 2);
+  for (size_t i = 0; i < length; ++i) {
+    out[2 * i] = left_[i];
+    out[2 * i + 1] = right_[i];
+  }
+  float gain = echo_.wet;
+  for (int tap = 1; tap <= 4 && gain > 0; ++tap, gain *= echo_.feedback) {
+    const size_t offset = (sampleCount(echo_.delaySeconds) * static_cast<size_t>(tap)) % length;
     // Odd taps cross over: the echo bounces between the sides.
-    const std::vector<float>& fromLeft = tap % 2 ? dryRight : dryLeft;
-    const std::vector<float>& fromRight = tap % 2 ? dryLeft : dryRight;
+    const std::vector<float>& fromLeft = tap % 2 ? right_ : left_;
+    const std::vector<float>& fromRight = tap % 2 ? left_ : right_;
     for (size_t i = 0, j = offset; i < length; ++i) {
-      left_[j] += gain * fromLeft[i];
-      right_[j] += gain * fromRight[i];
+      out[2 * j] += gain * fromLeft[i];
+      out[2 * j + 1] += gain * fromRight[i];
       if (++j == length) j = 0;
     }
   }
-}
-
-std::vector<float> LoopMixer::interleaved() const {
   float peak = 1e-9f;
-  for (size_t i = 0; i < left_.size(); ++i) peak = std::max({peak, std::fabs(left_[i]), std::fabs(right_[i])});
-  const float gain = 0.8f / peak;  // headroom for the encoder's overshoot
-  std::vector<float> out(left_.size() * 2);
-  for (size_t i = 0; i < left_.size(); ++i) {
-    out[2 * i] = left_[i] * gain;
-    out[2 * i + 1] = right_[i] * gain;
-  }
+  for (float v : out) peak = std::max(peak, std::fabs(v));
+  const float scale = 0.8f / peak;  // headroom for the encoder's overshoot
+  for (float& v : out) v *= scale;
   return out;
 }
 

@@ -31,15 +31,22 @@ class LoopMixer {
 
   // Mixes the signal in at the time, panned from -1 (left) to 1 (right).
   void add(const Signal& s, float at, float gain, float pan);
-  // A ping-pong echo of the whole mix with a few taps, laid round the loop.
+  // A ping-pong echo of the whole mix with a few taps, laid round the loop when the mix is taken.
   void echo(float delaySeconds, float feedback, float wet);
-  // Interleaved left/right samples, peak at about -2 dBFS.
+  // Interleaved left/right samples with the echo, peak at about -2 dBFS.
   std::vector<float> interleaved() const;
   float seconds() const { return static_cast<float>(left_.size()) / kSoundRate; }
 
  private:
+  struct Echo {
+    float delaySeconds = 0;
+    float feedback = 0;
+    float wet = 0;
+  };
+
   std::vector<float> left_;
   std::vector<float> right_;
+  Echo echo_;
 };
 
 // Renders each distinct note once: the tracks repeat their material.

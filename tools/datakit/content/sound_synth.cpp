@@ -10,19 +10,11 @@ namespace {
 constexpr float kTwoPi = 6.28318530718f;
 constexpr float kPeak = 0.891f;  // -1 dBFS
 
-// Phase increments per sample of an exponential glide.
 template <class Wave>
 Signal oscillate(float seconds, float from, float to, Wave wave) {
   Signal s(sampleCount(seconds));
-  const float ratio = s.size() > 1 ? std::pow(to / from, 1.0f / static_cast<float>(s.size() - 1)) : 1.0f;
-  float phase = 0;
-  double increment = from / static_cast<double>(kSoundRate);
-  for (float& v : s) {
-    v = wave(phase);
-    phase += static_cast<float>(increment);
-    if (phase >= 1) phase -= 1;
-    increment *= ratio;
-  }
+  OscillatorPhase phase(s.size(), from, to);
+  for (float& v : s) v = wave(phase.next());
   return s;
 }
 
@@ -54,13 +46,24 @@ std::vector<int16_t> toPcm(const Signal& s) {
 
 size_t sampleCount(float seconds) { return static_cast<size_t>(std::lround(seconds * kSoundRate)); }
 
-Signal sine(float seconds, float from, float to) {
-  return oscillate(seconds, from, to, [](float p) { return std::sin(kTwoPi * p); });
+OscillatorPhase::OscillatorPhase(size_t samples, float from, float to)
+    : increment_(from / static_cast<double>(kSoundRate)),
+      ratio_(samples > 1 ? std::pow(to / from, 1.0f / static_cast<float>(samples - 1)) : 1.0f) {}
+
+float sineWave(float phase) { return std::sin(kTwoPi * phase); }
+
+float sawWave(float phase) { return 2 * phase - 1; }
+
+float decayGain(float t, float attack, float timeConstant) {
+  const float rise = attack > 0 ? std::min(t / attack, 1.0f) : 1.0f;
+  return rise * std::exp(-std::max(t - attack, 0.0f) / timeConstant);
 }
 
-Signal saw(float seconds, float from, float to) {
-  return oscillate(seconds, from, to, [](float p) { return 2 * p - 1; });
-}
+float onePoleCoefficient(float cutoff) { return 1 - std::exp(-kTwoPi * cutoff / kSoundRate); }
+
+Signal sine(float seconds, float from, float to) { return oscillate(seconds, from, to, sineWave); }
+
+Signal saw(float seconds, float from, float to) { return oscillate(seconds, from, to, sawWave); }
 
 Signal square(float seconds, float from, float to, float duty) {
   return oscillate(seconds, from, to, [duty](float p) { return p < duty ? 1.0f : -1.0f; });
@@ -83,10 +86,7 @@ Signal fm(float seconds, float frequency, float modRatio, float modIndex) {
 }
 
 void decay(Signal& s, float attack, float timeConstant) {
-  shape(s, [attack, timeConstant](float t) {
-    const float rise = attack > 0 ? std::min(t / attack, 1.0f) : 1.0f;
-    return rise * std::exp(-std::max(t - attack, 0.0f) / timeConstant);
-  });
+  shape(s, [attack, timeConstant](float t) { return decayGain(t, attack, timeConstant); });
 }
 
 void shape(Signal& s, const std::function<float(float)>& gain) {
@@ -94,13 +94,13 @@ void shape(Signal& s, const std::function<float(float)>& gain) {
 }
 
 void lowpass(Signal& s, float cutoff) {
-  const float a = 1 - std::exp(-kTwoPi * cutoff / kSoundRate);
+  const float a = onePoleCoefficient(cutoff);
   float state = 0;
   for (float& v : s) v = state += a * (v - state);
 }
 
 void highpass(Signal& s, float cutoff) {
-  const float a = 1 - std::exp(-kTwoPi * cutoff / kSoundRate);
+  const float a = onePoleCoefficient(cutoff);
   float low = 0;
   for (float& v : s) {
     low += a * (v - low);

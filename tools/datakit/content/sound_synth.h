@@ -18,6 +18,34 @@ using Signal = std::vector<float>;
 // Samples for the seconds.
 size_t sampleCount(float seconds);
 
+// The phase of an oscillator whose frequency glides exponentially from `from` to `to` over `samples` samples.
+// Instruments that sum several oscillators step them side by side into one signal, rather than rendering each
+// into a signal of its own: the notes of minutes of music stay quick to make.
+class OscillatorPhase {
+ public:
+  OscillatorPhase(size_t samples, float from, float to);
+  // This sample's phase in [0, 1); steps on to the next sample.
+  float next() {
+    const float phase = phase_;
+    phase_ += static_cast<float>(increment_);
+    if (phase_ >= 1) phase_ -= 1;
+    increment_ *= ratio_;
+    return phase;
+  }
+
+ private:
+  float phase_ = 0;
+  double increment_;
+  float ratio_;
+};
+
+float sineWave(float phase);
+float sawWave(float phase);
+// The gain of `decay` at t seconds.
+float decayGain(float t, float attack, float timeConstant);
+// The coefficient of `lowpass` for the cutoff.
+float onePoleCoefficient(float cutoff);
+
 // Sources. Frequencies may glide exponentially from `from` to `to` over the signal.
 Signal sine(float seconds, float from, float to);
 Signal saw(float seconds, float from, float to);
