@@ -3,6 +3,7 @@
 #include <exception>
 #include <iostream>
 
+#include "tools/datakit/content/backdrop_pictures.h"
 #include "tools/datakit/content/data_set.h"
 #include "tools/datakit/content/default_controls.h"
 #include "tools/datakit/content/earth_ships.h"
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
     karvossa::addGameSounds(dataSet);
     karvossa::addGameMusic(dataSet);
     karvossa::addDefaultControls(dataSet);
+    karvossa::addBackdropPictures(dataSet);
     // The ship pictures ship as Images/Ships.box, so the archive path is used in every run.
     dataSet.packDirectory("Images/Ships");
     dataSet.write();
