@@ -64,7 +64,9 @@ TEST(BackdropPlan, ARecipeDecidesTintNebulasPlanetsAndStarRange) {
       EXPECT_TRUE(planet.planet->number == 4 || planet.planet->number == 11 || planet.planet->number == 17);
       EXPECT_LE(std::fabs(planet.direction.y), std::sin(3.14159265f / 3) + 1e-5f);
       EXPECT_EQ(planet.tint, plan.tint * 0.1f + Vector3(0.9f));
-      if (i > 2) EXPECT_LT(planet.size, plan.items[2].size);
+      if (i > 2) {
+        EXPECT_LT(planet.size, plan.items[2].size);
+      }
     }
   }
 }

@@ -26,7 +26,7 @@ TEST(PlanetLighting, TheDiscIsShadedFromTheLightAndTheSkyAroundItTurnsBlackAndOp
   // The far side keeps the ambient share of its colour: 200 x 0.05 truncated.
   EXPECT_EQ(picture.at(255, 480)[0], 10);
   EXPECT_GT(picture.at(255, 200)[0], picture.at(255, 300)[0]);
-  for (const auto [x, y] : {std::pair{0, 0}, {511, 511}, {255, 511}, {3, 255}}) {
+  for (const auto& [x, y] : {std::pair{0, 0}, {511, 511}, {255, 511}, {3, 255}}) {
     EXPECT_EQ(picture.at(x, y)[3], 255) << x << "," << y;
     EXPECT_EQ(picture.at(x, y)[0], 0) << x << "," << y;
   }

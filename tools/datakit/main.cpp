@@ -10,7 +10,10 @@
 #include "tools/datakit/content/fonts.h"
 #include "tools/datakit/content/game_music.h"
 #include "tools/datakit/content/game_sounds.h"
+#include "tools/datakit/content/hud_atlas.h"
+#include "tools/datakit/content/interface_pictures.h"
 #include "tools/datakit/content/support_models.h"
+#include "tools/datakit/content/weapon_particles.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -26,6 +29,9 @@ int main(int argc, char** argv) {
     karvossa::addGameMusic(dataSet);
     karvossa::addDefaultControls(dataSet);
     karvossa::addBackdropPictures(dataSet);
+    karvossa::addInterfacePictures(dataSet);
+    karvossa::addHudAtlas(dataSet);
+    karvossa::addWeaponParticles(dataSet);
     // The ship pictures ship as Images/Ships.box, so the archive path is used in every run.
     dataSet.packDirectory("Images/Ships");
     dataSet.write();
