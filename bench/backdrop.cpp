@@ -100,8 +100,19 @@ void BM_Backdrop(benchmark::State& state) {
 }
 
 // The machines are shared and noisy: several runs of at least five seconds each, judged by their medians.
-BENCHMARK(BM_PlainClear)->Unit(benchmark::kMillisecond)->MinTime(5)->Repetitions(3)->ReportAggregatesOnly(true);
-BENCHMARK(BM_Backdrop)->Unit(benchmark::kMillisecond)->MinTime(5)->Repetitions(3)->ReportAggregatesOnly(true);
+// Real time: the rasteriser's own threads do most of the work.
+BENCHMARK(BM_PlainClear)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(5)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_Backdrop)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(5)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 }  // namespace karvossa

@@ -49,9 +49,6 @@ class Environment {
   void draw(const Camera& camera, float renderTime);
   Vector4 lightPosition() const { return light; }
 
-  const std::vector<BackdropItem>& pendingItems() const { return items_; }
-  int32_t stars() const { return starCount_; }
-
   Vector3 lightColor{1, 1, 1};
   Vector4 light{0, 1, 0, 0};  // homogeneous position of light 0: a light from +y
   Vector3 ambientColor{1, 1, 1};

@@ -1,8 +1,9 @@
 // The space backdrop drawn from the build's data set: the same recipe and seed give the same pixels, the
 // reflection maps hold the light, a lost list comes back with the stars alone, and a picture of each race's
-// sky with Earth fighters in front of it is saved as <build>/game/backdrop.png.
+// sky with glowing Earth fighters in front of it is saved as <build>/game/backdrop.png.
 #include <GL/gl.h>
 #include <GL/glext.h>
+#include <GL/glu.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,7 +11,9 @@
 
 #include "core/resource_locator.h"
 #include "render/environment.h"
+#include "render/glow_buffer.h"
 #include "render/model.h"
+#include "render/render_target.h"
 #include "render/resource_cache.h"
 #include "render/resource_handle.h"
 #include "tests/render/gl_scene_fixture.h"
@@ -47,18 +50,13 @@ class BackdropTest : public testing::GLSceneTest {
     ResourceCache::loadPending();
   }
 
-  // The window-sized part (tx, ty) of a view `columns` x `rows` windows large, looking along `forward`.
-  void beginView(Vector3 forward, int tx = 0, int ty = 0, int columns = 1, int rows = 1) {
-    glViewport(0, 0, kWindowWidth, kWindowHeight);
+  void beginView(Vector3 forward) {
+    beginFrame();
+    // Stars lie inside the unit ball: the near plane stays close, as the game's does.
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    const float near = 0.1f;
-    const float top = std::tan(30 * 3.14159265f / 180) * near;
-    const float right = top * static_cast<float>(kWindowWidth * columns) / static_cast<float>(kWindowHeight * rows);
-    const auto at = [](float extent, int i, int n) { return extent * (2 * static_cast<float>(i) / n - 1); };
-    glFrustum(at(right, tx, columns), at(right, tx + 1, columns), at(top, ty, rows), at(top, ty + 1, rows), near, 1000);
+    gluPerspective(60, static_cast<double>(kWindowWidth) / kWindowHeight, 0.1, 1000);
     glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
     camera.setPose(Vector3(), Matrix3::fromForwardUp(forward.normalized(), Vector3(0, 1, 0)));
     camera.applyView();
   }
@@ -128,13 +126,20 @@ TEST_F(BackdropTest, TheSkyMapHoldsTheLightAndTheAmbientMapIsDimmer) {
   EXPECT_LT(brightest(environment.ambientCubeMap), sky);
 }
 
-// Each race's sky, turned toward its main planet, with two Earth fighters in front lit by its light.
+// Each race's sky, turned toward its main planet, with two Earth fighters in front lit by its light and
+// glowing, drawn the way the World draws a frame into an off-screen panel of the picture.
 class BackdropPortraitTest : public BackdropTest {
  protected:
   static constexpr int kPanelWidth = 640;
   static constexpr int kPanelHeight = 360;
 
-  void drawPanel(const RaceSky& sky, int panel, Model& leader, Model& wingman) {
+  struct Ship {
+    Model* model;
+    Vector3 position;  // in the camera's frame
+    Vector2 turn;      // yaw and pitch in degrees from the view direction
+  };
+
+  void drawPanel(const RaceSky& sky, int panel, const std::vector<Ship>& ships) {
     uint32_t seed = 1;
     while (planBackdrop(sky.recipe, seed).items.size() < 3) ++seed;
     const BackdropPlan plan = planBackdrop(sky.recipe, seed);
@@ -143,30 +148,43 @@ class BackdropPortraitTest : public BackdropTest {
     const Vector3 planet = plan.items[2].direction;
     const Matrix3 frame = Matrix3::fromForwardUp(planet, Vector3(0, 1, 0));
     const Vector3 forward = (planet - frame.c0 * 0.35f - frame.c1 * 0.2f).normalized();
-    const int columns = kPanelWidth / kWindowWidth;
-    const int rows = kPanelHeight / kWindowHeight;
-    for (int ty = 0; ty < rows; ++ty) {
-      for (int tx = 0; tx < columns; ++tx) {
-        beginView(forward, tx, ty, columns, rows);
-        environment.draw(camera, 0);
-        const Matrix3 view = camera.orientation();
-        drawShip(leader, view.transform({-0.4f, -0.3f, -6}), view, {-30, 15});
-        drawShip(wingman, view.transform({-2.6f, 0.6f, -9}), view, {-25, 10});
-        const testing::Frame tile = readFrame();
-        const int x0 = (panel % 2) * kPanelWidth + tx * kWindowWidth;
-        const int y0 = (panel / 2) * kPanelHeight + (rows - 1 - ty) * kWindowHeight;
-        for (int y = 0; y < kWindowHeight; ++y)
-          std::copy_n(tile.at(0, kWindowHeight - 1 - y), kWindowWidth * 3, picture_.at(x0, y0 + y));
-      }
-    }
+
+    RenderTarget target({kPanelWidth, kPanelHeight}, {0, 0}, GL_TEXTURE_2D, GL_RGB);
+    ASSERT_TRUE(target.hasFramebuffer());
+    target.begin();
+    glowBuffer.resize(kPanelWidth, kPanelHeight);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(60, static_cast<double>(kPanelWidth) / kPanelHeight, 0.1, 1000);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    camera.setPose(Vector3(), Matrix3::fromForwardUp(forward, Vector3(0, 1, 0)));
+    camera.applyView();
+    glowBuffer.beginCapture();
+    for (const Ship& ship : ships) drawShip(ship, true);
+    glowBuffer.blur();
+    environment.draw(camera, 0);
+    for (const Ship& ship : ships) drawShip(ship, false);
+    glowBuffer.composite();
+    std::vector<uint8_t> rows(static_cast<size_t>(kPanelWidth) * kPanelHeight * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, kPanelWidth, kPanelHeight, GL_RGB, GL_UNSIGNED_BYTE, rows.data());
+    target.end();
+    glowBuffer.releaseLevels();
     environment.release();
+    const int x0 = (panel % 2) * kPanelWidth;
+    const int y0 = (panel / 2) * kPanelHeight;
+    for (int y = 0; y < kPanelHeight; ++y)
+      std::copy_n(&rows[static_cast<size_t>(kPanelHeight - 1 - y) * kPanelWidth * 3], kPanelWidth * 3,
+                  picture_.at(x0, y0 + y));
   }
 
-  // A ship at a world position, nose turned by (yaw, pitch) degrees from the view direction, drawn the way
-  // the World draws: light 0 and the reflections from the environment, then the glow added on top.
-  void drawShip(Model& model, Vector3 position, const Matrix3& view, Vector2 turn) {
-    const float yaw = turn.x * 3.14159265f / 180;
-    const float pitch = turn.y * 3.14159265f / 180;
+  // Light 0 and the reflections come from the environment; the glow pass draws only the glowing layers.
+  void drawShip(const Ship& ship, bool glowPass) {
+    const Matrix3 view = camera.orientation();
+    const Vector3 position = view.transform(ship.position);
+    const float yaw = ship.turn.x * 3.14159265f / 180;
+    const float pitch = ship.turn.y * 3.14159265f / 180;
     const Vector3 nose = view.transform({std::sin(yaw), std::sin(pitch), -std::cos(yaw)}).normalized();
     const Matrix3 orientation = Matrix3::fromForwardUp(nose, view.c1);
     const Vector3 toLight = environment.lightPosition().toVector3();
@@ -186,11 +204,11 @@ class BackdropPortraitTest : public BackdropTest {
     const Matrix4 placement = Matrix4::fromRotationTranslation(orientation, position);
     glMultMatrixf(placement.m);
     const float distanceSquared = lengthSquared(position);
-    model.draw(context, distanceSquared);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ONE);
-    model.drawGlow(context, distanceSquared);
-    glDisable(GL_BLEND);
+    if (glowPass) {
+      ship.model->drawGlow(context, distanceSquared);
+    } else {
+      ship.model->draw(context, distanceSquared);
+    }
     glPopMatrix();
   }
 
@@ -201,7 +219,9 @@ TEST_F(BackdropPortraitTest, EachRaceSkyBehindEarthFighters) {
   ModelHandle leader(ResourceCache::acquireModel(kEarthShipModels[1].modelFile));
   ModelHandle wingman(ResourceCache::acquireModel(kEarthShipModels[4].modelFile));
   ResourceCache::loadPending();
-  for (int panel = 0; panel < 4; ++panel) drawPanel(kRaceSkies[panel], panel, *leader, *wingman);
+  const std::vector<Ship> ships = {{leader.get(), {-0.4f, -0.3f, -6}, {-30, 15}},
+                                   {wingman.get(), {-2.6f, 0.6f, -9}, {-25, 10}}};
+  for (int panel = 0; panel < 4; ++panel) drawPanel(kRaceSkies[panel], panel, ships);
   const std::vector<uint8_t> png = encodePng(picture_);
   FILE* file = std::fopen(KARVOSSA_GAME_DIR "/backdrop.png", "wb");
   ASSERT_NE(file, nullptr);
