@@ -22,11 +22,13 @@
 #include "platform/window_services.h"
 #include "render/debug_shapes.h"
 #include "render/gl_caps.h"
+#include "render/loading_screen.h"
 #include "render/render_parameters.h"
 #include "render/resource_cache.h"
 #include "render/screen_messages.h"
 #include "render/screenshot.h"
 #include "render/shared_media.h"
+#include "render/software_cursor.h"
 #include "render/window.h"
 #include "ui/menus.h"
 #include "ui/ui_state.h"
@@ -78,13 +80,7 @@ class LiveSubsystems final : public Subsystems {
   }
   void loadFonts() override { karvossa::loadFonts(); }
   void loadPendingResources() override { ResourceCache::loadPending(); }
-  void showLoadingScreen() override {
-    glClear(GL_COLOR_BUFFER_BIT);
-    beginOverlay2D(windowSize.x, windowSize.y);
-    standardFont.drawText("Please wait\nLoading...", Vector2i(0, 0), windowSize, AlignCentre | AlignMiddle);
-    endOverlay2D();
-    SDL_GL_SwapBuffers();
-  }
+  void showLoadingScreen() override { karvossa::showLoadingScreen(); }
   void loadMedia() override { karvossa::loadMedia(); }
   void loadRaces() override { karvossa::loadRaces(); }
   void loadShipTypes() override { karvossa::loadShipTypes(); }
@@ -162,7 +158,12 @@ class LiveSubsystems final : public Subsystems {
   void drawHudOverlay(float t) override { hud.drawOverlay(t); }
   void takeScreenshot() override { karvossa::takeScreenshot(); }
   void drawScreenMessages(float t) override { karvossa::drawScreenMessages(t); }
-  void drawSoftwareCursor() override {}
+  void drawSoftwareCursor() override {
+    int x = 0;
+    int y = 0;
+    SDL_GetMouseState(&x, &y);
+    karvossa::drawSoftwareCursor(Vector2i(x, y));
+  }
   void swapBuffers() override { SDL_GL_SwapBuffers(); }
   void setAudioListener() override {
     audioSystem.setListener(world.camera.position(), world.camera.velocity(), world.camera.orientation());

@@ -1,13 +1,30 @@
 #include "campaign/battle_entry.h"
 
 #include "audio/audio_system.h"
+#include "audio/music_tracks.h"
 #include "campaign/battle.h"
 #include "campaign/hud.h"
+#include "core/clock.h"
+#include "render/loading_screen.h"
+#include "render/resource_cache.h"
 #include "world/world.h"
 
 namespace karvossa {
 
-void enterBattle(bool) {}
+void enterBattle(bool attract) {
+  showLoadingScreen();
+  battle.acquireResources();
+  audioSystem.update();
+  world.buildEnvironment();
+  ResourceCache::loadPending();
+  world.reset();
+  battle.start(world, attract);
+  if (!attract) setMusicMode(MusicMode::BattlePlaylist);
+  const double now = secondsSinceStart();
+  world.stepOnce();
+  // The attract battle runs at once; a player battle waits for the menus to hand over.
+  if (battle.outcome == BattleOutcome::NoPlayer) world.setPaused(false, now);
+}
 
 void endBattle() {
   hud.reset();

@@ -5,6 +5,7 @@
 
 #include "tools/datakit/content/asteroid_rocks.h"
 #include "tools/datakit/content/authored_files.h"
+#include "tools/datakit/content/backdrop_pictures.h"
 #include "tools/datakit/content/data_set.h"
 #include "tools/datakit/content/default_controls.h"
 #include "tools/datakit/content/duzevadod_ships.h"
@@ -13,9 +14,12 @@
 #include "tools/datakit/content/fonts.h"
 #include "tools/datakit/content/game_music.h"
 #include "tools/datakit/content/game_sounds.h"
+#include "tools/datakit/content/hud_atlas.h"
+#include "tools/datakit/content/interface_pictures.h"
 #include "tools/datakit/content/race_particles.h"
 #include "tools/datakit/content/rizorar_ships.h"
 #include "tools/datakit/content/support_models.h"
+#include "tools/datakit/content/weapon_particles.h"
 #include "tools/datakit/content/zurozaver_ships.h"
 
 int main(int argc, char** argv) {
@@ -38,6 +42,10 @@ int main(int argc, char** argv) {
     karvossa::addGameSounds(dataSet);
     karvossa::addGameMusic(dataSet);
     karvossa::addDefaultControls(dataSet);
+    karvossa::addBackdropPictures(dataSet);
+    karvossa::addInterfacePictures(dataSet);
+    karvossa::addHudAtlas(dataSet);
+    karvossa::addWeaponParticles(dataSet);
     // The ship pictures ship as Images/Ships.box, so the archive path is used in every run.
     dataSet.packDirectory("Images/Ships");
     dataSet.write();
