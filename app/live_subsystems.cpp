@@ -2,6 +2,7 @@
 #include <GL/gl.h>
 
 #include "app/game_window.h"
+#include "app/live_ship_services.h"
 #include "app/subsystems.h"
 #include "audio/audio_system.h"
 #include "audio/music_tracks.h"
@@ -36,6 +37,7 @@
 #include "world/asteroid_type.h"
 #include "world/race.h"
 #include "world/shared_colliders.h"
+#include "world/ship_services.h"
 #include "world/ship_type.h"
 #include "world/world.h"
 
@@ -177,6 +179,7 @@ void connectWorld() {
   world.setClock(secondsSinceStart);
   world.setStepListener([](float time) { battle.update(time); });
   world.setInputBindings(&profile.controls());
+  setShipServices(&liveShipServices());
 }
 
 Subsystems& liveSubsystems() {

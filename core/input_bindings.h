@@ -55,6 +55,7 @@ class InputBindings {
   bool joystickEnabled() const { return joystickEnabled_; }
   int32_t joystickIndex() const { return joystickIndex_; }
   bool hasOpenJoystick() const { return joystick_ != nullptr; }
+  Vector2i mousePosition() const { return devices_->mousePosition(); }
 
   float deadZone = 0.05f;
   // The joystick shaping exponent is 2 - response.

@@ -38,6 +38,11 @@ class SdlInputDevices : public InputDevices {
     state.buttons = SDL_GetRelativeMouseState(&state.motion.x, &state.motion.y);
     return state;
   }
+  Vector2i mousePosition() const override {
+    Vector2i position;
+    SDL_GetMouseState(&position.x, &position.y);
+    return position;
+  }
   int windowWidth() const override {
     const SDL_Surface* surface = SDL_GetVideoSurface();
     return surface ? std::max(surface->w, 1) : 1;

@@ -38,6 +38,8 @@ class InputDevices {
   // Reads the keyboard state once per update, before keyDown is asked.
   virtual void readKeyboard() = 0;
   virtual MouseState readMouse() = 0;
+  // In window pixels.
+  virtual Vector2i mousePosition() const = 0;
   // At least 1.
   virtual int windowWidth() const = 0;
   virtual int joystickCount() const = 0;

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "weapons/weapon_specs.h"
-#include "world/world_object.h"
+#include "world/mounted_weapon.h"
 
 namespace karvossa {
 
@@ -27,23 +27,11 @@ enum class WeaponType : int {
   Random = 100,  // a random weapon of the mount's level
 };
 
-class Weapon : public WorldObject {
+class Weapon : public MountedWeapon {
  public:
-  using WorldObject::WorldObject;
+  using MountedWeapon::MountedWeapon;
 
-  // On a press from released the next fire time becomes at least now.
-  virtual void setTrigger(bool pressed) = 0;
-  virtual bool isSecondary() const = 0;
-  virtual bool isSecondaryReady() const = 0;
   virtual const WeaponSpec& getSpec() const = 0;
-  // Readiness 0 to 1 for the HUD.
-  virtual float getCharge() const { return 0; }
-
-  // The next step fires when the interval allows; the time is not used.
-  void requestFire(float) { fireRequested = true; }
-
-  float damageMultiplier = 1.0f;
-  bool fireRequested = false;
 };
 
 // The weapon for a mount, registered with the ship's World, or null for a mount that cannot be built (the

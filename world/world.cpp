@@ -20,7 +20,10 @@
 #include "world/contact.h"
 #include "world/field_asteroid.h"
 #include "world/field_asteroid_body.h"
+#include "world/mouse_steering.h"
 #include "world/object_handle.h"
+#include "world/ship.h"
+#include "world/ship_services.h"
 #include "world/world_object.h"
 
 namespace karvossa {
@@ -149,7 +152,20 @@ void World::setStepListener(StepListener listener) { stepListener_ = std::move(l
 void World::setInputBindings(InputBindings* bindings) { inputBindings_ = bindings; }
 
 void World::pollInput() {
-  if (inputBindings_) inputBindings_->update(kStepLength);
+  if (!inputBindings_) return;
+  InputBindings& bindings = *inputBindings_;
+  bindings.update(kStepLength);
+  const auto* followed = dynamic_cast<const Ship*>(camera.followedObject());
+  if (!followed || !shipServices().isPlayerShip(*followed) || !bindings.mouseFlight) return;
+  InputAction& yaw = bindings.findOrCreateAction("Yaw");
+  InputAction& pitch = bindings.findOrCreateAction("Pitch");
+  yaw.state |= AxisInput;
+  pitch.state |= AxisInput;
+  const MouseSteeringZones zones{settings.mouseNullZone, settings.mouseFullZone, bindings.response, bindings.invert};
+  const Vector2 deflection = mouseSteeringDeflection(bindings.mousePosition(), windowSize, zones);
+  yaw.value = strongerSteering(yaw.value, deflection.x);
+  // The mouse below the centre pitches down.
+  pitch.value = strongerSteering(pitch.value, -deflection.y);
 }
 
 template <class Pass>

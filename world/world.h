@@ -82,7 +82,9 @@ class World {
   void setClock(WallClock clock);
   // An empty listener is allowed (the step ends with the camera).
   void setStepListener(StepListener listener);
-  // Polled once per frame that steps, with 1/30; null (the default) polls nothing. Not owned.
+  // Polled once per frame that steps, with 1/30; null (the default) polls nothing. Not owned. While the camera
+  // follows the player's ship and mouse flight is on, the mouse's offset from the window centre steers Yaw and
+  // Pitch too, where it pushes harder than their bindings.
   void setInputBindings(InputBindings* bindings);
 
   ObjectHandle* registerObject(WorldObject* object);

@@ -24,6 +24,7 @@ class BusyDevices : public InputDevices {
   bool keyDown(int32_t key) const override { return key >= 0 && key < 512; }
   void readKeyboard() override {}
   MouseState readMouse() override { return {{13, -7}, 0xffffffffu}; }
+  Vector2i mousePosition() const override { return {600, 10}; }
   int windowWidth() const override { return 640; }
   int joystickCount() const override { return 0; }
   std::unique_ptr<Joystick> openJoystick(int) override { return nullptr; }

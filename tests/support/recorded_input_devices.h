@@ -23,6 +23,7 @@ class RecordedInputDevices : public InputDevices {
   bool keyDown(int32_t key) const override { return keys.count(key) != 0; }
   void readKeyboard() override {}
   MouseState readMouse() override;
+  Vector2i mousePosition() const override { return mouseAt; }
   int windowWidth() const override { return width; }
   int joystickCount() const override { return static_cast<int>(joysticks.size()); }
   std::unique_ptr<Joystick> openJoystick(int index) override;
@@ -30,6 +31,7 @@ class RecordedInputDevices : public InputDevices {
   std::set<int32_t> keys;
   Vector2i mouseMotion;  // handed out once, then zero
   uint32_t mouseButtons = 0;
+  Vector2i mouseAt;
   int width = 800;
   // Shared with the opened handles, so a test can move an axis while the joystick is open.
   std::vector<std::shared_ptr<RecordedJoystick>> joysticks;

@@ -1,4 +1,4 @@
-// What a damage interface receives from a hit.
+// What a damage interface receives from a hit: weapons, blasts, freezes and collisions.
 #pragma once
 
 #include "base/vector.h"

@@ -1,0 +1,38 @@
+#include "app/live_ship_services.h"
+
+#include <algorithm>
+
+#include "campaign/battle.h"
+#include "campaign/hud.h"
+#include "weapons/weapon.h"
+#include "world/rigid_body.h"
+#include "world/ship.h"
+#include "world/ship_services.h"
+
+namespace karvossa {
+namespace {
+
+class LiveShipServices : public ShipServices {
+ public:
+  MountedWeapon* createWeapon(Ship& ship, const WeaponMount& mount) override {
+    return karvossa::createWeapon(ship, mount);
+  }
+  bool isPlayerShip(const Ship& ship) const override { return battle.playerShip.object() == &ship; }
+  RigidBody* carrier() const override { return battle.carrier.objectAs<RigidBody>(); }
+  bool blackoutOnLoss() const override { return battle.outcome != BattleOutcome::NoPlayer; }
+  void raiseEarliestVictoryTime(float time) override {
+    battle.earliestVictoryTime = std::max(battle.earliestVictoryTime, time);
+  }
+  void showNotice(const char* text) override { hud.showNotice(text); }
+  void setBlackoutTime(float time) override { hud.setBlackoutTime(time); }
+  void warnEnginesPowering(RigidBody* body, float until) override { hud.warnEnginesPowering(body, until); }
+};
+
+}  // namespace
+
+ShipServices& liveShipServices() {
+  static LiveShipServices services;
+  return services;
+}
+
+}  // namespace karvossa

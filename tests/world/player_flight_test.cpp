@@ -1,0 +1,153 @@
+// The player's ship flown for 10 s by recorded keys through the default controls, checked against the flight
+// model's figures: SpeedAcc 10, SpeedDec 5, SpeedMax 20, TurnAcc 4, TurnMax 2, a speed boost to 40 at 30 for 2 s.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "core/controls.h"
+#include "core/resource_locator.h"
+#include "core/settings.h"
+#include "render/gl_caps.h"
+#include "tests/support/recorded_input_devices.h"
+#include "tests/world/test_ships.h"
+#include "world/player_controller.h"
+
+namespace karvossa {
+namespace {
+
+using test::FlightFixture;
+using test::RecordingShipServices;
+using test::TestShipType;
+using testing::RecordedInputDevices;
+
+float angleBetween(Vector3 a, Vector3 b) { return std::acos(std::clamp(dot(a, b), -1.0f, 1.0f)); }
+
+class PlayerFlightTest : public ::testing::Test, public FlightFixture {
+ protected:
+  void SetUp() override {
+    resourceLocator.clear();
+    addSearchRoot("Data");
+    controls.setInputDevices(devices);
+    controls.loadDefaults();
+    resourceLocator.clear();
+    hull.type.params.BoostSpeedMax = 40;
+    hull.type.params.BoostSpeedAcc = 30;
+    hull.type.params.BoostSpeedDuration = 2;
+    hull.type.params.BoostSpeedInterval = 6;
+    ship = new Ship(flight, hull.type, {});
+    ship->attachController(&player);
+    flight.setInputBindings(&controls);
+  }
+  void TearDown() override {
+    flight.endFlight();
+    flight.setInputBindings(nullptr);
+  }
+  float forwardSpeed() const { return dot(ship->velocity(), ship->forward()); }
+
+  RecordingShipServices services;
+  RecordedInputDevices devices;
+  Controls controls;
+  TestShipType hull;
+  PlayerController player{controls};
+  Ship* ship = nullptr;
+};
+
+TEST_F(PlayerFlightTest, AccelerateTurnRollBoostAndStop) {
+  ASSERT_FALSE(controls.throttle.bindings.empty());
+
+  // W for 1 s steps the throttle to 1; the speed grows at 10 per second to 20 at 2 s.
+  devices.keys = {SDLK_w};
+  runSeconds(1);
+  EXPECT_NEAR(ship->throttle(), 1, 0.01f);
+  devices.keys.clear();
+  runSeconds(2);
+  EXPECT_NEAR(forwardSpeed(), 20, 0.01f);
+  EXPECT_NEAR(ship->position().z, -40, 0.5f) << "10 t^2 / 2 over 2 s, then 20 for 1 s";
+  EXPECT_NEAR(ship->position().x, 0, 1e-3);
+
+  // Right for 1 s: up to 2 rad/s in 0.5 s, held, braked in 0.5 s after release: 2 rad to the right, less what the
+  // spin damping above the square root of TurnMax trims off the ramps, but at least the 1.75 rad of the ramp up
+  // and the hold.
+  const Vector3 before = ship->forward();
+  devices.keys = {SDLK_RIGHT};
+  runSeconds(1);
+  devices.keys.clear();
+  runSeconds(1);
+  EXPECT_NEAR(length(ship->angularVelocity()), 0, 0.01f);
+  EXPECT_GE(angleBetween(before, ship->forward()), 1.75f);
+  EXPECT_LE(angleBetween(before, ship->forward()), 2);
+  EXPECT_GT(ship->forward().x, 0.8f) << "the nose went right";
+  EXPECT_NEAR(forwardSpeed(), 20, 0.1f);
+  EXPECT_GT(dot(ship->velocity() / length(ship->velocity()), ship->forward()), 0.99f) << "the path follows the nose";
+
+  // E for 1 s rolls as far about the nose, which keeps pointing the same way.
+  const Vector3 nose = ship->forward(), up = ship->orientation().c1;
+  devices.keys = {SDLK_e};
+  runSeconds(1);
+  devices.keys.clear();
+  runSeconds(1);
+  EXPECT_LT(angleBetween(nose, ship->forward()), 0.02f);
+  EXPECT_GE(angleBetween(up, ship->orientation().c1), 1.75f);
+  EXPECT_LE(angleBetween(up, ship->orientation().c1), 2);
+  EXPECT_GT(dot(cross(up, ship->orientation().c1), nose), 0) << "a positive roll about the nose";
+
+  // Tab: the boost climbs at 30 per second to 40 and runs 2 s; X then stops the ship at 5 per second.
+  devices.keys = {SDLK_TAB};
+  runSteps(1);
+  const float boostEnd = ship->speedBoostEnd();
+  EXPECT_FLOAT_EQ(boostEnd, flight.time() + 2);
+  devices.keys.clear();
+  runSeconds(0.5f);
+  EXPECT_NEAR(forwardSpeed(), 20 + 30 * (0.5f + 1 / 30.0f), 0.1f);
+  runSeconds(1.4f);
+  EXPECT_NEAR(forwardSpeed(), 40, 0.01f);
+  devices.keys = {SDLK_x};
+  runSeconds(1.1f);
+  EXPECT_EQ(ship->throttle(), 0);
+  // The step at the boost's end already brakes.
+  const long brakingSteps = std::lround((flight.time() - boostEnd) * 30) + 1;
+  EXPECT_NEAR(forwardSpeed(), 40 - 5.0f / 30 * brakingSteps, 0.01f);
+  EXPECT_NEAR(flight.time(), 10, 0.05f);
+}
+
+TEST_F(PlayerFlightTest, MouseFlightSteersThePlayersShipWhereItPushesHarder) {
+  settings.setDefaults();
+  windowSize = {800, 600};
+  flight.camera.setTarget(ship);
+  services.playerShip = ship;
+  struct Case {
+    const char* what;
+    Vector2i mouse;
+    int32_t key;
+    bool invert;
+    float yaw, pitch;
+  };
+  // Full deflection from 0.9 of half the height (270 pixels) on; the null zone is 3 pixels.
+  const Case cases[] = {
+      {"right of the centre", {400 + 270, 300}, 0, false, 1, 0},
+      {"below the centre pitches down", {400, 300 + 400}, 0, false, 0, -1},
+      {"inverted", {400, 300 + 400}, 0, true, 0, 1},
+      {"inside the null zone", {402, 301}, 0, false, 0, 0},
+      {"a key pushing harder wins", {400 + 30, 300}, SDLK_LEFT, false, -1, 0},
+  };
+  for (const Case& c : cases) {
+    devices.mouseAt = c.mouse;
+    devices.keys.clear();
+    if (c.key) devices.keys.insert(c.key);
+    controls.invert = c.invert;
+    runSteps(1);
+    EXPECT_NEAR(controls.yaw.value, c.yaw, 1e-4) << c.what;
+    EXPECT_NEAR(controls.pitch.value, c.pitch, 1e-4) << c.what;
+    EXPECT_TRUE(controls.yaw.hasAxisInput()) << c.what;
+  }
+  controls.mouseFlight = false;
+  devices.mouseAt = {800, 300};
+  devices.keys.clear();
+  runSteps(1);
+  EXPECT_EQ(controls.yaw.value, 0);
+  EXPECT_NEAR(ship->steering().yaw, 0, 1e-6);
+  flight.camera.setTarget(nullptr);
+}
+
+}  // namespace
+}  // namespace karvossa

@@ -1,0 +1,206 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "tests/world/test_ships.h"
+#include "world/approach_rate.h"
+#include "world/ship.h"
+
+namespace karvossa {
+namespace {
+
+using test::CommandController;
+using test::FlightFixture;
+using test::RecordingShipServices;
+using test::TestShipType;
+
+constexpr float kStep = World::kStepLength;
+
+class ShipFlightTest : public ::testing::Test, public FlightFixture {
+ protected:
+  Ship& flyShip() {
+    ship = new Ship(flight, hull.type, {});
+    ship->attachController(&pilot);
+    return *ship;
+  }
+  // Before the hull type goes.
+  void TearDown() override { flight.endFlight(); }
+  float forwardSpeed() const { return dot(ship->velocity(), ship->forward()); }
+
+  RecordingShipServices services;
+  TestShipType hull;
+  CommandController pilot;
+  Ship* ship = nullptr;
+};
+
+TEST(ApproachRateTest, RiseBoundsAwayFromZeroAndFallTowardIt) {
+  EXPECT_FLOAT_EQ(approachRate(0, 10, 2, 5, 0.1f), 2);
+  EXPECT_FLOAT_EQ(approachRate(10, 0, 2, 5, 0.1f), -5);
+  EXPECT_FLOAT_EQ(approachRate(-10, -20, 2, 5, 0.1f), -2) << "negative: the limits exchange";
+  EXPECT_NEAR(approachRate(9.9f, 10, 2, 5, 0.1f), 1.0f, 1e-4);
+}
+
+TEST_F(ShipFlightTest, ThrottleApproachesItsSpeedWithinTheAccelerationLimits) {
+  flyShip();
+  pilot.throttle = 0.5f;
+  float previous = 0;
+  for (int i = 0; i < 60; ++i) {
+    runSteps(1);
+    EXPECT_LE(forwardSpeed() - previous, 10 * kStep + 1e-4f) << "SpeedAcc per second";
+    previous = forwardSpeed();
+  }
+  EXPECT_NEAR(forwardSpeed(), 10, 1e-3);
+  pilot.throttle = 0;
+  runSteps(1);
+  EXPECT_NEAR(forwardSpeed(), 10 - 5 * kStep, 1e-3) << "SpeedDec per second";
+  EXPECT_NEAR(length(ship->velocity()), std::fabs(forwardSpeed()), 1e-3) << "no sideways drift";
+}
+
+TEST_F(ShipFlightTest, TurnsYawPitchAndRollAboutTheBodyAxesAtTurnMax) {
+  flyShip();
+  struct Case {
+    float yaw, pitch, roll;
+    Vector3 spin;  // in body axes
+  };
+  // Yaw right turns about -up, pitch up about right, roll positively about forward (-back).
+  for (const Case& c : {Case{1, 0, 0, {0, -2, 0}}, Case{0, 1, 0, {2, 0, 0}}, Case{0, 0, 1, {0, 0, -2}}}) {
+    ship->setOrientation(Matrix3());
+    ship->setAngularVelocity({});
+    pilot.yaw = c.yaw, pilot.pitch = c.pitch, pilot.roll = c.roll;
+    runSteps(1);
+    EXPECT_NEAR(length(ship->angularVelocity()), 4 * kStep, 1e-4) << "TurnAcc per second";
+    runSteps(30);
+    const Vector3 spin = ship->orientation().transformTransposed(ship->angularVelocity());
+    EXPECT_NEAR(spin.x, c.spin.x, 1e-3);
+    EXPECT_NEAR(spin.y, c.spin.y, 1e-3);
+    EXPECT_NEAR(spin.z, c.spin.z, 1e-3);
+  }
+}
+
+TEST_F(ShipFlightTest, SpinAboveTheSquareRootOfTurnMaxIsDamped) {
+  flyShip();
+  ship->setAngularVelocity({0, 0, 1.5f});
+  hull.type.params.TurnAcc = 0;  // no torque: only the damping acts
+  runSteps(1);
+  EXPECT_NEAR(length(ship->angularVelocity()), 1.5f * 0.97f, 1e-4);
+  ship->setAngularVelocity({0, 0, 1.4f});  // 1.96 < 2.0619
+  runSteps(1);
+  EXPECT_NEAR(length(ship->angularVelocity()), 1.4f, 1e-4);
+}
+
+TEST_F(ShipFlightTest, SpeedBoostTimesAndReadiness) {
+  hull.type.params.BoostSpeedMax = 40;
+  hull.type.params.BoostSpeedAcc = 30;
+  hull.type.params.BoostSpeedDuration = 2;
+  hull.type.params.BoostSpeedInterval = 6;
+  flyShip();
+  runSeconds(1);
+  const float start = flight.time();
+  ship->speedBoost(1);
+  EXPECT_FLOAT_EQ(ship->speedBoostEnd(), start + 2);
+  EXPECT_FLOAT_EQ(ship->speedBoostReady(), start + 6);
+  EXPECT_FALSE(ship->canSpeedBoost());
+  runSeconds(1);
+  EXPECT_NEAR(forwardSpeed(), 30, 1e-3) << "BoostSpeedAcc whatever the throttle";
+  runSeconds(5.1f);
+  ship->speedBoost(0.5f);
+  EXPECT_FLOAT_EQ(ship->speedBoostEnd(), flight.time() + 1);
+  EXPECT_FLOAT_EQ(ship->speedBoostReady(), flight.time() + 5);
+
+  hull.type.params.BoostSpeedMax = 0;
+  runSeconds(6);
+  EXPECT_FALSE(ship->canSpeedBoost());
+}
+
+TEST_F(ShipFlightTest, RollBoostSpinsItsOwnWayAtBoostRollMax) {
+  hull.type.params.BoostRollMax = 5;
+  hull.type.params.BoostRollAcc = 30;
+  hull.type.params.BoostRollDuration = 1;
+  hull.type.params.BoostRollInterval = 3;
+  hull.type.params.TurnMax = 30;  // keep the spin damping out of the way
+  flyShip();
+  pilot.roll = -1;
+  ship->rollBoost(1);
+  EXPECT_TRUE(ship->flags & RollBoostPositive);
+  runSeconds(0.5f);
+  EXPECT_NEAR(dot(ship->angularVelocity(), ship->forward()), 5, 1e-3);
+}
+
+TEST_F(ShipFlightTest, RepairSlowsHealsAtATenthPerSecondAndBlocksBoosts) {
+  hull.type.flags = ShipRepair;
+  hull.type.params.BoostSpeedMax = 40;
+  flyShip();
+  pilot.throttle = 1;
+  runSeconds(3);
+  ship->takeDamage({50, {}, {}, DamageKind::Beam, nullptr});
+  ship->repair();
+  EXPECT_FALSE(ship->canSpeedBoost());
+  const float speed = forwardSpeed();
+  runSeconds(1);
+  EXPECT_NEAR(ship->health(), 60, 0.01f) << "10 % of Health per second";
+  EXPECT_NEAR(forwardSpeed(), speed - 5, 1e-3) << "toward a stop at SpeedDec";
+  runSeconds(4);
+  EXPECT_NEAR(ship->health(), 50 + 37.5f, 0.01f) << "until the pool is spent";
+  EXPECT_EQ(ship->repairPool(), 0);
+  EXPECT_FLOAT_EQ(ship->specialCharge(), 0);
+  EXPECT_EQ(services.calls, std::vector<std::string>{});  // not the camera's ship: no notice
+}
+
+TEST_F(ShipFlightTest, FrozenShipAimsAtHalfSpeedWithTwiceTheAcceleration) {
+  flyShip();
+  ship->takeDamage({10, {}, {}, DamageKind::Freeze, nullptr});
+  pilot.throttle = 1;
+  runSteps(1);
+  EXPECT_NEAR(forwardSpeed(), 20 * kStep, 1e-4);
+  runSeconds(2);
+  EXPECT_NEAR(forwardSpeed(), 10, 1e-3);
+}
+
+TEST_F(ShipFlightTest, SpecialsAndTheirCharge) {
+  struct Case {
+    uint32_t flag;
+    const char* effect;
+    float chargeAfterHalfASecond;
+  };
+  for (const Case& c : {Case{ShipEnergyShield, "energy shield", 0.1f}, Case{ShipTeleport, "teleport", 0.5f},
+                        Case{ShipRamShield, "ram shield", 0.5f / 7}}) {
+    services.calls.clear();
+    hull.type.flags = c.flag;
+    Ship& s = flyShip();
+    flight.camera.setTarget(&s);
+    s.teleport();
+    s.raiseShield();
+    runSeconds(0.5f);
+    EXPECT_NEAR(s.specialCharge(), c.chargeAfterHalfASecond, 1e-4) << c.effect;
+    ASSERT_EQ(services.calls.size(), 2u) << c.effect;
+    EXPECT_EQ(services.calls[0], c.effect);
+    flight.camera.setTarget(nullptr);
+    s.detachController(&pilot);
+  }
+  runSeconds(3);
+  EXPECT_NEAR(ship->specialCharge(), 0.5f, 1e-4) << "the ram shield 3.5 s after it was raised";
+}
+
+TEST_F(ShipFlightTest, DriftOnlyDuringASpeedBoostOfADriftType) {
+  hull.type.params.BoostSpeedMax = 40;
+  hull.type.params.BoostSpeedDuration = 2;
+  flyShip();
+  ship->setInertialDrift(true);
+  EXPECT_FALSE(ship->drift());
+  ship->speedBoost(1);
+  ship->setInertialDrift(true);
+  EXPECT_FALSE(ship->drift()) << "the type lacks the flag";
+  hull.type.flags = ShipDriftWhileBoosting;
+  ship->setInertialDrift(true);
+  EXPECT_TRUE(ship->drift());
+  // Drifting keeps the sideways velocity that a plain ship would damp away.
+  ship->setVelocity({5, 0, 0});
+  runSteps(3);
+  EXPECT_NEAR(ship->velocity().x, 5, 1e-3);
+  runSeconds(2);
+  ship->setInertialDrift(true);
+  EXPECT_FALSE(ship->drift()) << "after the boost";
+}
+
+}  // namespace
+}  // namespace karvossa
