@@ -19,7 +19,6 @@ constexpr float kShakeSampleRate = 33.333336f;
 constexpr float kShakeAxisSpread = 0.75f;
 // Below this smoothing the offset is partly rigid: only 10 s of it lags behind.
 constexpr float kPartlyRigidSmoothing = 0.1f;
-constexpr float kRigidSmoothing = 0.000001f;
 
 bool movedFar(Vector3 from, Vector3 to) {
   const Vector3 d = to - from;
