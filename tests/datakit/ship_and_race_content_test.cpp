@@ -58,7 +58,9 @@ TEST_F(ShipContentTest, EveryTypeIsFilledInAndFliesAsItsClassSuggests) {
     if (type.hasFlag(ShipFighter)) {
       EXPECT_GT(p.BoostSpeedMax, p.SpeedMax);
       EXPECT_GT(p.BoostSpeedDuration, 0);
-      if (type.race == 1) EXPECT_GE(p.SpeedMax, 15);
+      if (type.race == 1) {
+        EXPECT_GE(p.SpeedMax, 15);
+      }
       slowestFighter = std::min(slowestFighter, p.SpeedMax);
       stiffestFighter = std::min(stiffestFighter, p.TurnMax);
       toughestFighter = std::max(toughestFighter, p.Health);
@@ -74,16 +76,18 @@ TEST_F(ShipContentTest, EveryTypeIsFilledInAndFliesAsItsClassSuggests) {
   const ShipType& carrier = *shipType(0);
   EXPECT_EQ(carrier.displayName, "Varorove");
   for (const auto& [id, use] : shipTypes) {
-    if (id != 0) EXPECT_GT(carrier.params.Health, use.type.params.Health) << use.type.name;
+    if (id != 0) {
+      EXPECT_GT(carrier.params.Health, use.type.params.Health) << use.type.name;
+    }
   }
 }
 
-// The data files of the Earth types: mounts within the hull's reach pointing forward (mine layers backward),
-// nozzles at the stern flaming backwards.
-TEST_F(ShipContentTest, EarthDataFilesMatchTheirModels) {
+// The data files of every type: mounts within the hull's reach, fighter guns pointing forward (mine layers
+// backward), nozzles at the stern flaming backwards.
+TEST_F(ShipContentTest, DataFilesMatchTheirModels) {
   const std::set<int32_t> fighterWeapons = {1, 2, 3, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
-  for (int id : {0, 1, 2, 3, 4, 5, 15}) {
-    ShipType& type = *shipType(id);
+  for (auto& [id, use] : shipTypes) {
+    ShipType& type = use.type;
     SCOPED_TRACE(type.name);
     loadShipData(type);
     ASSERT_TRUE(type.model);
@@ -91,9 +95,11 @@ TEST_F(ShipContentTest, EarthDataFilesMatchTheirModels) {
     buildShipShape(type);
     ASSERT_TRUE(type.shapeBuilt);
     const float radius = type.shape->getRadius();
-    if (type.hasFlag(ShipFighter)) EXPECT_FALSE(type.weaponMounts.empty());
+    if (type.hasFlag(ShipFighter)) {
+      EXPECT_FALSE(type.weaponMounts.empty());
+    }
     for (const WeaponMount& mount : type.weaponMounts) {
-      EXPECT_LT(length(mount.position), radius);
+      EXPECT_LE(length(mount.position), radius * 1.001f);  // a gun may sit on the nose tip
       if (mount.weaponType == 11) {
         EXPECT_EQ(fighterWeapons.count(mount.level), 1u) << mount.level;
         const float along = mount.orientation.forward().z;

@@ -3,6 +3,7 @@
 #include <exception>
 #include <iostream>
 
+#include "tools/datakit/content/alien_ship_data.h"
 #include "tools/datakit/content/asteroid_rocks.h"
 #include "tools/datakit/content/authored_files.h"
 #include "tools/datakit/content/backdrop_pictures.h"
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
     karvossa::addRizoRarShips(dataSet);
     karvossa::addZurozaverShips(dataSet);
     karvossa::addDuzevadodShips(dataSet);
+    karvossa::addAlienShipData(dataSet);
     karvossa::addAsteroids(dataSet);
     karvossa::addSupportModels(dataSet);
     karvossa::addFonts(dataSet);
