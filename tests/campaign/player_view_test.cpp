@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "campaign/battle.h"
+#include "campaign/hud.h"
 #include "campaign/profile.h"
 #include "core/settings.h"
 #include "tests/world/test_ships.h"
@@ -61,9 +62,11 @@ class OnBoardViewTest : public PlayerViewTest {
     world.reset();
     ship = new Ship(world, fighter.type, Vector3(0, 0, 0));
     battle.playerShip.reset(ship);
+    hud.setLaunchEnd(world.time());
   }
   void TearDown() override {
     PlayerViewTest::TearDown();
+    hud.reset();
     world.endFlight();
   }
 
@@ -130,6 +133,16 @@ TEST_F(OnBoardViewTest, LookActionsTurnTheCameraAndDropTheFullHud) {
     releaseLooks();
     EXPECT_TRUE(updatePlayerView());
   }
+}
+
+TEST_F(OnBoardViewTest, DuringTheLaunchTheCockpitKeepsItsViewAhead) {
+  hud.setLaunchEnd(Hud::kFarFuture);
+  setPlayerViewMode(PlayerViewMode::Cockpit);
+  profile.controls().lookBehind.state = Active;
+  EXPECT_TRUE(updatePlayerView()) << "look actions wait for the launch";
+  cycleViewMode();
+  EXPECT_EQ(viewMode, PlayerViewMode::Cockpit);
+  EXPECT_FALSE(ship->flags & Visible);
 }
 
 TEST_F(OnBoardViewTest, TheShipsDeathFreesTheCameraWhereItStands) {
