@@ -26,6 +26,7 @@ class LiveShipServices : public ShipServices {
   void showNotice(const char* text) override { hud.showNotice(text); }
   void setBlackoutTime(float time) override { hud.setBlackoutTime(time); }
   void warnEnginesPowering(RigidBody* body, float until) override { hud.warnEnginesPowering(body, until); }
+  void toggleTargetLock() override { hud.toggleTargetLock(); }
 };
 
 }  // namespace

@@ -68,7 +68,9 @@ void finishFrame() {
   glFinish();
 }
 
-void BM_PlainClear(benchmark::State& state) {
+// Frames looking around the sky, each drawn by `draw`, with the frame rate as a counter.
+template <typename Draw>
+void runFrames(benchmark::State& state, Draw draw) {
   SkyScene* scene = SkyScene::get();
   if (scene == nullptr) {
     state.SkipWithError("no OpenGL window (is DISPLAY set?)");
@@ -77,26 +79,21 @@ void BM_PlainClear(benchmark::State& state) {
   int frame = 0;
   for (auto _ : state) {
     scene->lookAround(frame++);
-    glClearColor(0, 0, 0, 0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    draw(*scene);
     finishFrame();
   }
   state.counters["fps"] = benchmark::Counter(static_cast<double>(frame), benchmark::Counter::kIsRate);
 }
 
+void BM_PlainClear(benchmark::State& state) {
+  runFrames(state, [](SkyScene&) {
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  });
+}
+
 void BM_Backdrop(benchmark::State& state) {
-  SkyScene* scene = SkyScene::get();
-  if (scene == nullptr) {
-    state.SkipWithError("no OpenGL window (is DISPLAY set?)");
-    return;
-  }
-  int frame = 0;
-  for (auto _ : state) {
-    scene->lookAround(frame++);
-    scene->environment.draw(scene->camera, 0);
-    finishFrame();
-  }
-  state.counters["fps"] = benchmark::Counter(static_cast<double>(frame), benchmark::Counter::kIsRate);
+  runFrames(state, [](SkyScene& scene) { scene.environment.draw(scene.camera, 0); });
 }
 
 // The machines are shared and noisy: several runs of at least five seconds each, judged by their medians.

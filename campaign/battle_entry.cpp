@@ -7,6 +7,9 @@
 #include "core/clock.h"
 #include "render/loading_screen.h"
 #include "render/resource_cache.h"
+#include "world/asteroid_type.h"
+#include "world/race.h"
+#include "world/ship_type.h"
 #include "world/world.h"
 
 namespace karvossa {
@@ -14,9 +17,14 @@ namespace karvossa {
 void enterBattle(bool attract) {
   showLoadingScreen();
   battle.acquireResources();
+  loadRaceMediaInUse();
+  loadShipMediaInUse();
   audioSystem.update();
   world.buildEnvironment();
   ResourceCache::loadPending();
+  setMineRadii();
+  buildShipShapesInUse();
+  prepareAsteroidTypes();
   world.reset();
   battle.start(world, attract);
   if (!attract) setMusicMode(MusicMode::BattlePlaylist);

@@ -247,6 +247,8 @@ void saveMainContext() {
   mainContext.context = glXGetCurrentContext();
 }
 
+const void* currentContextIdentity() { return glXGetCurrentContext(); }
+
 void makeMainContextCurrent() {
   if (mainContext.display) glXMakeCurrent(mainContext.display, mainContext.drawable, mainContext.context);
 }

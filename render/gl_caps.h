@@ -178,5 +178,7 @@ void setDefaultGLState();
 // makes it current again after drawing elsewhere.
 void saveMainContext();
 void makeMainContextCurrent();
+// Tells contexts apart: the same value before and after a window change that kept the context.
+const void* currentContextIdentity();
 
 }  // namespace karvossa

@@ -79,15 +79,15 @@ void readKey(ConfigTokenizer& tokens, std::string_view key, Race& race) {
   } else if (equalsNoCase(key, "SmokeAlpha")) {
     race.smokeColor.w = tokens.readFloat();
   } else if (equalsNoCase(key, "EnvironmentNebulas")) {
-    tokens.readIntList(race.environmentNebulas);
+    tokens.readIntList(race.environment.nebulas);
   } else if (equalsNoCase(key, "EnvironmentPlanets")) {
-    tokens.readIntList(race.environmentPlanets);
+    tokens.readIntList(race.environment.planets);
   } else if (equalsNoCase(key, "EnvironmentColors")) {
-    tokens.readVectorList(race.environmentColors);
+    tokens.readVectorList(race.environment.colors);
   } else if (equalsNoCase(key, "EnvironmentStarsMin")) {
-    race.starsMin = tokens.readInt();
+    race.environment.starsMin = tokens.readInt();
   } else if (equalsNoCase(key, "EnvironmentStarsMax")) {
-    race.starsMax = tokens.readInt();
+    race.environment.starsMax = tokens.readInt();
   } else {
     for (int slot = 0; slot < kRaceSoundCount; ++slot) {
       if (equalsNoCase(key, kSoundKeys[slot])) race.soundFiles[static_cast<size_t>(slot)] = tokens.readString();

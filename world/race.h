@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/vector.h"
+#include "render/backdrop_plan.h"
 #include "render/resource_handle.h"
 #include "world/sphere_shape.h"
 
@@ -79,11 +80,8 @@ class Race {
   std::array<SoundHandle, kRaceSoundCount> sounds;
   bool mediaLoaded = false;
   bool mineRadiusSet = false;
-  std::vector<int32_t> environmentNebulas;
-  std::vector<int32_t> environmentPlanets;
-  std::vector<Vector3> environmentColors;
-  int32_t starsMin = 6000;
-  int32_t starsMax = 11000;
+  // The sky of the race's battles: its nebulas, planets, tints and star count.
+  BackdropRecipe environment;
   std::string name;
   Vector4 smokeColor{0.1f, 0.1f, 0.1f, 0.3f};
 };

@@ -285,7 +285,23 @@ float Ship::takeDamage(const DamageInfo& info) {
     die();
   }
   if (PilotStats* stats = pilotStats()) stats->damageTaken += applied;
+  if (flags & Invulnerable) return applied;
+  switch (info.kind) {
+    case DamageKind::Collision:
+    case DamageKind::Blast:
+      shakeCameraIfTarget(std::min(0.1f * info.amount, 0.1f), 0, 0, 0.5f);
+      break;
+    case DamageKind::Beam:
+      break;
+    default:
+      shakeCameraIfTarget(0.01f, 0, 0, 0.3f);
+      break;
+  }
   return applied;
+}
+
+void Ship::shakeCameraIfTarget(float amplitude, float attack, float hold, float release) {
+  if (isCameraTarget()) world().camera.addShake(amplitude, world().time(), attack, hold, release);
 }
 
 void Ship::die() {

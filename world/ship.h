@@ -134,6 +134,9 @@ class Ship : public RigidBody, public Drawable, public Damageable, public TeamMe
   // The break-up: spin, push, the battle's and HUD's notice, the default team.
   void die();
   void startBoostSound(float time);
+  // An envelope on the camera (render time now) when it follows this ship.
+  void shakeCameraIfTarget(float amplitude, float attack, float hold, float release);
+  void shakeForBoost(float duration);
   void updateEngineSounds(float time);
   void placeVoice(Voice& voice, Vector3 offset) const;
   void createVoices();

@@ -165,9 +165,17 @@ void Ship::speedBoost(float factor) {
   const float duration = factor * p.BoostSpeedDuration;
   speedBoostEnd_ = now + duration;
   speedBoostReady_ = now + duration - p.BoostSpeedDuration + p.BoostSpeedInterval;
+  shakeForBoost(duration);
   startBoostSound(now);
   throttle_ = 1;
   drift_ = false;
+}
+
+// A boost's rumble: it builds for 0.4 s, holds for most of the boost and fades past its end. A boost shorter
+// than the build-up only builds and fades.
+void Ship::shakeForBoost(float duration) {
+  const float rest = std::max(duration - 0.4f, 0.0f);
+  shakeCameraIfTarget(0.007f, 0.4f, 0.8f * rest, 0.2f * rest + 0.5f);
 }
 
 void Ship::turnBoost() {
@@ -176,6 +184,7 @@ void Ship::turnBoost() {
   if (now < turnBoostReady_ || p.BoostTurnMax == 0) return;
   turnBoostEnd_ = now + p.BoostTurnDuration;
   turnBoostReady_ = now + p.BoostTurnInterval;
+  shakeForBoost(p.BoostTurnDuration);
   startBoostSound(now);
 }
 
@@ -186,6 +195,7 @@ void Ship::rollBoost(int32_t direction) {
   rollBoostEnd_ = now + p.BoostRollDuration;
   flags = (direction & 1) ? (flags | RollBoostPositive) : (flags & ~RollBoostPositive);
   rollBoostReady_ = now + p.BoostRollInterval;
+  shakeForBoost(p.BoostRollDuration);
   startBoostSound(now);
 }
 

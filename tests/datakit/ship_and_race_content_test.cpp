@@ -138,12 +138,12 @@ TEST(RaceContentTest, EveryRaceNamesMediaOfTheDataSetAndASky) {
           &race.beamFastParticle, &race.beamMediumParticle, &race.beamSlowParticle}) {
       EXPECT_TRUE(inDataSet(*particle)) << *particle;
     }
-    EXPECT_FALSE(race.environmentNebulas.empty());
-    EXPECT_FALSE(race.environmentPlanets.empty());
-    EXPECT_FALSE(race.environmentColors.empty());
-    for (int32_t n : race.environmentNebulas) EXPECT_TRUE(n >= 1 && n <= 5) << n;
-    for (int32_t n : race.environmentPlanets) EXPECT_TRUE(n >= 1 && n <= 19) << n;
-    EXPECT_LT(race.starsMin, race.starsMax);
+    EXPECT_FALSE(race.environment.nebulas.empty());
+    EXPECT_FALSE(race.environment.planets.empty());
+    EXPECT_FALSE(race.environment.colors.empty());
+    for (int32_t n : race.environment.nebulas) EXPECT_TRUE(n >= 1 && n <= 5) << n;
+    for (int32_t n : race.environment.planets) EXPECT_TRUE(n >= 1 && n <= 19) << n;
+    EXPECT_LT(race.environment.starsMin, race.environment.starsMax);
     EXPECT_GT(race.smokeColor.w, 0);
   }
   EXPECT_FALSE((*records)[4].mineModelFile.empty());

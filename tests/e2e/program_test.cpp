@@ -69,7 +69,7 @@ TEST(Game, OpensItsWindowTakesAScreenshotAndStopsCleanlyOnSigterm) {
   letTheGameSettle();
   pressKey(window, "F8");
   constexpr size_t kBmpSize = 54 + 640 * 480 * 3;
-  ASSERT_TRUE(eventually([&] { return directory.read("ScreenShot1.bmp").size() == kBmpSize; }, 20s));
+  ASSERT_TRUE(eventually([&] { return directory.read("ScreenShot1.bmp").size() == kBmpSize; }, kStartLimit));
   const std::string bmp = directory.read("ScreenShot1.bmp");
   EXPECT_EQ(bmp.substr(0, 2), "BM");
   EXPECT_EQ(little32(bmp, 18), 640u);
@@ -125,7 +125,7 @@ TEST(Game, ASecondStartRaisesTheRunningCopyAndLeavesItsLogAlone) {
   GameProcess second(directory);
   EXPECT_EQ(second.waitForExit(kExitLimit), 0);
   EXPECT_EQ(findWindows("Karvossa").size(), 1u);
-  EXPECT_TRUE(eventually([&] { return windowInfo(window).viewable; }, 10s)) << first.errorOutput();
+  EXPECT_TRUE(eventually([&] { return windowInfo(window).viewable; }, kStartLimit)) << first.errorOutput();
 
   first.terminate();
   EXPECT_EQ(first.waitForExit(kExitLimit), 0);

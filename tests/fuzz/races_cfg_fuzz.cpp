@@ -18,8 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::istringstream input(std::string(reinterpret_cast<const char*>(data), size));
   readRaces(input, *records);
   for (const Race& race : *records) {
-    check(race.environmentNebulas.size() <= size && race.environmentPlanets.size() <= size &&
-              race.environmentColors.size() <= size,
+    check(race.environment.nebulas.size() <= size && race.environment.planets.size() <= size &&
+              race.environment.colors.size() <= size,
           "list entries come from the input");
     check(race.name.size() <= size, "texts come from the input");
     check(!race.mediaLoaded && !race.mineModel, "reading loads no media");

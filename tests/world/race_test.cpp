@@ -49,11 +49,11 @@ TEST(RacesCfg, ReadsEveryKindOfKeyIntoItsRace) {
   EXPECT_FLOAT_EQ(race.beamFastColor.z, 0.2f);
   EXPECT_EQ(race.smokeColor.x, 0.2f);
   EXPECT_EQ(race.smokeColor.w, 0.6f);
-  EXPECT_EQ(race.environmentNebulas, (std::vector<int32_t>{1, 3, 5}));
-  ASSERT_EQ(race.environmentColors.size(), 2u);
-  EXPECT_EQ(race.environmentColors[1], Vector3(1, 0, 0));
-  EXPECT_EQ(race.starsMin, 6000);
-  EXPECT_EQ(race.starsMax, 9000);
+  EXPECT_EQ(race.environment.nebulas, (std::vector<int32_t>{1, 3, 5}));
+  ASSERT_EQ(race.environment.colors.size(), 2u);
+  EXPECT_EQ(race.environment.colors[1], Vector3(1, 0, 0));
+  EXPECT_EQ(race.environment.starsMin, 6000);
+  EXPECT_EQ(race.environment.starsMax, 9000);
   EXPECT_EQ((*races)[1].name, "");
 }
 
@@ -68,8 +68,8 @@ class RaceBlockTest : public ::testing::TestWithParam<BlockCase> {};
 
 TEST_P(RaceBlockTest, EndsWhereItShould) {
   const auto races = readText(GetParam().text);
-  EXPECT_EQ((*races)[1].starsMin, GetParam().firstStars);
-  EXPECT_EQ((*races)[1].starsMax, GetParam().secondStars);
+  EXPECT_EQ((*races)[1].environment.starsMin, GetParam().firstStars);
+  EXPECT_EQ((*races)[1].environment.starsMax, GetParam().secondStars);
 }
 
 INSTANTIATE_TEST_SUITE_P(

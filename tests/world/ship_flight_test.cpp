@@ -103,9 +103,16 @@ TEST_F(ShipFlightTest, SpeedBoostTimesAndReadiness) {
   runSeconds(1);
   EXPECT_NEAR(forwardSpeed(), 30, 1e-3) << "BoostSpeedAcc whatever the throttle";
   runSeconds(5.1f);
+  flight.camera.attach(ship, Vector3(), Matrix3(1.0f));
   ship->speedBoost(0.5f);
   EXPECT_FLOAT_EQ(ship->speedBoostEnd(), flight.time() + 1);
   EXPECT_FLOAT_EQ(ship->speedBoostReady(), flight.time() + 5);
+  ASSERT_EQ(flight.camera.shakes().size(), 1u) << "the followed ship's boost rumbles";
+  const CameraShake rumble = flight.camera.shakes()[0];
+  EXPECT_FLOAT_EQ(rumble.amplitude, 0.007f);
+  EXPECT_NEAR(rumble.attackEnd - rumble.start, 0.4f, 1e-5);
+  EXPECT_NEAR(rumble.holdEnd - rumble.attackEnd, 0.8f * 0.6f, 1e-5);
+  EXPECT_NEAR(rumble.releaseEnd - rumble.holdEnd, 0.2f * 0.6f + 0.5f, 1e-5);
 
   hull.type.params.BoostSpeedMax = 0;
   runSeconds(6);

@@ -88,6 +88,43 @@ TEST_F(ShipTest, DamageScalingByRoleAttackerAndKind) {
   EXPECT_FLOAT_EQ(aiCruiser->health(), 85);
 }
 
+TEST_F(ShipTest, HitsShakeTheCameraOnlyOnTheShipItFollows) {
+  Ship* followed = ship(fighter.type);
+  Ship* other = ship(fighter.type, {10, 0, 0});
+  flight.camera.attach(followed, Vector3(), Matrix3(1.0f));
+  struct Case {
+    DamageKind kind;
+    float amount;
+    float amplitude;  // 0: no shake
+    float release;
+  };
+  const Case cases[] = {
+      {DamageKind::Collision, 0.5f, 0.05f, 0.5f},
+      {DamageKind::Blast, 5, 0.1f, 0.5f},
+      {DamageKind::Projectile, 5, 0.01f, 0.3f},
+      {DamageKind::Beam, 5, 0, 0},
+  };
+  for (const Case& c : cases) {
+    flight.camera.clearShakes();
+    followed->takeDamage(damage(c.amount, c.kind));
+    other->takeDamage(damage(c.amount, c.kind));
+    if (c.amplitude == 0) {
+      EXPECT_TRUE(flight.camera.shakes().empty());
+      continue;
+    }
+    ASSERT_EQ(flight.camera.shakes().size(), 1u) << static_cast<int>(c.kind);
+    const CameraShake& shake = flight.camera.shakes()[0];
+    EXPECT_FLOAT_EQ(shake.amplitude, c.amplitude);
+    EXPECT_FLOAT_EQ(shake.start, flight.time());
+    EXPECT_FLOAT_EQ(shake.holdEnd, shake.start);
+    EXPECT_FLOAT_EQ(shake.releaseEnd, shake.start + c.release);
+  }
+  flight.camera.clearShakes();
+  followed->flags |= Invulnerable;
+  followed->takeDamage(damage(5, DamageKind::Blast));
+  EXPECT_TRUE(flight.camera.shakes().empty());
+}
+
 TEST_F(ShipTest, DeathReturnsTheHealthLeftStartsTheBreakUpAndLeavesTheTeam) {
   Ship* s = ship(fighter.type);
   s->setTeam(&enemySide);

@@ -23,11 +23,6 @@ ShipDataMount mount(Vector3 position, Vector3 direction, float cone, uint16_t ty
   return {position, mountRotation(direction), cone, type, level};
 }
 
-// A round nozzle at its exit plane, flaming backwards.
-ShipDataBurn nozzle(Vector3 exit, float radius, float flameLength) {
-  return {exit, {radius, 0, 0}, {0, radius, 0}, {0, 0, flameLength}};
-}
-
 // Trails sized for the ship: start size, end size, drift, spacing and lifetime grow with it.
 ShipDataSmoke smoke(Vector3 offset, float shipRadius) {
   const float scale = shipRadius / 2;
@@ -48,7 +43,7 @@ std::vector<ShipDataSound> cruiserSounds(const std::string& race, Vector3 engine
 ShipDataFile rizorarFighter() {
   ShipDataFile f;
   f.mounts = {mount({0, -0.06f, -1.41f}, kForward, 8, kFighterWeapon, kFighterRizoRar)};
-  f.burns = {nozzle({0, -0.1f, 1.66f}, 0.09f, 0.6f)};
+  f.burns = {roundNozzle({0, -0.1f, 1.66f}, 0.09f, 0.6f)};
   f.smokes = {smoke({0, 0.25f, -0.3f}, 1.8f), smoke({0.5f, 0.2f, -0.1f}, 1.8f)};
   f.sounds = fighterSounds("RizoRar", {0, -0.1f, 1.5f});
   return f;
@@ -59,7 +54,7 @@ ShipDataFile rizorar1() {
   f.mounts = {mount({0, -0.35f, -6.35f}, kForward, 90, kProjectile, 2), mount({0, 1.25f, 0}, kUp, 160, kHomingWeak, 2),
               mount({0.9f, -0.3f, -4.4f}, kForward, 60, kProjectile, 1),
               mount({-0.9f, -0.3f, -4.4f}, kForward, 60, kProjectile, 1)};
-  for (float x : {0.35f, -0.35f}) f.burns.push_back(nozzle({x, -0.6f, 7.4f}, 0.3f, 3));
+  for (float x : {0.35f, -0.35f}) f.burns.push_back(roundNozzle({x, -0.6f, 7.4f}, 0.3f, 3));
   f.smokes = {smoke({0, 1.3f, -2}, 8), smoke({1.5f, 0.3f, 1}, 8), smoke({-1.2f, 0.8f, 4}, 8)};
   f.sounds = cruiserSounds("RizoRar", {0, -0.6f, 7}, 15);
   return f;
@@ -70,7 +65,7 @@ ShipDataFile rizorar2() {
   f.mounts = {mount({0, -1, -12}, kForward, 100, kScatter, 2), mount({2.3f, 3.6f, 1}, kUp, 160, kHomingWeak, 3),
               mount({-2.3f, 3.6f, 1}, kUp, 160, kHomingWeak, 3),
               mount({0, -1.5f, 12.5f}, kBack, 90, kMineExplosive, 2)};
-  for (float x : {1.1f, -1.1f}) f.burns.push_back(nozzle({x, -0.9f, 12.8f}, 0.6f, 5));
+  for (float x : {1.1f, -1.1f}) f.burns.push_back(roundNozzle({x, -0.9f, 12.8f}, 0.6f, 5));
   f.smokes = {smoke({2.5f, 3.5f, -1}, 16), smoke({-2.5f, 3.5f, -1}, 16), smoke({0, 1.5f, -8}, 16)};
   f.sounds = cruiserSounds("RizoRar", {0, -0.9f, 12}, 25);
   return f;
@@ -83,8 +78,8 @@ ShipDataFile rizorar3() {
   for (float x : {5.3f, -5.3f})
     f.mounts.push_back(mount({x, -0.5f, -7.6f}, {x > 0 ? 1.0f : -1.0f, 0, 0}, 140, kScatter, 3));
   f.mounts.push_back(mount({0, -4.5f, 33}, kBack, 90, kMineCluster, 2));
-  for (float x : {2.2f, -2.2f}) f.burns.push_back(nozzle({x, -4.2f, 34.4f}, 1.1f, 8));
-  f.burns.push_back(nozzle({0, -2, 35.6f}, 1.3f, 10));
+  for (float x : {2.2f, -2.2f}) f.burns.push_back(roundNozzle({x, -4.2f, 34.4f}, 1.1f, 8));
+  f.burns.push_back(roundNozzle({0, -2, 35.6f}, 1.3f, 10));
   f.smokes = {smoke({0, 5, -14}, 40), smoke({5, 1, -4}, 40), smoke({-5, 1, 6}, 40), smoke({0, 3, 20}, 40)};
   f.sounds = cruiserSounds("RizoRar", {0, -2, 34}, 45);
   return f;
@@ -93,7 +88,7 @@ ShipDataFile rizorar3() {
 ShipDataFile zurozaverFighter() {
   ShipDataFile f;
   f.mounts = {mount({0, 0, -1.82f}, kForward, 8, kFighterWeapon, kFighterZurozaver)};
-  f.burns = {nozzle({0, 0, 1.3f}, 0.14f, 0.7f)};
+  f.burns = {roundNozzle({0, 0, 1.3f}, 0.14f, 0.7f)};
   f.smokes = {smoke({0, 0.3f, -0.3f}, 1.8f), smoke({0.75f, 0.75f, 0.35f}, 1.8f)};
   f.sounds = fighterSounds("Zurozaver", {0, 0, 1.2f});
   return f;
@@ -104,7 +99,7 @@ ShipDataFile zurozaver1() {
   f.mounts = {
       mount({0, 0, -8.9f}, kForward, 60, kBeamFast, 2), mount({-1.155f, 2.0f, -9.25f}, kForward, 60, kBeamFast, 1),
       mount({-1.155f, -2.0f, -9.25f}, kForward, 60, kBeamFast, 1), mount({0, 2.0f, -3}, kUp, 150, kBeamMedium, 2)};
-  f.burns = {nozzle({0, 0, 7.0f}, 0.7f, 4)};
+  f.burns = {roundNozzle({0, 0, 7.0f}, 0.7f, 4)};
   f.smokes = {smoke({0, 1.8f, 0}, 9), smoke({5.5f, 0, 1.5f}, 9), smoke({-3, 0, -2}, 9)};
   f.sounds = cruiserSounds("Zurozaver", {0, 0, 7}, 15);
   return f;
@@ -117,7 +112,7 @@ ShipDataFile zurozaver2() {
       mount({0, 11, 1.5f}, kUp, 150, kBeamFast, 3),           mount({-11, 0, 1.5f}, {-1, 0, 0}, 150, kBeamFast, 3),
       mount({0, -11, 1.5f}, kDown, 150, kBeamFast, 3),        mount({2.2f, 2.4f, -11}, kForward, 90, kBeamMedium, 2),
       mount({-2.2f, 2.4f, -11}, kForward, 90, kBeamMedium, 2)};
-  f.burns = {nozzle({0, 0, 14.5f}, 1.4f, 7)};
+  f.burns = {roundNozzle({0, 0, 14.5f}, 1.4f, 7)};
   f.smokes = {smoke({0, 6, -3}, 20), smoke({7.8f, 7.8f, 1.5f}, 20), smoke({0, -2.5f, 8}, 20)};
   f.sounds = cruiserSounds("Zurozaver", {0, 0, 14}, 25);
   return f;
@@ -146,17 +141,17 @@ std::string loadoutFileOf(int typeId) {
 
 }  // namespace
 
-std::vector<AlienShipData> alienShipData() {
+std::vector<TypeShipData> alienShipData() {
   const std::pair<int, ShipDataFile> files[] = {{6, rizorar1()},        {7, rizorar2()},         {8, rizorar3()},
                                                 {9, zurozaver1()},      {10, zurozaver2()},      {11, duzevadod1()},
                                                 {12, rizorarFighter()}, {13, zurozaverFighter()}};
-  std::vector<AlienShipData> data;
+  std::vector<TypeShipData> data;
   for (const auto& [typeId, file] : files) data.push_back({typeId, loadoutFileOf(typeId), file});
   return data;
 }
 
 void addAlienShipData(DataSet& dataSet) {
-  for (const AlienShipData& ship : alienShipData()) dataSet.add(ship.loadoutFile, writeShipDataFile(ship.data));
+  for (const TypeShipData& ship : alienShipData()) dataSet.add(ship.loadoutFile, writeShipDataFile(ship.data));
 }
 
 }  // namespace karvossa

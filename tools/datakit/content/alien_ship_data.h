@@ -3,7 +3,6 @@
 // the way they fire, a burn at every glowing nozzle sized like it, smoke points on the hull and engine sounds.
 #pragma once
 
-#include <string>
 #include <vector>
 
 #include "tools/datakit/formats/ship_data_writer.h"
@@ -12,13 +11,7 @@ namespace karvossa {
 
 class DataSet;
 
-struct AlienShipData {
-  int typeId;
-  std::string loadoutFile;  // the LoadoutFile of the type in ships.cfg
-  ShipDataFile data;
-};
-
-std::vector<AlienShipData> alienShipData();
+std::vector<TypeShipData> alienShipData();
 
 void addAlienShipData(DataSet& dataSet);
 

@@ -24,11 +24,6 @@ ShipDataMount turret(Vector3 position, Vector3 direction, uint16_t type, uint8_t
   return {position, mountRotation(direction), 150, type, level};
 }
 
-// A round nozzle at its exit plane, flaming backwards.
-ShipDataBurn nozzle(Vector3 exit, float radius, float flameLength) {
-  return {exit, {radius, 0, 0}, {0, radius, 0}, {0, 0, flameLength}};
-}
-
 ShipDataSmoke fighterSmoke(Vector3 offset) { return {offset, {0.25f, 1.6f, 0.3f, 0.35f, 2.5f}}; }
 ShipDataSmoke carrierSmoke(Vector3 offset) { return {offset, {3, 16, 1.5f, 3, 7}}; }
 
@@ -47,8 +42,8 @@ ShipDataFile varorove() {
       turret({20, -6, -35}, down, kProjectileTurret, 2),    turret({6, 1, -25}, left, kHomingTurret, 2),
       turret({34, 1, -25}, right, kHomingTurret, 2),        turret({20, 15.6f, 6}, up, kProjectileTurret, 3),
       turret({-11.4f, -3, 30}, left, kProjectileTurret, 2), turret({51.4f, -3, 30}, right, kProjectileTurret, 2)};
-  for (float x : {9.0f, 16.3f, 23.7f, 31.0f}) f.burns.push_back(nozzle({x, 10.2f, 27}, 1.5f, 9));
-  for (float x : {-6.3f, 46.3f}) f.burns.push_back(nozzle({x, -6, 36.7f}, 1.9f, 10));
+  for (float x : {9.0f, 16.3f, 23.7f, 31.0f}) f.burns.push_back(roundNozzle({x, 10.2f, 27}, 1.5f, 9));
+  for (float x : {-6.3f, 46.3f}) f.burns.push_back(roundNozzle({x, -6, 36.7f}, 1.9f, 10));
   f.smokes = {carrierSmoke({20, 6, -50}),    carrierSmoke({20, 13, 7}), carrierSmoke({-6, -2.5f, 20}),
               carrierSmoke({46, -2.5f, 20}), carrierSmoke({12, 8, 18}), carrierSmoke({28, 8, 18})};
   f.sounds = {{{20, 10, 27}, 40, "Sounds/Ships/Earth_engine.wav", 0}};
@@ -59,7 +54,7 @@ ShipDataFile shark() {
   ShipDataFile f;
   f.mounts = {gun({0.42f, -0.07f, -0.58f}, kGun), gun({-0.42f, -0.07f, -0.58f}, kGun),
               gun({0, -0.22f, -0.3f}, kMissiles, 20)};
-  f.burns = {nozzle({0.17f, 0, 1.72f}, 0.1f, 0.6f), nozzle({-0.17f, 0, 1.72f}, 0.1f, 0.6f)};
+  f.burns = {roundNozzle({0.17f, 0, 1.72f}, 0.1f, 0.6f), roundNozzle({-0.17f, 0, 1.72f}, 0.1f, 0.6f)};
   f.smokes = {fighterSmoke({0, 0.24f, 0.2f}), fighterSmoke({0.8f, -0.04f, 0.9f})};
   f.sounds = fighterSounds({0, 0, 1.6f});
   return f;
@@ -73,7 +68,7 @@ ShipDataFile sawtooth() {
     f.mounts.push_back(gun({0.62f * side, -0.02f, -0.07f}, kSawtooth));
   }
   f.mounts.push_back(gun({0, -0.2f, 1.45f}, kMines, 60, kBack));
-  f.burns = {nozzle({0, 0, 1.75f}, 0.15f, 0.8f)};
+  f.burns = {roundNozzle({0, 0, 1.75f}, 0.15f, 0.8f)};
   f.smokes = {fighterSmoke({0, 0.2f, -0.2f}), fighterSmoke({-0.9f, -0.02f, 0.4f})};
   f.sounds = fighterSounds({0, 0, 1.6f});
   return f;
@@ -95,7 +90,7 @@ ShipDataFile barracuda() {
   // The paired guns sit at the fronts of the repair drone pods.
   f.mounts = {gun({0.66f, -0.02f, -0.36f}, kGun), gun({-0.66f, -0.02f, -0.36f}, kGun),
               gun({0, -0.18f, -0.9f}, kMissiles, 20)};
-  f.burns = {nozzle({0, 0, 1.8f}, 0.12f, 0.7f)};
+  f.burns = {roundNozzle({0, 0, 1.8f}, 0.12f, 0.7f)};
   f.smokes = {fighterSmoke({0, 0.18f, 0.1f}), fighterSmoke({0.45f, 0, 1.1f})};
   f.sounds = fighterSounds({0, 0, 1.7f});
   return f;
@@ -105,7 +100,7 @@ ShipDataFile persuader() {
   ShipDataFile f;
   f.mounts = {gun({0, -0.36f, -1.72f}, kPhoton, 6), gun({0.9f, -0.05f, -0.12f}, kMachineGun),
               gun({-0.9f, -0.05f, -0.12f}, kMachineGun)};
-  f.burns = {nozzle({0.3f, 0, 1.6f}, 0.15f, 0.8f), nozzle({-0.3f, 0, 1.6f}, 0.15f, 0.8f)};
+  f.burns = {roundNozzle({0.3f, 0, 1.6f}, 0.15f, 0.8f), roundNozzle({-0.3f, 0, 1.6f}, 0.15f, 0.8f)};
   f.smokes = {fighterSmoke({0, 0.34f, 0.1f}), fighterSmoke({1.0f, 0, 0.35f}), fighterSmoke({-0.3f, 0.2f, 1.2f})};
   f.sounds = fighterSounds({0, 0, 1.5f});
   return f;
@@ -115,8 +110,8 @@ ShipDataFile advDuzevadod() {
   ShipDataFile f;
   f.mounts = {gun({0.68f, 0, -1.5f}, kSpearhead), gun({-0.68f, 0, -1.5f}, kSpearhead),
               gun({0, -0.28f, -0.5f}, kMissiles, 20)};
-  f.burns = {nozzle({0.68f, 0, 1.75f}, 0.13f, 0.7f), nozzle({-0.68f, 0, 1.75f}, 0.13f, 0.7f),
-             nozzle({0, 0.06f, 1.5f}, 0.11f, 0.5f)};
+  f.burns = {roundNozzle({0.68f, 0, 1.75f}, 0.13f, 0.7f), roundNozzle({-0.68f, 0, 1.75f}, 0.13f, 0.7f),
+             roundNozzle({0, 0.06f, 1.5f}, 0.11f, 0.5f)};
   f.smokes = {fighterSmoke({0, 0.4f, 0}), fighterSmoke({0.68f, 0.22f, 0.6f}), fighterSmoke({-0.68f, 0.22f, -0.6f})};
   f.sounds = fighterSounds({0, 0, 1.6f});
   return f;
@@ -124,7 +119,7 @@ ShipDataFile advDuzevadod() {
 
 }  // namespace
 
-std::vector<EarthShipData> earthShipData() {
+std::vector<TypeShipData> earthShipData() {
   return {{0, "Models/Humans/Varorove.ship", varorove()},         {1, "Models/Humans/Shark.ship", shark()},
           {2, "Models/Humans/Sawtooth.ship", sawtooth()},         {3, "Models/Humans/Lurker.ship", lurker()},
           {4, "Models/Humans/Barracuda.ship", barracuda()},       {5, "Models/Humans/Persuader.ship", persuader()},
@@ -132,7 +127,7 @@ std::vector<EarthShipData> earthShipData() {
 }
 
 void addEarthShipData(DataSet& dataSet) {
-  for (const EarthShipData& ship : earthShipData()) dataSet.add(ship.loadoutFile, writeShipDataFile(ship.data));
+  for (const TypeShipData& ship : earthShipData()) dataSet.add(ship.loadoutFile, writeShipDataFile(ship.data));
 }
 
 }  // namespace karvossa

@@ -3,7 +3,6 @@
 // points on the hull and the engine and boost sounds.
 #pragma once
 
-#include <string>
 #include <vector>
 
 #include "tools/datakit/formats/ship_data_writer.h"
@@ -12,13 +11,7 @@ namespace karvossa {
 
 class DataSet;
 
-struct EarthShipData {
-  int typeId;
-  std::string loadoutFile;  // the LoadoutFile of the type in ships.cfg
-  ShipDataFile data;
-};
-
-std::vector<EarthShipData> earthShipData();
+std::vector<TypeShipData> earthShipData();
 
 void addEarthShipData(DataSet& dataSet);
 

@@ -19,6 +19,8 @@ namespace {
 
 constexpr char kRegularFace[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr char kBoldFace[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+// The menu font's cells are nearly all one width: a monospaced face fills them evenly.
+constexpr char kLargeFace[] = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono-Bold.ttf";
 
 // Text fonts: 13-pixel type on 16-pixel lines; the pixel size is the line height, so every reader of the
 // font agrees on it.
@@ -28,11 +30,14 @@ constexpr int kAtlasWidth = 256;
 constexpr int kAtlasHeight = 128;
 constexpr int kAtlasGap = 2;
 
-// The large menu font: 27-pixel cells, glyphs centred in the widths the game expects.
+// The large menu font: 27-pixel cells, glyphs stretched or condensed to fill the widths the game expects, less
+// a small margin, and centred in them.
 constexpr int kLargeEm = 23;
 constexpr int kLargeCellHeight = 27;
 constexpr int kLargeBaseline = 21;
 constexpr int kLargePictureSize = 256;
+constexpr int kLargeMargin = 4;  // empty columns a glyph leaves in its cell
+constexpr double kLargeMostStretch = 1.5;
 
 class FaceLibrary {
  public:
@@ -122,7 +127,7 @@ void addTextFont(DataSet& dataSet, FaceLibrary& library, const char* facePath, c
 // The grid the game's layout gives for spacing 1: left to right, one empty column after each glyph, a new
 // row 28 pixels lower when a glyph and its gap would pass the picture's width.
 void addLargeFont(DataSet& dataSet, FaceLibrary& library) {
-  FT_Face face = library.open(kBoldFace, kLargeEm);
+  FT_Face face = library.open(kLargeFace, kLargeEm);
   Picture picture(kLargePictureSize, kLargePictureSize, 1);
   int x = 0;
   int y = 0;
@@ -136,10 +141,11 @@ void addLargeFont(DataSet& dataSet, FaceLibrary& library) {
     FT_Set_Transform(face, nullptr, nullptr);
     renderCharacter(face, c);
     const int naturalWidth = static_cast<int>(face->glyph->bitmap.width);
-    if (naturalWidth > cellWidth - 1 && naturalWidth > 0) {
-      // Narrow cells (the digit one, punctuation) take a horizontally condensed glyph.
-      FT_Matrix condense{static_cast<FT_Fixed>(65536.0 * (cellWidth - 1) / naturalWidth), 0, 0, 65536};
-      FT_Set_Transform(face, &condense, nullptr);
+    const int fillWidth = std::max(cellWidth - kLargeMargin, 1);
+    if (naturalWidth > 0 && std::abs(naturalWidth - fillWidth) > 1) {
+      const double scale = std::min(static_cast<double>(fillWidth) / naturalWidth, kLargeMostStretch);
+      FT_Matrix stretch{static_cast<FT_Fixed>(65536.0 * scale), 0, 0, 65536};
+      FT_Set_Transform(face, &stretch, nullptr);
       renderCharacter(face, c);
     }
     const FT_GlyphSlot slot = face->glyph;

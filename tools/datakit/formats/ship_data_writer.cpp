@@ -19,6 +19,10 @@ void vector3(ByteWriter& out, Vector3 v) {
 
 }  // namespace
 
+ShipDataBurn roundNozzle(Vector3 exit, float radius, float flameLength) {
+  return {exit, {radius, 0, 0}, {0, radius, 0}, {0, 0, flameLength}};
+}
+
 Vector3 mountRotation(Vector3 direction) {
   const Vector3 forward(0, 0, -1);
   const float angle = std::acos(std::clamp(dot(forward, direction), -1.0f, 1.0f));

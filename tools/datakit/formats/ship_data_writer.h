@@ -46,6 +46,16 @@ struct ShipDataFile {
   std::vector<ShipDataSound> sounds;
 };
 
+// The data file of one ship type, stored under the type's LoadoutFile.
+struct TypeShipData {
+  int typeId;
+  std::string loadoutFile;
+  ShipDataFile data;
+};
+
+// A round nozzle at its exit plane, flaming backwards.
+ShipDataBurn roundNozzle(Vector3 exit, float radius, float flameLength);
+
 // The rotation vector that turns the forward axis (0, 0, -1) onto the unit direction.
 Vector3 mountRotation(Vector3 direction);
 

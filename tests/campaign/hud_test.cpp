@@ -1,0 +1,158 @@
+#include "campaign/hud.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+
+#include "tests/world/test_ships.h"
+#include "world/race.h"
+#include "world/world.h"
+
+namespace karvossa {
+namespace {
+
+// The HUD of the program's World, whose simulation time the tests move by stepping it on a test clock.
+class HudTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    now_ = 0;
+    world.setClock([] { return now_; });
+    world.reset();
+    world.seedRandom(0, 5);
+    world.setPaused(false, 0);
+    hud.reset();
+  }
+  void TearDown() override {
+    hud.reset();
+    world.endFlight();
+    world.setPaused(true, now_);
+    world.setClock({});
+  }
+  static void setTime(float time) {
+    while (world.time() + World::kStepLength / 2 < time) {
+      now_ = world.clockBase() + world.time() + 1.5 * World::kStepLength;
+      world.advance();
+    }
+  }
+
+  static inline double now_ = 0;
+};
+
+TEST_F(HudTest, ResetReturnsToTheIdleStateOfABattleNotYetBegun) {
+  hud.showNotice("Activated shield");
+  hud.setLaunchEnd(2);
+  hud.setBlackoutTime(5);
+  hud.queueRadioMessage("Form up", 0, 5);
+  hud.toggleTargetLock();
+  hud.showMissionComplete();
+  hud.reset();
+  EXPECT_EQ(hud.noticeUntil, Hud::kFarPast);
+  EXPECT_EQ(hud.launchEnd, Hud::kFarFuture);
+  EXPECT_FALSE(hud.launchOver());
+  EXPECT_EQ(hud.blackoutTime, FLT_MAX);
+  EXPECT_EQ(hud.returnTime, FLT_MAX);
+  EXPECT_TRUE(hud.radioQueue.empty());
+  EXPECT_FALSE(hud.targetLocked);
+  EXPECT_FALSE(hud.missionComplete);
+  EXPECT_EQ(hud.currentTarget(), nullptr);
+}
+
+TEST_F(HudTest, WarningsKeepTheLatestEndAndReplaceTheirBodysMarker) {
+  test::RecordingShipServices services;
+  test::TestShipType hull;
+  Ship* patrol = new Ship(world, hull.type, Vector3());
+  setTime(1);
+  hud.warnEnginesPowering(patrol, 5);
+  setTime(2);
+  hud.warnEnginesPowering(patrol, 3);
+  EXPECT_EQ(hud.enginesWarningEnd, 5);
+  ASSERT_EQ(hud.timedMarkers.size(), 1u);
+  const TimedMarker& marker = hud.timedMarkers.begin()->second;
+  EXPECT_EQ(marker.object.object(), patrol);
+  EXPECT_NEAR(marker.start, 2, 1e-4);
+  EXPECT_EQ(marker.until, 3);
+  hud.warnExplosionImminent(patrol, 9);
+  EXPECT_EQ(hud.explosionWarningEnd, 9);
+  EXPECT_EQ(hud.enginesWarningEnd, 5);
+}
+
+TEST_F(HudTest, TimedTextsRunFromTheSimulationTime) {
+  setTime(10);
+  const float now = world.time();
+  hud.showNotice("Activated teleport");
+  EXPECT_EQ(hud.noticeText, "Activated teleport");
+  EXPECT_EQ(hud.noticeUntil, now + 3);
+  hud.announceShips({});
+  EXPECT_EQ(hud.announceUntil, now + 8);
+  hud.setBlackoutTime(20);
+  EXPECT_FLOAT_EQ(hud.blackoutTime, 19.9f);
+  hud.setLaunchEnd(now + 2);
+  EXPECT_FALSE(hud.launchOver());
+  setTime(now + 2);
+  EXPECT_TRUE(hud.launchOver());
+}
+
+TEST_F(HudTest, CountdownBeepsBelowThreeTwoAndOneSecondsAndRestartsOnANewEnd) {
+  setTime(0);
+  hud.setAutopilotEnd(10);
+  struct Step {
+    float now;
+    int32_t second;  // countdownSecond after the frame
+  };
+  const Step steps[] = {{5, 9999}, {7, 9999}, {7.01f, 3}, {7.5f, 3}, {8.2f, 2}, {9.5f, 1}, {10, 1}};
+  for (const Step& step : steps) {
+    hud.playCountdownBeeps(step.now);
+    EXPECT_EQ(hud.countdownSecond, step.second) << step.now;
+  }
+  hud.autopilotEnd = 10;
+  hud.countdownSecond = 2;
+  setTime(8.5f);
+  hud.setAutopilotEnd(12);  // still running: no cue, but the beeps start again
+  EXPECT_EQ(hud.countdownSecond, 9999);
+  EXPECT_EQ(hud.autopilotEnd, 12);
+}
+
+TEST_F(HudTest, OnlyTheFrontRadioMessageShowsAndAFutureOneBlocksTheQueue) {
+  hud.queueRadioMessage("first", 1, 5);
+  hud.queueRadioMessage("later", 20, 5);
+  hud.queueRadioMessage("behind", 0, 100);
+  EXPECT_EQ(hud.radioMessageShown(0.5f), nullptr) << "not started yet";
+  ASSERT_NE(hud.radioMessageShown(3), nullptr);
+  EXPECT_EQ(hud.radioMessageShown(3)->text, "first");
+  EXPECT_EQ(hud.radioMessageShown(10), nullptr) << "the future message blocks the one behind it";
+  EXPECT_EQ(hud.radioQueue.size(), 2u);
+  EXPECT_EQ(hud.radioMessageShown(21)->text, "later");
+  EXPECT_EQ(hud.radioMessageShown(30)->text, "behind");
+  EXPECT_EQ(hud.radioMessageShown(200), nullptr);
+  EXPECT_TRUE(hud.radioQueue.empty());
+}
+
+TEST_F(HudTest, AnnouncementListsTypesLargestFirstWithTheirCounts) {
+  test::TestShipType small, large({5, 5, 5}), sameAsSmall;
+  auto add = [](int32_t id, int32_t race, const char* name, test::TestShipType& hull) {
+    ShipType& type = shipTypes[id].type;
+    type.id = id;
+    type.race = race;
+    type.displayName = name;
+    type.shape = std::move(hull.type.shape);
+  };
+  auto savedTypes = std::move(shipTypes);
+  const std::string savedNames[2] = {races[1].name, races[2].name};
+  shipTypes.clear();
+  races[1].name = "Earth";
+  races[2].name = "RizoRar";
+  add(6, 2, "Skimmer", small);
+  add(8, 2, "Warden", large);
+  add(7, 1, "Twin", sameAsSmall);
+  EXPECT_EQ(Hud::announcementText({6, 8, 6, 6, 7, 99}),
+            "Ships entering sector:\n"
+            "\nRizoRar \"Warden\""
+            "\nRizoRar \"Skimmer\" (4)");
+  EXPECT_EQ(Hud::announcementText({7}), "Ships entering sector:\n\nEarth \"Twin\"");
+  shipTypes = std::move(savedTypes);
+  races[1].name = savedNames[0];
+  races[2].name = savedNames[1];
+}
+
+}  // namespace
+}  // namespace karvossa
