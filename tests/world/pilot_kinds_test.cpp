@@ -238,6 +238,23 @@ TEST_F(PilotKindsTest, ACombatPilotWaitsThenRegroupsAndAttacksOnceItHasATarget) 
   EXPECT_EQ(enemy.attackerCount, 1);
 }
 
+TEST_F(PilotKindsTest, ACombatPilotLeavesAFullyAttackedShipAloneWhileThereIsAnother) {
+  TestShipType plain;  // no flags, FighterRating 20
+  CombatPilot pilot;
+  ship(fighter, {}, blue, &pilot);
+  Ship& crowded = ship(plain, {0, 0, -50}, red, nullptr);
+  Ship& far = ship(plain, {0, 0, -400}, red, nullptr);
+  crowded.attackerCount = 20;
+  float later = flight.time() + 10;
+  for (int i = 0; i < 10; ++i, later += 10) EXPECT_EQ(pilot.chooseTarget(later), &far);
+  DamageInfo fatal;
+  fatal.amount = 1000;
+  fatal.kind = DamageKind::Projectile;
+  far.takeDamage(fatal);
+  EXPECT_EQ(pilot.chooseTarget(later + 10), &crowded) << "the only one left";
+  EXPECT_EQ(crowded.attackerCount, 21);
+}
+
 TEST_F(PilotKindsTest, CombatPilotsOfTwoTeamsEngageAndFire) {
   services.armed = true;
   std::vector<std::unique_ptr<CombatPilot>> pilots;
