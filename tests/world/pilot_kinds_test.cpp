@@ -209,13 +209,13 @@ TEST_F(PilotKindsTest, TheLaunchAutopilotFliesItsPathBoostsAndHandsOver) {
   autopilot->owned = true;
   launched.attachController(autopilot);
   EXPECT_FALSE(launched.isCollidable());
-  bool boosted = false;
+  float boostLeft = 0;
   while (flight.time() < 30 && launched.controller() != &own) {
     runSteps(1);
-    boosted = boosted || launched.isSpeedBoosting();
+    if (boostLeft == 0 && launched.isSpeedBoosting()) boostLeft = launched.speedBoostEnd() - flight.time();
   }
   EXPECT_EQ(launched.controller(), &own);
-  EXPECT_TRUE(boosted);
+  EXPECT_NEAR(boostLeft, 5 * fighter.type.params.BoostSpeedDuration, 0.1f) << "a boost of factor 5";
   EXPECT_TRUE(launched.isCollidable());
   EXPECT_LT(length(launched.position() - Vector3(0, 20, -90)), 12);
   EXPECT_EQ(services.calls.back(), "launch done");
@@ -228,6 +228,7 @@ TEST_F(PilotKindsTest, ACombatPilotWaitsThenRegroupsAndAttacksOnceItHasATarget) 
   runSeconds(1.5f);
   EXPECT_EQ(pilot.manoeuvre(), CombatPilot::Manoeuvre::Wait);
   EXPECT_EQ(own.throttle(), 0);
+  EXPECT_FLOAT_EQ(pilot.aimSpeed(), 100) << "unarmed: aims as with the fighter gun";
   runSeconds(1);
   EXPECT_EQ(pilot.manoeuvre(), CombatPilot::Manoeuvre::Regroup) << "nobody to fight";
   EXPECT_EQ(pilot.currentTarget(), nullptr);
