@@ -16,9 +16,12 @@
 
 #include "base/geometry.h"
 #include "base/random.h"
+#include "bench/bench_window.h"
 #include "core/resource_locator.h"
 #include "render/model.h"
+#include "render/resource_cache.h"
 #include "world/asteroid_field.h"
+#include "world/asteroid_type.h"
 #include "world/chase_pilot.h"
 #include "world/combat_pilot.h"
 #include "world/mesh_shape.h"
@@ -222,6 +225,10 @@ void BM_BattleStep(benchmark::State& state) {
   resourceLocator.clear();
   addSearchRoot(KARVOSSA_GAME_DIR "/Data");
   loadShipTypes();
+  // The rocks' models load through the batch load, which needs the window; without one the field stays empty.
+  loadAsteroidTypes();
+  if (bench::openBenchWindow()) ResourceCache::loadPending();
+  prepareAsteroidTypes();
   {
     Battle battle(state.range(0) != 0);
     for (int i = 0; i < 60; ++i) battle.step();
@@ -239,6 +246,7 @@ void BM_BattleStep(benchmark::State& state) {
     state.counters["asteroids"] = battle.asteroidsInReach();
   }
   freeShipTypes();
+  clearAsteroidTypes();
   resourceLocator.clear();
 }
 
