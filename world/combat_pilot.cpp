@@ -119,7 +119,8 @@ void CombatPilot::changeTarget(float time, Ship* target) {
   ++target->attackerCount;
   lastFire_ = time - 10000;
   attackPoint_ = {};
-  manoeuvre_ = Manoeuvre::Attack;
+  // The way home is final.
+  if (manoeuvre_ != Manoeuvre::ReturnToCarrier) manoeuvre_ = Manoeuvre::Attack;
   nextAttackPlan_ = time;
 }
 

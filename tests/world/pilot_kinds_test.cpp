@@ -237,6 +237,17 @@ TEST_F(PilotKindsTest, ACombatPilotWaitsThenRegroupsAndAttacksOnceItHasATarget) 
   EXPECT_EQ(pilot.currentTarget(), &enemy);
   EXPECT_EQ(pilot.manoeuvre(), CombatPilot::Manoeuvre::Attack);
   EXPECT_EQ(enemy.attackerCount, 1);
+
+  ScriptedPilot carrierPilot;
+  Ship& carrier = ship(capital, {0, 0, 200}, blue, &carrierPilot);
+  pilot.returnToCarrier();
+  const float before = distance(own, carrier);
+  Ship& newcomer = ship(fighter, own.position() + own.forward() * 30, red, nullptr);
+  runSeconds(8);
+  EXPECT_EQ(pilot.manoeuvre(), CombatPilot::Manoeuvre::ReturnToCarrier) << "final, whatever the targets";
+  EXPECT_LT(distance(own, carrier), before - 80) << "turned about and homing";
+  EXPECT_NE(pilot.currentTarget(), nullptr);
+  EXPECT_GE(newcomer.attackerCount + enemy.attackerCount, 1);
 }
 
 TEST_F(PilotKindsTest, ACombatPilotLeavesAFullyAttackedShipAloneWhileThereIsAnother) {
