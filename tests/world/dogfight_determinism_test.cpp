@@ -15,7 +15,9 @@
 
 #include "tests/support/file_fixtures.h"
 #include "tests/world/body_state_hash.h"
+#include "tests/world/test_models.h"
 #include "tests/world/test_ships.h"
+#include "world/asteroid_type.h"
 #include "world/combat_pilot.h"
 #include "world/ship.h"
 
@@ -35,12 +37,33 @@ class DogfightServices : public ShipServices {
   BulletReach bulletReach(const char*) const override { return {120, 1.5f}; }
 };
 
+// Lumpy rocks of three sizes for the field; the types live while the object does.
+class TestRocks {
+ public:
+  TestRocks() {
+    Random random(77);
+    for (float radius : {4.0f, 9.0f, 16.0f}) {
+      models_.push_back(test::modelFromSoup(test::rockSoup(random, radius, 8, 12, 0.25f)));
+      auto type = std::make_unique<AsteroidType>();
+      type->shape = std::make_unique<MeshShape>(*models_.back(), 1.0f, 1.0f);
+      type->inverseMass = 1 / type->shape->volume();
+      asteroidTypes.push_back(std::move(type));
+    }
+    prepareAsteroidTypes();
+  }
+  ~TestRocks() { clearAsteroidTypes(); }
+
+ private:
+  std::vector<std::unique_ptr<Model>> models_;
+};
+
 uint64_t flyDogfight(int padding, uint32_t seed = kSeed) {
   // Unequal allocations first, so the ships land at other addresses.
   std::vector<std::unique_ptr<char[]>> padBlocks;
   for (int i = 0; i < padding; ++i) padBlocks.push_back(std::make_unique<char[]>(48 + 32 * i));
 
   DogfightServices services;
+  const TestRocks rocks;
   test::TestShipType fighter({0.8f, 0.5f, 1.5f});
   fighter.type.flags = ShipFighter;
   ShipParams& p = fighter.type.params;
