@@ -143,6 +143,25 @@ TEST_F(PilotKindsTest, AChaserClosesOnTheEnemyAndStopsWithoutOne) {
   EXPECT_EQ(chaser.throttle(), 0) << "nobody left to chase";
 }
 
+TEST_F(PilotKindsTest, AChaserNearAnEnemyBoostsNowAndThenButNeverBeforeTheInterval) {
+  ShipParams& p = capital.type.params;
+  p.BoostSpeedMax = 16, p.BoostSpeedAcc = 8, p.BoostSpeedDuration = 1, p.BoostSpeedInterval = 5;
+  ChasePilot pilot;
+  Ship& chaser = ship(capital, {}, blue, &pilot);
+  Ship& enemy = ship(fighter, {0, 0, -60}, red, nullptr);
+  std::vector<float> starts;
+  bool boosting = false;
+  for (int step = 0; step < 30 * 90; ++step) {
+    enemy.setPosition(chaser.position() + Vector3(0, 0, -60));
+    runSteps(1);
+    if (chaser.isSpeedBoosting() && !boosting) starts.push_back(flight.time());
+    boosting = chaser.isSpeedBoosting();
+  }
+  ASSERT_GE(starts.size(), 3u);
+  EXPECT_LT(starts.size(), 18u) << "not at every chance";
+  for (size_t i = 1; i < starts.size(); ++i) EXPECT_GE(starts[i] - starts[i - 1], 5 - 0.05f);
+}
+
 TEST_F(PilotKindsTest, APatrolLoopsAboutItsTeam) {
   PatrolPilot pilot;
   Ship& patrol = ship(capital, {}, blue, &pilot);
