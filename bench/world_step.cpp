@@ -38,103 +38,6 @@
 namespace karvossa {
 namespace {
 
-struct Body {
-  Vector3 centre;
-  float radius;
-};
-
-std::vector<Body> layout(int count) {
-  Random random(4242);
-  const float side = 20.0f * std::cbrt(static_cast<float>(count));
-  std::vector<Body> bodies(count);
-  for (Body& body : bodies) {
-    body.centre = Vector3(random.signedUnit(), random.signedUnit(), random.signedUnit()) * (side / 2);
-    body.radius = 1.0f + 2.0f * random.unsignedUnit();
-  }
-  return bodies;
-}
-
-void countPair(void*, void*, void* data) { ++*static_cast<int*>(data); }
-
-int bruteForcePairs(const std::vector<Body>& bodies) {
-  int pairs = 0;
-  for (size_t i = 0; i < bodies.size(); ++i) {
-    for (size_t j = i + 1; j < bodies.size(); ++j) {
-      const float r = bodies[i].radius + bodies[j].radius;
-      if (r * r >= lengthSquared(bodies[i].centre - bodies[j].centre)) ++pairs;
-    }
-  }
-  return pairs;
-}
-
-void BM_SphereTreePairWalk(benchmark::State& state) {
-  const std::vector<Body> bodies = layout(static_cast<int>(state.range(0)));
-  SphereTree tree(8, 512, 0.1f, 8, 0.6f);
-  for (const Body& body : bodies) tree.insert(body.centre, body.radius);
-  tree.update();
-  int calls = 0;
-  for (auto _ : state) {
-    calls = 0;
-    benchmark::DoNotOptimize(tree.forEachPair(tree.root(), tree.root(), countPair, &calls));
-  }
-  state.counters["callbacks"] = calls;
-}
-
-void BM_BruteForcePairWalk(benchmark::State& state) {
-  const std::vector<Body> bodies = layout(static_cast<int>(state.range(0)));
-  int pairs = 0;
-  for (auto _ : state) benchmark::DoNotOptimize(pairs = bruteForcePairs(bodies));
-  state.counters["pairs"] = pairs;
-}
-
-// A flight of spinning sphere bodies; the contact pass answers their touching pairs.
-class Flight {
- public:
-  Flight(int count, float speed) : shape_(2.0f) {
-    world_.reset();
-    world_.seedRandom(0, 7);
-    Random& random = world_.random();
-    for (const Body& body : layout(count)) {
-      auto* rigid = new RigidBody(world_, body.centre, &shape_, false);
-      rigid->setVelocity(randomSignedVector(random) * speed);
-      rigid->setAngularVelocity(randomSignedVector(random));
-      bodies_.push_back(rigid);
-    }
-  }
-  ~Flight() { world_.endFlight(); }
-
-  void step() {
-    time_ += World::kStepLength;
-    world_.step(time_);
-  }
-
-  // The proximity leaves that the next step's update will place again.
-  int queuedProximityLeaves() {
-    int queued = 0;
-    SphereTreeCursor cursor;
-    while (SphereTreeLeaf* leaf = world_.proximityTree.nextLeaf(cursor)) queued += leaf->queueLink != leaf;
-    return queued;
-  }
-
- private:
-  World world_;
-  SphereShape shape_;
-  std::vector<RigidBody*> bodies_;
-  float time_ = 0;
-};
-
-void BM_WorldStep(benchmark::State& state) {
-  Flight flight(static_cast<int>(state.range(0)), static_cast<float>(state.range(1)));
-  for (auto _ : state) flight.step();
-  constexpr int kCountedSteps = 30;
-  int placements = 0;
-  for (int i = 0; i < kCountedSteps; ++i) {
-    flight.step();
-    placements += flight.queuedProximityLeaves();
-  }
-  state.counters["placements/step"] = static_cast<double>(placements) / kCountedSteps;
-}
-
 // The fighter gun's reach, which sets the combat pilots' attack range.
 class BattleServices : public ShipServices {
  public:
@@ -249,11 +152,108 @@ void BM_BattleStep(benchmark::State& state) {
   clearAsteroidTypes();
   resourceLocator.clear();
 }
+BENCHMARK(BM_BattleStep)->Arg(0)->Arg(1)->Iterations(900);
+
+struct Body {
+  Vector3 centre;
+  float radius;
+};
+
+std::vector<Body> layout(int count) {
+  Random random(4242);
+  const float side = 20.0f * std::cbrt(static_cast<float>(count));
+  std::vector<Body> bodies(count);
+  for (Body& body : bodies) {
+    body.centre = Vector3(random.signedUnit(), random.signedUnit(), random.signedUnit()) * (side / 2);
+    body.radius = 1.0f + 2.0f * random.unsignedUnit();
+  }
+  return bodies;
+}
+
+void countPair(void*, void*, void* data) { ++*static_cast<int*>(data); }
+
+int bruteForcePairs(const std::vector<Body>& bodies) {
+  int pairs = 0;
+  for (size_t i = 0; i < bodies.size(); ++i) {
+    for (size_t j = i + 1; j < bodies.size(); ++j) {
+      const float r = bodies[i].radius + bodies[j].radius;
+      if (r * r >= lengthSquared(bodies[i].centre - bodies[j].centre)) ++pairs;
+    }
+  }
+  return pairs;
+}
+
+void BM_SphereTreePairWalk(benchmark::State& state) {
+  const std::vector<Body> bodies = layout(static_cast<int>(state.range(0)));
+  SphereTree tree(8, 512, 0.1f, 8, 0.6f);
+  for (const Body& body : bodies) tree.insert(body.centre, body.radius);
+  tree.update();
+  int calls = 0;
+  for (auto _ : state) {
+    calls = 0;
+    benchmark::DoNotOptimize(tree.forEachPair(tree.root(), tree.root(), countPair, &calls));
+  }
+  state.counters["callbacks"] = calls;
+}
+
+void BM_BruteForcePairWalk(benchmark::State& state) {
+  const std::vector<Body> bodies = layout(static_cast<int>(state.range(0)));
+  int pairs = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(pairs = bruteForcePairs(bodies));
+  state.counters["pairs"] = pairs;
+}
+
+// A flight of spinning sphere bodies; the contact pass answers their touching pairs.
+class Flight {
+ public:
+  Flight(int count, float speed) : shape_(2.0f) {
+    world_.reset();
+    world_.seedRandom(0, 7);
+    Random& random = world_.random();
+    for (const Body& body : layout(count)) {
+      auto* rigid = new RigidBody(world_, body.centre, &shape_, false);
+      rigid->setVelocity(randomSignedVector(random) * speed);
+      rigid->setAngularVelocity(randomSignedVector(random));
+      bodies_.push_back(rigid);
+    }
+  }
+  ~Flight() { world_.endFlight(); }
+
+  void step() {
+    time_ += World::kStepLength;
+    world_.step(time_);
+  }
+
+  // The proximity leaves that the next step's update will place again.
+  int queuedProximityLeaves() {
+    int queued = 0;
+    SphereTreeCursor cursor;
+    while (SphereTreeLeaf* leaf = world_.proximityTree.nextLeaf(cursor)) queued += leaf->queueLink != leaf;
+    return queued;
+  }
+
+ private:
+  World world_;
+  SphereShape shape_;
+  std::vector<RigidBody*> bodies_;
+  float time_ = 0;
+};
+
+void BM_WorldStep(benchmark::State& state) {
+  Flight flight(static_cast<int>(state.range(0)), static_cast<float>(state.range(1)));
+  for (auto _ : state) flight.step();
+  constexpr int kCountedSteps = 30;
+  int placements = 0;
+  for (int i = 0; i < kCountedSteps; ++i) {
+    flight.step();
+    placements += flight.queuedProximityLeaves();
+  }
+  state.counters["placements/step"] = static_cast<double>(placements) / kCountedSteps;
+}
 
 BENCHMARK(BM_SphereTreePairWalk)->Arg(100)->Arg(300)->Arg(1000);
 BENCHMARK(BM_BruteForcePairWalk)->Arg(100)->Arg(300)->Arg(1000);
 BENCHMARK(BM_WorldStep)->ArgsProduct({{100, 300, 1000}, {3, 20}})->Iterations(300);
-BENCHMARK(BM_BattleStep)->Arg(0)->Arg(1)->Iterations(900);
 
 }  // namespace
 }  // namespace karvossa
