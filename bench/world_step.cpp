@@ -2,20 +2,157 @@
 // bodies, for 100, 300 and 1000 bodies at a constant density (a few touching pairs per hundred bodies). The
 // World step runs drifting bodies (3 units/s) and flying ones (20 units/s, whose proximity spheres reach two
 // seconds ahead, as a ship's do) and counts the proximity leaves queued for placement per step.
+//
+// The battle step: forty ships of the generated data set's types in the asteroid field, flown by their AI
+// pilots (fighters by combat pilots, capital ships by chase and patrol pilots, the carrier by its scripted
+// pilot), beside the same ships coasting without pilots.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <vector>
 
+#include "base/geometry.h"
 #include "base/random.h"
+#include "bench/bench_window.h"
+#include "core/resource_locator.h"
+#include "render/model.h"
+#include "render/resource_cache.h"
+#include "world/asteroid_field.h"
+#include "world/asteroid_type.h"
+#include "world/chase_pilot.h"
+#include "world/combat_pilot.h"
+#include "world/mesh_shape.h"
+#include "world/patrol_pilot.h"
 #include "world/rigid_body.h"
+#include "world/scripted_pilot.h"
+#include "world/ship.h"
+#include "world/ship_services.h"
+#include "world/ship_type.h"
 #include "world/sphere_shape.h"
 #include "world/sphere_tree.h"
 #include "world/world.h"
 
 namespace karvossa {
 namespace {
+
+// The fighter gun's reach, which sets the combat pilots' attack range.
+class BattleServices : public ShipServices {
+ public:
+  BulletReach bulletReach(const char*) const override { return {150, 1.6f}; }
+  BulletReach bulletReach(const MountedWeapon&) const override { return {150, 1.6f}; }
+};
+
+// A type of the data set with its ships.cfg values and the collision shape of its model; no media.
+class BattleType {
+ public:
+  explicit BattleType(int id) {
+    type.params = shipType(id)->params;
+    type.flags = shipType(id)->flags;
+    type.race = shipType(id)->race;
+    if (!model_.load(type.params.ModelFile)) return;
+    type.shape = std::make_unique<MeshShape>(model_, type.params.Density, type.params.InertiaTensorBias);
+    type.inverseMass = 1 / (type.shape->volume() * type.params.Density);
+  }
+  ShipType type;
+
+ private:
+  Model model_;
+};
+
+class Battle {
+ public:
+  static constexpr int kFightersPerSide = 18;
+
+  explicit Battle(bool piloted) {
+    setShipServices(&services_);
+    world_.reset();
+    world_.seedRandom(0, 1999);
+    world_.createAsteroidField(1999, 250, {}, 700);
+    blue_.addHostile(&red_);
+    red_.addHostile(&blue_);
+    Random& random = world_.random();
+    const auto launch = [&](const BattleType& kind, Vector3 place, Team& side, Controller* pilot) {
+      auto* ship = new Ship(world_, kind.type, place);
+      ship->setTeam(&side);
+      ship->setOrientation(randomOrientation(random));
+      ship->setVelocity(ship->forward() * kind.type.params.SpeedMax * 0.5f);
+      if (piloted) ship->attachController(pilot);
+      ++ships_;
+    };
+    launch(carrier_, {0, 0, 300}, blue_, &carrierPilot_);
+    for (int i = 0; i < kFightersPerSide; ++i) {
+      launch(earthFighter_, randomPointInBall(random) * 120 + Vector3(0, 0, 150), blue_, &combatPilots_[2 * i]);
+      launch(rizoFighter_, randomPointInBall(random) * 120 + Vector3(0, 0, -150), red_, &combatPilots_[2 * i + 1]);
+    }
+    launch(cruiser_, {-150, 0, -250}, red_, &chasePilots_[0]);
+    launch(cruiser_, {150, 0, -250}, red_, &chasePilots_[1]);
+    launch(patrol_, {0, 60, -300}, red_, &patrolPilot_);
+  }
+  ~Battle() {
+    world_.endFlight();
+    setShipServices(nullptr);
+  }
+
+  void step() {
+    time_ += World::kStepLength;
+    world_.step(time_);
+  }
+  int ships() const { return ships_; }
+  // Field asteroids within 700 of the battle's centre.
+  int asteroidsInReach() {
+    AsteroidField::SphereQuery query;
+    world_.asteroidField->beginSphereQuery(query, Sphere{{}, 700});
+    int count = 0;
+    while (world_.asteroidField->nextInSphere(query)) ++count;
+    return count;
+  }
+
+ private:
+  BattleServices services_;
+  BattleType carrier_{0}, earthFighter_{1}, rizoFighter_{12}, cruiser_{7}, patrol_{8};
+  World world_;
+  Team blue_, red_;
+  ScriptedPilot carrierPilot_;
+  CombatPilot combatPilots_[2 * kFightersPerSide];
+  ChasePilot chasePilots_[2];
+  PatrolPilot patrolPilot_;
+  int ships_ = 0;
+  float time_ = 0;
+};
+
+// Arg 1 with pilots, 0 without. Two seconds of flight first, so the pilots have spread out and engaged.
+void BM_BattleStep(benchmark::State& state) {
+  resourceLocator.clear();
+  addSearchRoot(KARVOSSA_GAME_DIR "/Data");
+  loadShipTypes();
+  // The rocks' models load through the batch load, which needs the window; without one the field stays empty.
+  loadAsteroidTypes();
+  if (bench::openBenchWindow()) ResourceCache::loadPending();
+  prepareAsteroidTypes();
+  {
+    Battle battle(state.range(0) != 0);
+    for (int i = 0; i < 60; ++i) battle.step();
+    std::vector<double> milliseconds;
+    for (auto _ : state) {
+      const auto start = std::chrono::steady_clock::now();
+      battle.step();
+      milliseconds.push_back(
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::sort(milliseconds.begin(), milliseconds.end());
+    state.counters["median_ms"] = milliseconds[milliseconds.size() / 2];
+    state.counters["p95_ms"] = milliseconds[milliseconds.size() * 95 / 100];
+    state.counters["ships"] = battle.ships();
+    state.counters["asteroids"] = battle.asteroidsInReach();
+  }
+  freeShipTypes();
+  clearAsteroidTypes();
+  resourceLocator.clear();
+}
+BENCHMARK(BM_BattleStep)->Arg(0)->Arg(1)->Iterations(900);
 
 struct Body {
   Vector3 centre;

@@ -6,6 +6,9 @@
 #include "base/fast_inverse_sqrt.h"
 #include "base/geometry.h"
 #include "collision/sphere_collider.h"
+#include "world/asteroid_field.h"
+#include "world/collidable.h"
+#include "world/field_asteroid.h"
 #include "world/mesh_shape.h"
 #include "world/message.h"
 #include "world/ship.h"
@@ -97,7 +100,7 @@ bool AIPilot::handleMessage(const Message& message) {
   return true;
 }
 
-void AIPilot::think(float, SteeringWish& wish, const AvoidanceSum&) { wish.speed = 0; }
+void AIPilot::think(float, SteeringWish& wish, AvoidanceSum&) { wish.speed = 0; }
 
 const AIParams& AIPilot::params() const {
   static const AIParams defaults;
@@ -110,6 +113,8 @@ void AIPilot::requestToward(SteeringWish& wish, Vector3 direction) const {
   wish.speed = 1.0f;
   wish.turnGain = c > 0.8f ? (1 - c) * 5 : 1.0f;
 }
+
+void AIPilot::seek(SteeringWish& wish, Vector3 vector) const { requestToward(wish, unitOr(vector, ship->forward())); }
 
 void AIPilot::plan(float time) {
   if (!(time > nextThink_)) return;
@@ -187,6 +192,17 @@ void AIPilot::avoidCollisions(float time, AvoidanceSum& sum) {
                                                : sweepSphere(own.position(), ownRadius, ownVelocity, other.position(),
                                                              otherRadius, otherVelocity);
     if (hit.hit) addHit(hit, 1);
+  }
+
+  if (AsteroidField* field = own.world().asteroidField.get()) {
+    AsteroidField::SphereQuery query;
+    field->beginSphereQuery(query, ownSphere);
+    while (FieldAsteroid* asteroid = field->nextInSphere(query)) {
+      const Collidable& rock = asteroid->poseBody(own.world());
+      const float rockRadius = rock.shape() ? rock.shape()->getRadius() : 0;
+      const SweepHit hit = sweepSphere(own.position(), ownRadius, ownVelocity, rock.position(), rockRadius, {});
+      if (hit.hit) addHit(hit, 2);
+    }
   }
 
   const float horizon = time + 1.0f / 30;

@@ -26,12 +26,14 @@ class AIPilot : public Controller {
   void attach(Ship& ship) override;
   bool handleMessage(const Message& message) override;
 
-  // The kind's own wish; the base only stops.
-  virtual void think(float time, SteeringWish& wish, const AvoidanceSum& avoidance);
+  // The kind's own wish; the base only stops. A kind may also weigh the avoidance differently.
+  virtual void think(float time, SteeringWish& wish, AvoidanceSum& avoidance);
   virtual const AIParams& params() const;
 
   // Toward the direction at full speed, the gain fading as the nose comes about.
   void requestToward(SteeringWish& wish, Vector3 direction) const;
+  // requestToward along the vector (straight on when it is zero).
+  void seek(SteeringWish& wish, Vector3 vector) const;
   void plan(float time);
   void steer();
   void avoidCollisions(float time, AvoidanceSum& sum);

@@ -27,11 +27,18 @@ void ShipServices::createTeleportEffect(Ship&) {}
 void ShipServices::createRamShield(Ship&, float) {}
 void ShipServices::createEnergyShield(Ship&) {}
 bool ShipServices::isPlayerShip(const Ship&) const { return false; }
+Ship* ShipServices::playerShip() const { return nullptr; }
 bool ShipServices::isEnemyTeam(const Team*) const { return false; }
 RigidBody* ShipServices::carrier() const { return nullptr; }
 bool ShipServices::blackoutOnLoss() const { return false; }
 void ShipServices::raiseEarliestVictoryTime(float) {}
 float ShipServices::bestSquadScore() const { return 0; }
+void ShipServices::setCarrier(Ship*) {}
+void ShipServices::onLaunchPathDone(Ship&) {}
+BulletReach ShipServices::bulletReach(const char*) const { return {}; }
+BulletReach ShipServices::bulletReach(const MountedWeapon&) const { return {}; }
+const WorldObject* ShipServices::hudTarget() const { return nullptr; }
+void ShipServices::setAutopilotEnd(float) {}
 void ShipServices::showNotice(const char*) {}
 void ShipServices::setBlackoutTime(float) {}
 void ShipServices::warnEnginesPowering(RigidBody*, float) {}

@@ -14,6 +14,7 @@ class MountedWeapon;
 class RigidBody;
 class Ship;
 class Team;
+class WorldObject;
 struct EngineBurn;
 struct SmokePoint;
 struct WeaponMount;
@@ -23,6 +24,11 @@ class EngineWash {
  public:
   virtual ~EngineWash() = default;
   virtual void setThrottle(float throttle) = 0;
+};
+
+struct BulletReach {
+  float speed = 0;
+  float duration = 0;
 };
 
 struct BreakupTimes {
@@ -49,6 +55,8 @@ class ShipServices {
 
   // The battle.
   virtual bool isPlayerShip(const Ship& ship) const;
+  // Null when the battle has no player's ship.
+  virtual Ship* playerShip() const;
   virtual bool isEnemyTeam(const Team* team) const;
   virtual RigidBody* carrier() const;
   // True when the battle has a player whose loss ends in the blackout.
@@ -56,8 +64,18 @@ class ShipServices {
   virtual void raiseEarliestVictoryTime(float time);
   // The largest score (enemy damage) among the battle's friendly AI pilots.
   virtual float bestSquadScore() const;
+  // The carrier's pilot names its ship; null clears.
+  virtual void setCarrier(Ship* ship);
+  // The launch autopilot of the ship has flown its path.
+  virtual void onLaunchPathDone(Ship& ship);
+  // Bullet speed and lifetime of a weapons.cfg definition, or of a mounted weapon's own; zero when unknown.
+  virtual BulletReach bulletReach(const char* definition) const;
+  virtual BulletReach bulletReach(const MountedWeapon& weapon) const;
 
   // The HUD.
+  // The object the HUD shows as the target, or null.
+  virtual const WorldObject* hudTarget() const;
+  virtual void setAutopilotEnd(float time);
   virtual void showNotice(const char* text);
   virtual void setBlackoutTime(float time);
   virtual void warnEnginesPowering(RigidBody* body, float until);

@@ -19,7 +19,7 @@ using test::TestShipType;
 // Records its plans and heads for a chosen direction.
 class HeadingPilot : public AIPilot {
  public:
-  void think(float time, SteeringWish& wish, const AvoidanceSum&) override {
+  void think(float time, SteeringWish& wish, AvoidanceSum&) override {
     plans.push_back(time);
     if (heading) requestToward(wish, *heading);
   }

@@ -1,13 +1,13 @@
 // The same seed and the same bodies must give the same flight, bit for bit, whatever the addresses.
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "base/random.h"
 #include "test_bodies.h"
+#include "tests/world/body_state_hash.h"
 #include "world/object_handle.h"
 #include "world/rigid_body.h"
 #include "world/world.h"
@@ -33,26 +33,6 @@ class Pusher : public WorldObject {
     }
   }
   std::vector<ObjectRef> bodies;
-};
-
-class Hash {
- public:
-  void add(uint32_t word) {
-    for (int i = 0; i < 4; ++i) {
-      value_ ^= (word >> (8 * i)) & 0xFF;
-      value_ *= 1099511628211ull;
-    }
-  }
-  void add(float f) { add(std::bit_cast<uint32_t>(f)); }
-  void add(Vector3 v) {
-    add(v.x);
-    add(v.y);
-    add(v.z);
-  }
-  uint64_t value() const { return value_; }
-
- private:
-  uint64_t value_ = 1469598103934665603ull;
 };
 
 uint64_t flyAndHash(uint32_t seed, int padding) {
@@ -81,21 +61,10 @@ uint64_t flyAndHash(uint32_t seed, int padding) {
     flight->step(time);
   }
 
-  Hash hash;
-  int count = 0;
-  for (ObjectHandle* handle = flight->registryHead(); handle; handle = handle->next) {
-    auto* body = dynamic_cast<RigidBody*>(handle->object);
-    if (!body) continue;
-    ++count;
-    hash.add(body->position());
-    hash.add(body->velocity());
-    hash.add(body->angularVelocity());
-    for (int c = 0; c < 3; ++c) hash.add(body->orientation().column(c));
-  }
-  hash.add(flight->random().state());
-  EXPECT_EQ(count, kBodies);
+  const test::FlightHash hash = test::hashBodyStates(*flight);
+  EXPECT_EQ(hash.bodies, kBodies);
   flight->endFlight();
-  return hash.value();
+  return hash.value;
 }
 
 TEST(DeterminismTest, SameSeedGivesBitIdenticalBodiesAfter300Steps) {
