@@ -15,8 +15,11 @@
 
 #include "base/random.h"
 #include "core/resource_locator.h"
+#include "render/effect_list.h"
+#include "render/render_parameters.h"
 #include "test_bodies.h"
 #include "tests/world/test_asteroid_types.h"
+#include "world/asteroid_drawing.h"
 #include "world/asteroid_type.h"
 #include "world/field_asteroid.h"
 #include "world/world.h"
@@ -157,6 +160,7 @@ TEST_F(AsteroidFieldTest, CellsFillAroundAMovingShipAndEmptyBehindIt) {
   const TestSphereShape hull(2);
   auto* ship = new RigidBody(flight, {-1000, 1000, 0}, &hull, true);
   ship->setVelocity({600, 0, 0});
+  EXPECT_TRUE(asteroidsIn(flown, {ship->position(), 2}).empty()) << "a new body clears its own space";
   const int atStart = flown.asteroidCount();
   EXPECT_TRUE(flown.isActive({-1000, 1000, 0}));
   EXPECT_FALSE(flown.isActive({-500, 1000, 0}));
@@ -318,6 +322,49 @@ TEST_F(DenseFieldTest, TheViewWalkMeetsEveryAsteroidInsideThePyramidOnce) {
     for (const auto& [asteroid, times] : met) EXPECT_LE(times, 1);
   }
 }
+
+struct FadeCase {
+  const char* name;
+  float distance;
+  int opaque, transparent;
+  float alpha;
+};
+
+class FieldAsteroidFadeTest : public AsteroidFieldTest, public ::testing::WithParamInterface<FadeCase> {
+ protected:
+  void SetUp() override {
+    AsteroidFieldTest::SetUp();
+    saved_ = {viewRange, viewFadeStartSquared, viewRangeSquared, viewFadeBandSquared};
+    viewRange = 300;
+    viewFadeStartSquared = 250 * 250;
+    viewRangeSquared = 300 * 300;
+    viewFadeBandSquared = viewRangeSquared - viewFadeStartSquared;
+  }
+  void TearDown() override {
+    std::tie(viewRange, viewFadeStartSquared, viewRangeSquared, viewFadeBandSquared) = saved_;
+    AsteroidFieldTest::TearDown();
+  }
+
+  std::tuple<float, float, float, float> saved_;
+};
+
+// Solid inside the last 50 units of a view range of 300, fading linearly in squared distance over them, then
+// not drawn.
+TEST_P(FieldAsteroidFadeTest, ARockIsDrawnSolidFadingOrNotByItsDistance) {
+  FieldAsteroid rock(*asteroidTypes.front(), {0, 0, -GetParam().distance}, Matrix3(), {});
+  EffectList list;
+  list.setView(View{}, 0.6f);
+  rock.collect(0, list);
+  EXPECT_EQ(static_cast<int>(list.opaque().size()), GetParam().opaque);
+  EXPECT_EQ(static_cast<int>(list.transparent().size()), GetParam().transparent);
+  EXPECT_NEAR(asteroidFade(GetParam().distance * GetParam().distance), GetParam().alpha, 1e-5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FieldAsteroidFadeTest,
+                         ::testing::Values(FadeCase{"Near", 100, 1, 0, 1}, FadeCase{"FadeStart", 250, 0, 1, 1},
+                                           FadeCase{"Fading", std::sqrt(250 * 250 + 0.5f * 27500), 0, 1, 0.5f},
+                                           FadeCase{"Beyond", 300, 0, 0, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AsteroidFieldTest, ARejoiningAsteroidIsFiledOnlyInAnActiveCell) {
   field.activateRegion(cellRegion({0, 0, 0}));
