@@ -14,19 +14,20 @@ namespace {
 
 constexpr int kFinePerCoarse = 4;
 constexpr int kFinePerCell = kFinePerCoarse * kFinePerCoarse * kFinePerCoarse;
-// Cell coordinates are kept to a range where products of them stay in int.
-constexpr float kLatticeLimit = 1000000;
+// Coarse cell coordinates are kept to a range where products of them stay in int; fine ones to the same span.
+constexpr float kCoarseLimit = 1000000;
 
 // Whole cells below x, an exact negative whole number counting one lower, as the field has always counted.
-int cellFloor(float x) {
-  if (!(x > -kLatticeLimit)) x = -kLatticeLimit;
-  if (x > kLatticeLimit) x = kLatticeLimit;
+int cellFloor(float x, float limit) {
+  if (!(x > -limit)) x = -limit;
+  if (x > limit) x = limit;
   const int whole = static_cast<int>(x);
   return x < 0 ? whole - 1 : whole;
 }
 
 std::array<int, 3> cellOf(Vector3 p, float size) {
-  return {cellFloor(p.x / size), cellFloor(p.y / size), cellFloor(p.z / size)};
+  const float limit = kCoarseLimit * (AsteroidField::kCoarseCellSize / size);
+  return {cellFloor(p.x / size, limit), cellFloor(p.y / size, limit), cellFloor(p.z / size, limit)};
 }
 
 Vector3 cornerOf(std::array<int, 3> coarse) {
@@ -78,8 +79,9 @@ struct AxisCells {
 
 AxisCells cellsAlong(float s, float d, float t0, float t1, int count) {
   const float a = s + d * t0, b = s + d * t1;
-  const int low = std::max(cellFloor(std::min(a, b)) - 1, 0);
-  const int high = std::min(cellFloor(std::max(a, b)) + 1, count - 1);
+  const float limit = static_cast<float>(count) + 2;
+  const int low = std::max(cellFloor(std::min(a, b), limit) - 1, 0);
+  const int high = std::min(cellFloor(std::max(a, b), limit) + 1, count - 1);
   if (low > high) return {0, -1, 1};
   return d < 0 ? AxisCells{high, low - 1, -1} : AxisCells{low, high + 1, 1};
 }
