@@ -119,6 +119,12 @@ void AsteroidField::destroy(FieldAsteroid* asteroid) {
   pool_.free(asteroid);
 }
 
+AsteroidField::CellRange AsteroidField::windowCells() const {
+  return {windowOffset_,
+          {windowOffset_[0] + coarseDims_[0] - 1, windowOffset_[1] + coarseDims_[1] - 1,
+           windowOffset_[2] + coarseDims_[2] - 1}};
+}
+
 bool AsteroidField::inWindow(Cell coarse) const {
   for (int a = 0; a < 3; ++a) {
     const int i = coarse[a] - windowOffset_[a];
@@ -193,9 +199,7 @@ void AsteroidField::acquireCells(CellRange range) {
 void AsteroidField::releaseCells(CellRange range) {
   // Cells outside the cube were never counted in.
   if (!clampToCube(range)) return;
-  const CellRange window{windowOffset_,
-                         {windowOffset_[0] + coarseDims_[0] - 1, windowOffset_[1] + coarseDims_[1] - 1,
-                          windowOffset_[2] + coarseDims_[2] - 1}};
+  const CellRange window = windowCells();
   if (!intersect(range, window, range)) return;
   forEachCell(range, [this](Cell cell) {
     int32_t& count = coarseCounts_[static_cast<size_t>(coarseIndex(cell))];
@@ -217,13 +221,9 @@ void AsteroidField::holdInWindow(const CellRange& range) {
 
   // The bounds of the counted cells, for the shift test and for a rebuild.
   Cell countedLow{range.low}, countedHigh{range.high};
-  bool anyCounted = false;
-  const CellRange window{windowOffset_,
-                         {windowOffset_[0] + coarseDims_[0] - 1, windowOffset_[1] + coarseDims_[1] - 1,
-                          windowOffset_[2] + coarseDims_[2] - 1}};
+  const CellRange window = windowCells();
   forEachCell(window, [&](Cell cell) {
     if (coarseCounts_[static_cast<size_t>(coarseIndex(cell))] <= 0) return;
-    anyCounted = true;
     for (int a = 0; a < 3; ++a) {
       countedLow[a] = std::min(countedLow[a], cell[a]);
       countedHigh[a] = std::max(countedHigh[a], cell[a]);
@@ -250,9 +250,7 @@ void AsteroidField::relocateWindow(Cell offset, Cell dims) {
   const size_t coarseCount = static_cast<size_t>(dims[0]) * dims[1] * dims[2];
   spareCounts_.assign(coarseCount, 0);
   spareCells_.assign(coarseCount * kFinePerCell, nullptr);
-  const Cell oldOffset = windowOffset_, oldDims = coarseDims_;
-  const CellRange oldWindow{
-      oldOffset, {oldOffset[0] + oldDims[0] - 1, oldOffset[1] + oldDims[1] - 1, oldOffset[2] + oldDims[2] - 1}};
+  const CellRange oldWindow = windowCells();
   const auto newIndex = [&](Cell coarse) {
     return (coarse[0] - offset[0]) + dims[0] * ((coarse[1] - offset[1]) + dims[1] * (coarse[2] - offset[2]));
   };

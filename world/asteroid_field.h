@@ -109,6 +109,7 @@ class AsteroidField {
   void emptyCell(Cell cell);
   bool overlapsCellAsteroid(Cell cell, const Sphere& sphere) const;
 
+  CellRange windowCells() const;
   bool inWindow(Cell coarse) const;
   int coarseIndex(Cell coarse) const;
   // The fine cell's list head; the fine cell must lie in the window.
