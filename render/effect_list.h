@@ -54,6 +54,8 @@ class EffectList {
   // Not owned; null (the default) draws no batches.
   void setBatchDrawer(ProjectileBatchDrawer* drawer) { batchDrawer_ = drawer; }
 
+  // The eye of the view set for this frame.
+  Vector3 eye() const { return eye_; }
   const std::vector<Drawable*>& opaque() const { return opaque_; }
   const std::vector<TransparentEntry>& transparent() const { return transparent_; }
   const FloatRadixSort& sorter() const { return sorter_; }

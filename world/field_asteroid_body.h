@@ -8,6 +8,10 @@
 namespace karvossa {
 
 class FieldAsteroid;
+struct AsteroidType;
+
+// The mass of a type's asteroid: 1 / its inverse mass, or the largest float for a type too heavy to move.
+void setAsteroidMass(RigidBody& body, const AsteroidType& type);
 
 class FieldAsteroidBody : public RigidBody {
  public:

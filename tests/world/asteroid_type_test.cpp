@@ -11,7 +11,10 @@
 #include "core/resource_locator.h"
 #include "render/model.h"
 #include "render/resource_cache.h"
+#include "tests/support/file_fixtures.h"
+#include "tests/world/test_asteroid_types.h"
 #include "tests/world/test_models.h"
+#include "tools/datakit/content/asteroid_rocks.h"
 #include "world/ellipsoid_shape.h"
 
 namespace karvossa {
@@ -35,16 +38,9 @@ class AsteroidTypeTest : public ::testing::Test {
   }
   // Types of boxes of these half sizes (the box of half size h has the volume 8 h^3) and biases, loaded.
   void addBoxes(const std::vector<std::pair<float, float>>& halvesAndBiases) {
-    std::string text;
-    std::vector<std::string> names;
-    for (const auto& [half, bias] : halvesAndBiases) {
-      names.push_back("Models/box" + std::to_string(names.size()) + ".model");
-      resourceLocator.addMemoryFile("/mem/" + names.back(), test::boxModelFile(Vector3(half), {}));
-      text += "Asteroid = {\nModelFile = \"" + names.back() + "\"\nBias = " + std::to_string(bias) + "\n}\n";
-    }
-    read(text);
-    for (size_t i = 0; i < names.size(); ++i) asteroidTypes[i]->model->load(names[i]);
-    prepareAsteroidTypes();
+    std::vector<test::BoxRock> rocks;
+    for (const auto& [half, bias] : halvesAndBiases) rocks.push_back({half, bias});
+    test::loadBoxAsteroidTypes(rocks);
   }
 };
 
@@ -157,6 +153,28 @@ TEST_F(AsteroidTypeTest, WithTooFewTypesTheSmallestAndWithNoneNothing) {
   addBoxes({{2, 1}, {1, 1}});
   EXPECT_EQ(pickAsteroidType(random, 50), asteroidTypes[0].get());
   EXPECT_EQ(asteroidTypes[0]->shape->volume(), 8);
+}
+
+// The data set's asteroids.cfg: one type per rock model, read without a word, the larger rocks rarer and
+// slower to tumble, and none too large for the field's queries to find.
+TEST_F(AsteroidTypeTest, TheShippedFileGivesEveryRockModelATypeThatPlaysWell) {
+  addSearchRoot(KARVOSSA_GAME_DIR "/Data");
+  const testing::LogCapture log;
+  loadAsteroidTypes();
+  ASSERT_EQ(asteroidTypes.size(), kAsteroidModels.size());
+  for (size_t i = 0; i < kAsteroidModels.size(); ++i)
+    ASSERT_TRUE(asteroidTypes[i]->model->load(kAsteroidModels[i].modelFile)) << i;
+  prepareAsteroidTypes();
+  EXPECT_EQ(log.text(), "");
+  for (size_t i = 1; i < asteroidTypes.size(); ++i) {
+    const AsteroidType& smaller = *asteroidTypes[i - 1];
+    const AsteroidType& larger = *asteroidTypes[i];
+    EXPECT_LT(smaller.shape->volume(), larger.shape->volume()) << i;
+    EXPECT_GT(smaller.bias, larger.bias) << i;
+    EXPECT_GT(smaller.maxSpin, larger.maxSpin) << i;
+  }
+  EXPECT_LE(asteroidTypes.back()->shape->getRadius(), 64);
+  EXPECT_EQ(asteroidTypes.back()->shape->kind(), ShapeKind::Mesh);
 }
 
 }  // namespace
