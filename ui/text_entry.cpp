@@ -23,7 +23,8 @@ void TextEntry::relayout() {
   const int lineHeight = fontLineHeight(getFont());
   rect_.y1 = (rect_.y0 + rect_.y1) / 2 + (lineHeight + 10) / 2;
   rect_.y0 = rect_.y1 - lineHeight - 10;
-  blinkStart_ = menuNow();
+  // Text written before the entry was placed was scrolled for another width.
+  scrollToCaret();
 }
 
 int TextEntry::advanceBefore(int index) const {
