@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "tests/ui/widget_events.h"
 #include "ui/scroll_bar.h"
 #include "ui/text_reveal.h"
@@ -20,6 +22,13 @@ TEST(TextRevealTest, TheRevealTimesFromTheFirstDrawAfterEachRestart) {
   reveal.restart();
   EXPECT_EQ(reveal.elapsedMs(20), 0);
   EXPECT_EQ(reveal.elapsedMs(20.5f), 500);
+}
+
+TEST(TextRevealTest, MillisecondsPastTheIntegerRangeStayAtItsTop) {
+  TextReveal reveal;
+  reveal.elapsedMs(0);
+  EXPECT_EQ(reveal.elapsedMs(3000000), INT_MAX);
+  EXPECT_TRUE(reveal.shown());
 }
 
 TEST(TextRevealTest, AFinishedOrDisabledRevealIsDrawnPlainly) {

@@ -11,6 +11,7 @@
 #include "render/tiled_image.h"
 #include "tests/ui/menu_screen_fixture.h"
 #include "tests/ui/widget_events.h"
+#include "ui/label.h"
 #include "ui/menu_layout.h"
 #include "ui/ui_state.h"
 #include "ui/widget_set.h"
@@ -164,6 +165,23 @@ TEST_F(WidgetsDrawTest, FocusTintsAndDisabledWidgetsAreGrey) {
     for (int x = 390; x < 634; ++x) brightest = std::max(brightest, disabled.brightness(x, y));
   EXPECT_GT(brightest, 100);
   EXPECT_LT(brightest, 140);
+}
+
+TEST_F(WidgetsDrawTest, TheGlowBandRunsWithTheRevealFrontAndThenGoesOut) {
+  Label label("Debt: $499,120,000", 0, true);
+  label.setRect({200, 300, 800, 340});
+  const auto glowAt = [&](float t) {
+    beginScreen();
+    label.drawGlow(t);
+    return endScreen().litExtent(20);
+  };
+  glowAt(5);
+  const Rect early = glowAt(5.08f);
+  const Rect later = glowAt(5.3f);
+  EXPECT_GT(early.x1, early.x0);
+  EXPECT_GT(later.x1, early.x1) << "the band moves along the text";
+  EXPECT_GT(later.x0, early.x0);
+  EXPECT_EQ(glowAt(10000006), Rect{}) << "nothing once the reveal is over";
 }
 
 TEST_F(WidgetsDrawTest, ACheckedBoxShowsItsMark) {
