@@ -1,5 +1,7 @@
 #include "ui/menus.h"
 
+#include "ui/widget.h"
+
 namespace karvossa {
 
 void onMenuKeyDown(const SDL_Event&) {}
@@ -10,7 +12,7 @@ void onMenuMouseButton(const SDL_Event&) {}
 
 bool onBindingCaptureEvent(const SDL_Event&) { return false; }
 
-void drawMenus(float) {}
+void drawMenus(float t) { Widget::updatePulseTint(t); }
 
 void invalidateMenuLayout() {}
 

@@ -6,11 +6,24 @@ namespace karvossa {
 enum class UiState : int {
   InFlight = 0,  // no menu
   ProfileSelect = 1,
+  NewProfile = 2,
   MainMenu = 3,
+  SettingsMenu = 5,
+  VideoSettings = 6,
+  AudioSettings = 7,
+  ControlSettings = 8,
+  DeviceSettings = 9,
+  PadHome = 10,
+  PadInbox = 11,
+  PadMessage = 12,
+  PadArchive = 13,
+  PadMission = 15,
+  PadShip = 16,
   PauseMenu = 17,
   MissionComplete = 18,
   MissionFailed = 19,
   Story = 20,
+  ControlsReference = 23,
 };
 
 UiState getUiState();

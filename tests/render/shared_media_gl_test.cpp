@@ -46,7 +46,7 @@ TEST_F(SharedMediaTest, EverythingOfTheSetLoadsAndIsGivenBackAtRelease) {
     ASSERT_TRUE(*model);
     EXPECT_GT((*model)->vertexCount(), 0u);
   }
-  EXPECT_EQ(titleImage.size(), Vector2i(1024, 256));
+  EXPECT_EQ(titleImage.size(), Vector2i(1024, 64));
   EXPECT_FALSE(ratingStarImage.empty());
   ASSERT_EQ(largeFont.sizes().size(), 1u);
   EXPECT_EQ(largeFont.sizes()[0]->lineHeight(), 27);

@@ -85,10 +85,12 @@ Picture paintCursor() {
   return canvas.premultiplied();
 }
 
-// The game's name in bold capitals with a brushed-metal face, a dark edge and a faint cold glow.
+// The game's name in bold capitals with a brushed-metal face, a dark edge and a faint cold glow. The menus draw
+// it at its own size from 28 pixels down, so it stays inside the 96-pixel top bar.
 Picture paintTitle() {
   constexpr int kWidth = 1024;
-  constexpr int kHeight = 256;
+  constexpr int kHeight = 64;
+  constexpr int kCapHeight = 44;
   constexpr std::string_view kText = "KARVOSSA";
   FT_Library library = nullptr;
   if (FT_Init_FreeType(&library)) throw std::runtime_error("FreeType does not start");
@@ -97,9 +99,9 @@ Picture paintTitle() {
     FT_Done_FreeType(library);
     throw std::runtime_error("cannot read the bold face");
   }
-  FT_Set_Pixel_Sizes(face, 0, 124);
+  FT_Set_Pixel_Sizes(face, 0, 60);
   std::vector<float> mask(static_cast<size_t>(kWidth) * kHeight);
-  constexpr int kTracking = 10;
+  constexpr int kTracking = 6;
   int advance = 0;
   for (char c : kText) {
     FT_Load_Char(face, static_cast<FT_ULong>(c), FT_LOAD_DEFAULT);
@@ -107,7 +109,7 @@ Picture paintTitle() {
   }
   advance -= kTracking;
   int penX = (kWidth - advance) / 2;
-  const int baseline = 172;
+  const int baseline = 53;
   for (char c : kText) {
     FT_Load_Char(face, static_cast<FT_ULong>(c), FT_LOAD_RENDER);
     const FT_GlyphSlot glyph = face->glyph;
@@ -132,11 +134,11 @@ Picture paintTitle() {
   // Glow and edge: the mask spread by a box of growing radius.
   Canvas canvas(kWidth, kHeight);
   std::vector<float> spread(mask.size());
-  constexpr int kGlowRadius = 9;
+  constexpr int kGlowRadius = 6;
   for (int y = 0; y < kHeight; ++y) {
     for (int x = 0; x < kWidth; ++x) {
       float sum = 0;
-      for (int d = -kGlowRadius; d <= kGlowRadius; d += 3) sum += maskAt(x + d, y) + maskAt(x, y + d);
+      for (int d = -kGlowRadius; d <= kGlowRadius; d += 2) sum += maskAt(x + d, y) + maskAt(x, y + d);
       spread[static_cast<size_t>(y) * kWidth + x] = sum / 14;
     }
   }
@@ -145,12 +147,12 @@ Picture paintTitle() {
       const float glow = std::min(1.0f, spread[static_cast<size_t>(y) * kWidth + x]);
       canvas.paint(x, y, {0.35f, 0.55f, 0.9f}, glow * 0.35f);
       float edge = 0;
-      for (int dy = -2; dy <= 2; ++dy)
-        for (int dx = -2; dx <= 2; ++dx) edge = std::max(edge, maskAt(x + dx, y + dy));
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) edge = std::max(edge, maskAt(x + dx, y + dy));
       canvas.paint(x, y, {0.04f, 0.05f, 0.07f}, edge);
-      const float height = static_cast<float>(y - (baseline - 92)) / 92.0f;
+      const float height = static_cast<float>(y - (baseline - kCapHeight)) / kCapHeight;
       const float brushed =
-          0.015f * std::sin(static_cast<float>(y) * 1.7f) + 0.02f * std::sin(static_cast<float>(x) * 0.21f);
+          0.015f * std::sin(static_cast<float>(y) * 3.4f) + 0.02f * std::sin(static_cast<float>(x) * 0.21f);
       const float metal = std::clamp(0.95f - 0.45f * height + brushed, 0.3f, 1.0f);
       // A bright band across the middle of the letters, as on polished steel.
       const float band = 0.25f * std::exp(-std::pow((height - 0.45f) / 0.08f, 2.0f));
