@@ -18,11 +18,17 @@ class LiveShipServices : public ShipServices {
     return karvossa::createWeapon(ship, mount);
   }
   bool isPlayerShip(const Ship& ship) const override { return battle.playerShip.object() == &ship; }
+  Ship* playerShip() const override { return battle.playerShip.objectAs<Ship>(); }
   RigidBody* carrier() const override { return battle.carrier.objectAs<RigidBody>(); }
   bool blackoutOnLoss() const override { return battle.outcome != BattleOutcome::NoPlayer; }
   void raiseEarliestVictoryTime(float time) override {
     battle.earliestVictoryTime = std::max(battle.earliestVictoryTime, time);
   }
+  float bestSquadScore() const override { return battle.bestSquadScore; }
+  void setCarrier(Ship* ship) override { battle.carrier.reset(ship); }
+  void onLaunchPathDone(Ship& ship) override { battle.onLaunchPathDone(ship.controller()); }
+  const WorldObject* hudTarget() const override { return hud.currentTarget(); }
+  void setAutopilotEnd(float time) override { hud.setAutopilotEnd(time); }
   void showNotice(const char* text) override { hud.showNotice(text); }
   void setBlackoutTime(float time) override { hud.setBlackoutTime(time); }
   void warnEnginesPowering(RigidBody* body, float until) override { hud.warnEnginesPowering(body, until); }
