@@ -68,10 +68,7 @@ void buildAsteroidShape(AsteroidType& type) {
 
 void loadAsteroidTypes() {
   clearAsteroidTypes();
-  ResourceStreamBuf buffer;
-  buffer.open("asteroids.cfg");
-  std::istream input(&buffer);
-  readAsteroidTypes(input);
+  readResourceStream("asteroids.cfg", [](std::istream& input) { readAsteroidTypes(input); });
 }
 
 void readAsteroidTypes(std::istream& input) {

@@ -141,10 +141,7 @@ void Race::unloadMedia() {
 
 void loadRaces() {
   raceUseCounts.fill(0);
-  ResourceStreamBuf buffer;
-  buffer.open("races.cfg");
-  std::istream input(&buffer);
-  readRaces(input, races);
+  readResourceStream("races.cfg", [](std::istream& input) { readRaces(input, races); });
 }
 
 void readRaces(std::istream& input, std::array<Race, kRaceCount>& records) {

@@ -221,10 +221,7 @@ void loadShipTypes() {
     type.race = row.race;
     type.flags = row.flags;
   }
-  ResourceStreamBuf buffer;
-  buffer.open("ships.cfg");
-  std::istream input(&buffer);
-  readShipTypes(input);
+  readResourceStream("ships.cfg", [](std::istream& input) { readShipTypes(input); });
 }
 
 void readShipTypes(std::istream& input) {
