@@ -4,6 +4,7 @@
 #include "campaign/mission_offers.h"
 #include "campaign/player_file.h"
 #include "campaign/profile.h"
+#include "campaign/squad_rating.h"
 #include "tests/campaign/campaign_scratch.h"
 
 namespace karvossa {
@@ -16,16 +17,32 @@ using testing::readBytes;
 
 enum class Outcome { CleanWin, DirtyWin, Loss };
 
-// The battle-end flow's use of the profile: the player's record, the result, the next turn (not after the Final
-// battle).
+// The battle-end flow's use of the profile: every pilot's record, the result, the next turn (not after the Final
+// battle), then the squad's places. Mate i scores 10 * i; the player scores 45 and loses his ship on a loss.
 void flySelectedOffer(Profile& profile, Outcome outcome) {
   const BattleOffer offer = profile.offers.at(static_cast<std::size_t>(profile.selectedOffer));
+  const bool won = outcome != Outcome::Loss;
   PilotStats stats;
-  stats.enemyDamage = 100;
+  stats.enemyDamage = 45;
   profile.ownRecord.addStats(stats);
   ++profile.ownRecord.battles;
-  profile.applyBattleResult(offer, outcome != Outcome::Loss, outcome == Outcome::DirtyWin);
+  if (!won) ++profile.ownRecord.timesDowned;
+  std::vector<float> mateScores;
+  for (int pilot = 0; pilot < 10 * static_cast<int>(offer.squads.size()) - 1; ++pilot) {
+    PilotRecord* record = friendlyPilotRecord(profile, offer, pilot);
+    ASSERT_NE(record, nullptr);
+    stats.enemyDamage = 10.0f * static_cast<float>(pilot);
+    record->addStats(stats);
+    ++record->battles;
+    if (pilot < 9) mateScores.push_back(stats.enemyDamage);
+  }
+  profile.applyBattleResult(offer, won, outcome == Outcome::DirtyWin);
   if (offer.kind != BattleKind::Final) profile.advanceTurn();
+  if (won) {
+    rateSquadAfterWin(profile, 45, mateScores);
+  } else {
+    rateSquadAfterLoss(profile);
+  }
 }
 
 class CampaignTurnsTest : public ::testing::Test {
@@ -110,6 +127,9 @@ TEST_F(CampaignTurnsTest, TwelveWeeksThroughTheStages) {
   EXPECT_EQ(profile->completedBattles, (std::set<std::int32_t>{0, 1}));
   EXPECT_EQ(profile->ownRecord.battles, plan.size());
   EXPECT_TRUE(profile->flags & CampaignWon);
+  EXPECT_EQ(profile->ownRecord.timesDowned, 2u);
+  EXPECT_EQ(profile->ownRecord.rank, 9);  // the last battle was lost
+  EXPECT_EQ(profile->squadPilots[8].record.battles, plan.size());
 
   Profile reloaded;
   ASSERT_TRUE(reloaded.load(profile->folder));
@@ -146,6 +166,38 @@ TEST_F(CampaignTurnsTest, EachBriefingPlaysOncePerStage) {
   profile->completedBattles = {0, 1};
   EXPECT_EQ(profile->nextBriefingStage(), 2);
   EXPECT_EQ(profile->nextBriefingStage(), -1);
+}
+
+TEST_F(CampaignTurnsTest, TheSecondBattleKeepsItsFieldThroughASave) {
+  auto profile = createdProfile();
+  profile->completedBattles = {0};
+  profile->advanceTurn();
+  Profile loaded;
+  ASSERT_TRUE(loaded.load(profile->folder));
+  ASSERT_EQ(loaded.offers.size(), 3u);
+  EXPECT_EQ(loaded.offers[1].battleId, 1);
+  EXPECT_EQ(loaded.offers[1].asteroidAmount, 100);
+  EXPECT_EQ(loaded.offers[1].fieldSize, 700);
+  EXPECT_EQ(loaded.offers, profile->offers);
+}
+
+TEST_F(CampaignTurnsTest, TheSquadIsRatedByScoreWithTiesToTheHigherRecord) {
+  auto profile = createdProfile();
+  const std::vector<float> mates = {5, 30, 30, 0, 0, 10, 45, 1, 2};
+  rateSquadAfterWin(*profile, 30, mates);
+  const std::vector<int> ranks = {5, 2, 1, 9, 8, 4, 0, 7, 6};
+  for (std::size_t mate = 0; mate < ranks.size(); ++mate) {
+    EXPECT_EQ(profile->squadPilots[mate].record.rank, ranks[mate]) << mate;
+  }
+  EXPECT_EQ(profile->ownRecord.rank, 3);  // behind both mates who also scored 30
+  EXPECT_EQ(profile->ownRecord.lastScore, 30);
+
+  rateSquadAfterLoss(*profile);
+  EXPECT_EQ(profile->ownRecord.rank, 9);
+  const std::vector<int> shifted = {4, 2, 1, 8, 7, 3, 0, 6, 5};
+  for (std::size_t mate = 0; mate < shifted.size(); ++mate) {
+    EXPECT_EQ(profile->squadPilots[mate].record.rank, shifted[mate]) << mate;
+  }
 }
 
 TEST(CampaignLevel, FollowsTheMoneyPaidOff) {

@@ -103,7 +103,10 @@ TEST_F(ProfileTest, SaveLoadSaveGivesTheSameBytesAndTheSameDraws) {
   const std::string saved = readBytes(profile->folder + "player.dat");
 
   Profile loaded;
-  ASSERT_TRUE(loaded.load(profile->folder));
+  std::string backslashed = profile->folder;
+  backslashed.back() = '\\';
+  ASSERT_TRUE(loaded.load(backslashed));
+  EXPECT_EQ(loaded.folder, profile->folder);
   EXPECT_EQ(loaded.name, profile->name);
   EXPECT_EQ(loaded.selectedOffer, profile->selectedOffer);
   EXPECT_EQ(loaded.ownRecord.rank, 3);
