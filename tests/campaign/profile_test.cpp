@@ -49,11 +49,17 @@ TEST_F(ProfileTest, CreationStartsTheSentenceInAFolderOfItsOwn) {
   EXPECT_EQ(readProfileName(profile->folder), "Test");
 }
 
-TEST_F(ProfileTest, ASecondProfileFromTheSameDrawsTakesAnotherFolder) {
+TEST_F(ProfileTest, EachNewProfileTakesAFolderOfItsOwnAndStartsAfresh) {
   const auto first = createdProfile("First", 99);
-  const auto second = createdProfile("Second", 99);
+  auto second = createdProfile("Second", 99);
   EXPECT_NE(first->folder, second->folder);
   EXPECT_EQ(readProfileName(first->folder), "First");
+
+  second->advanceTurn();
+  ASSERT_FALSE(second->offers.empty());
+  ASSERT_TRUE(second->create("Third", 5));
+  EXPECT_TRUE(second->offers.empty());  // none of the earlier profile's offers
+  EXPECT_EQ(second->turn, 1);
 }
 
 TEST_F(ProfileTest, PrisonerNumbersHaveOneShape) {
