@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -44,16 +45,7 @@ std::string withFinalSeparator(std::string_view folder) {
   return path;
 }
 
-PilotRecord clearedRecord() { return PilotRecord{}; }
-
 }  // namespace
-
-Profile::Profile() {
-  debt = 0;
-  turn = 0;
-  chosenShipClass = 0;
-  selectedOffer = 0;
-}
 
 void Profile::forgetActive() {
   name.clear();
@@ -86,7 +78,7 @@ void Profile::startNew(const std::string& playerName) {
   chosenShipClass = -1;
   selectedOffer = -1;
   flags = 0;
-  ownRecord = clearedRecord();
+  ownRecord = PilotRecord{};
   completedBattles.clear();
   offers.clear();  // a new profile starts without the previous one's offers
 
@@ -102,7 +94,7 @@ void Profile::startNew(const std::string& playerName) {
     do {
       pilot.number = random.next() % kPrisonerNumberRange;
     } while (!used.insert(pilot.number).second);
-    pilot.record = clearedRecord();
+    pilot.record = PilotRecord{};
   }
 }
 

@@ -23,8 +23,6 @@ class Profile : public ProfileData {
   // "Players/" + prisoner number + "/" for a created profile; the folder given to load, ending in '/'.
   std::string folder;
 
-  Profile();
-
   bool isLoaded() const { return !name.empty(); }
   Controls& controls() { return controls_; }
 

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 #include <limits>
 
 #include "campaign/campaign_level.h"
