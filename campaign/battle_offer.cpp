@@ -57,7 +57,9 @@ void BattleOffer::write(MemoryWriter& out) const {
   out.writeUint8(static_cast<std::uint8_t>(kind));
   out.writeInt32(battleId);
   if (kind == BattleKind::Asteroids) {
-    out.writeInt32(static_cast<std::int32_t>(asteroidAmount));
+    // Truncated toward zero; an amount beyond the 32-bit range (or not a number) cannot be kept as one.
+    const bool storable = asteroidAmount > -2147483648.0f && asteroidAmount < 2147483648.0f;
+    out.writeInt32(storable ? static_cast<std::int32_t>(asteroidAmount) : 0);
     out.writeFloat(fieldSize);
   }
 }
@@ -76,7 +78,7 @@ bool BattleOffer::read(BinaryReader& in) {
   if (kind == BattleKind::Asteroids) {
     asteroidAmount = static_cast<float>(in.readUint32());
     fieldSize = in.readFloat();
-    if (!std::isfinite(fieldSize)) return false;
+    if (asteroidAmount > kMaxAsteroidAmount || !(fieldSize >= 0 && fieldSize <= kMaxFieldSize)) return false;
   }
   return squadsAreFlyable(squads) && classesExist(enemyClasses) && classesExist(reinforcementClasses) &&
          std::isfinite(difficulty) && difficulty > 0 && std::isfinite(reinforcementThreshold);

@@ -19,6 +19,10 @@ enum class BattleKind : std::int32_t {
 
 struct BattleOffer {
   static constexpr int kMaxSquads = 10;
+  // Limits of a stored asteroid field: four times a dense field's asteroids per cell, and a radius of a few
+  // battle areas, so that a damaged file cannot ask the World for an endless field.
+  static constexpr float kMaxAsteroidAmount = 1000;
+  static constexpr float kMaxFieldSize = 3000;
 
   std::uint32_t seed = 0;
   std::vector<std::int32_t> squads;  // the player's squad 0 first, then distinct squads 1 to 9
@@ -38,7 +42,7 @@ struct BattleOffer {
   void write(MemoryWriter& out) const;
   // Resets, then reads the player.dat form. False when the bytes run out or a value could not be flown: lists
   // longer than the bytes left, squads that break the rule above, unknown ship classes, a difficulty that is
-  // not a positive number, a kind other than 0, 3 or 5.
+  // not a positive number, a kind other than 0, 3 or 5, a field beyond the limits above.
   bool read(BinaryReader& in);
 
   bool operator==(const BattleOffer&) const = default;

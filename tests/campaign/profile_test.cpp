@@ -216,6 +216,21 @@ TEST_F(ProfileTest, ValuesThatCouldNotBeFlownOrCountedMakeTheFileInvalid) {
   writeBytes(scratch_.at("Players/Good/player.dat"), whole);
   Profile loaded;
   EXPECT_TRUE(loaded.load("Players/Good"));
+
+  profile->offers[0].kind = BattleKind::Asteroids;
+  profile->offers[0].asteroidAmount = 100;
+  ASSERT_TRUE(profile->save());
+  const std::string withField = readBytes(profile->folder + "player.dat");
+  const std::size_t amount = squadCount + 37;
+  for (const Damage& damage :
+       std::vector<Damage>{{"four billion asteroids", amount, bigCount},
+                           {"field radius NaN", amount + 4, std::string("\x00\x00\xc0\x7f", 4)},
+                           {"field radius 1e9", amount + 4, std::string("\x28\x6b\x6e\x4e", 4)}}) {
+    std::string damaged = withField;
+    damaged.replace(damage.offset, damage.bytes.size(), damage.bytes);
+    writeBytes(scratch_.at("Players/Bad/player.dat"), damaged);
+    EXPECT_FALSE(loaded.load("Players/Bad")) << damage.what;
+  }
 }
 
 TEST_F(ProfileTest, AMissingPlayerFileKeepsTheProfileAndLoadsTheControls) {

@@ -26,6 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const BattleOffer& offer = profile->offers[i];
     check(offer.squads.size() <= BattleOffer::kMaxSquads && offer.difficulty > 0, "offers can be flown");
     check(offer.squads.empty() || offer.squads.front() == 0, "the player's squad comes first");
+    check(offer.asteroidAmount <= BattleOffer::kMaxAsteroidAmount && offer.fieldSize <= BattleOffer::kMaxFieldSize,
+          "an asteroid field has an end");
     profile->briefingText(static_cast<int>(i));
   }
   for (int i = 0; i < static_cast<int>(profile->inbox.size()); ++i) {
