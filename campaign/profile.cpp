@@ -2,20 +2,166 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
 #include "base/global_order.h"
+#include "campaign/email_templates.h"
+#include "campaign/file_replacement.h"
+#include "campaign/player_file.h"
+#include "core/directory_iterator.h"
+#include "core/file_paths.h"
+#include "core/log.h"
 
 namespace karvossa {
 
 [[gnu::init_priority(global_order::kCampaign)]] Profile profile;
 
-std::string Profile::folder() const { return "Players/" + name + "/"; }
+namespace {
 
-void Profile::save() {
-  mkdir("Players", 0755);
-  mkdir(folder().c_str(), 0755);
-  controls_.saveForProfile(folder());
+constexpr const char* kPlayersFolder = "Players/";
+constexpr const char* kPlayerFileName = "player.dat";
+constexpr std::uint32_t kPrisonerNumberRange = 260000000;
+
+bool readPlainFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
 }
 
-void Profile::advanceTurn() { save(); }
+// The folder without its final separator, so that lstat sees what the name itself is.
+std::string withoutFinalSeparator(std::string_view folder) {
+  std::string path = toSlashes(folder);
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path;
+}
+
+std::string withFinalSeparator(std::string_view folder) {
+  std::string path = toSlashes(folder);
+  if (path.empty() || path.back() != '/') path += '/';
+  return path;
+}
+
+}  // namespace
+
+void Profile::forgetActive() {
+  name.clear();
+  inbox.clear();
+  lastSent.clear();
+  schedule.clear();
+  controls_.clearBindings();
+}
+
+bool Profile::create(const std::string& playerName) {
+  Random clockSeeded;
+  clockSeeded.seedFromTime();
+  return create(playerName, clockSeeded.state());
+}
+
+bool Profile::create(const std::string& playerName, std::uint32_t randomState) {
+  forgetActive();
+  random.setState(randomState);
+  startNew(playerName);
+  controls_.loadDefaults();
+  loadEmailTemplates();
+  scheduleEmails();
+  return save();
+}
+
+void Profile::startNew(const std::string& playerName) {
+  name = playerName;
+  debt = kStartingDebt;
+  turn = 1;
+  chosenShipClass = -1;
+  selectedOffer = -1;
+  flags = 0;
+  ownRecord = PilotRecord{};
+  completedBattles.clear();
+  offers.clear();  // a new profile starts without the previous one's offers
+
+  std::uint32_t number = 0;
+  do {
+    number = random.next() % kPrisonerNumberRange;
+    prisonerNumber = formatPrisonerNumber(number);
+    folder = kPlayersFolder + prisonerNumber + "/";
+  } while (pathKind(withoutFinalSeparator(folder)) != NoEntry);
+
+  std::set<std::uint32_t> used = {number};
+  for (SquadPilotRecord& pilot : squadPilots) {
+    do {
+      pilot.number = random.next() % kPrisonerNumberRange;
+    } while (!used.insert(pilot.number).second);
+    pilot.record = PilotRecord{};
+  }
+}
+
+bool Profile::load(const std::string& profileFolder) {
+  log.info() << "Loading player \"" << profileFolder << "\"\n";
+  loadEmailTemplates();
+  const std::string loadFolder = withFinalSeparator(profileFolder);
+  std::vector<std::uint8_t> bytes;
+  if (!readPlainFile(loadFolder + kPlayerFileName, bytes)) {
+    controls_.loadForProfile(loadFolder);
+    return false;
+  }
+  if (!decodePlayerFile(bytes, *this)) {
+    log.error() << "Player file is wrong version or invalid." << std::endl;
+    forgetActive();
+    return false;
+  }
+  folder = loadFolder;
+  controls_.loadForProfile(folder);
+  return true;
+}
+
+bool Profile::save() {
+  if (!isLoaded()) return false;
+  createDirectory(withoutFinalSeparator(folder), true);
+  const std::string path = folder + kPlayerFileName;
+  const bool written = replaceFile(path, encodePlayerFile(*this));
+  if (!written) log.error() << "Could not write player file \"" << path << "\"" << std::endl;
+  controls_.saveForProfile(folder);
+  return written;
+}
+
+void Profile::close() { forgetActive(); }
+
+void Profile::saveControls() { controls_.saveForProfile(folder); }
+
+void Profile::loadControls() { controls_.loadForProfile(folder); }
+
+bool Profile::markIntroStoryShown() {
+  const bool wasShown = introStoryShown();
+  flags |= IntroStoryShown;
+  return !wasShown;
+}
+
+std::string readProfileName(std::string_view profileFolder) {
+  std::vector<std::uint8_t> bytes;
+  if (!readPlainFile(joinPath(profileFolder, kPlayerFileName), bytes)) return "";
+  return decodeProfileName(bytes);
+}
+
+std::string formatPrisonerNumber(std::uint32_t value) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%02u%c%u-%04u-%u%c", value % 100, static_cast<int>('A' + (value / 100) % 26),
+                (value / 2600) % 10, (value / 26000) % 10000, (value / 7919) % 10,
+                static_cast<int>('A' + (value / 79190) % 26));
+  return text;
+}
+
+bool deleteProfileFolder(std::string_view profileFolder) {
+  const std::string path = withoutFinalSeparator(profileFolder);
+  const std::string_view players = kPlayersFolder;
+  if (path.size() <= players.size() || path.compare(0, players.size(), players) != 0) return false;
+  const std::string child = path.substr(players.size());
+  if (child == "." || child == ".." || child.find('/') != std::string::npos) return false;
+  struct stat info {};
+  if (lstat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return false;
+  return removeDirectory(path, FileEntry);
+}
 
 }  // namespace karvossa

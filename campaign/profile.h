@@ -1,45 +1,94 @@
-// The prisoner profile of the running game: the player's own pilot record, the records of the 99 other
-// prisoners (index squad * 10 + slot - 1; 0 to 8 are the player's squad mates) and the player's control
-// bindings, which the profile owns for its whole life. A loaded profile has a non-empty name.
+// The prisoner profile of the running game (the global `profile`): the ProfileData that player.dat keeps, the
+// folder it lives in under Players/, and the player's control bindings, which the profile owns for its whole life.
+// A loaded profile has a non-empty name.
+//
+// create, load and save report failure by their results (and a log line); a failed load changes nothing but the
+// controls. The campaign operations (turns, offers, results, briefings) are in campaign_turns.cpp, the mail
+// operations in profile_mail.cpp.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
+#include "campaign/profile_data.h"
 #include "core/controls.h"
 
 namespace karvossa {
 
-struct PilotRecord {
-  uint32_t battles = 0;
-  uint32_t timesDowned = 0;
-  int rank = 0;  // 0 best to 9 worst among the ten of the last battle
-  float lastScore = 0;
-};
-
-class Profile {
+class Profile : public ProfileData {
  public:
-  static constexpr int kOtherPilots = 99;
+  static constexpr std::int32_t kStartingDebt = 500000000;
 
-  std::string name;
-  PilotRecord ownRecord;
-  std::array<PilotRecord, kOtherPilots> squadPilots{};
+  // "Players/" + prisoner number + "/" for a created profile; the folder given to load, ending in '/'.
+  std::string folder;
 
   bool isLoaded() const { return !name.empty(); }
   Controls& controls() { return controls_; }
 
-  // The folder of the profile under Players/, ending in a separator.
-  std::string folder() const;
-  // Creates the folder and writes the profile's files, then its controls.
-  void save();
-  // The next campaign turn; saves the profile.
+  // Makes and saves a new profile with its generator seeded from the clock.
+  bool create(const std::string& playerName);
+  // The same with the generator in the given state instead (reproducible profiles).
+  bool create(const std::string& playerName, std::uint32_t randomState);
+  // Makes the profile of the folder active. False (with "Player file is wrong version or invalid." when the file
+  // is there but unusable) leaves every field as it was; the controls are loaded either way.
+  bool load(const std::string& profileFolder);
+  // Writes player.dat (replacing the old file whole) and controls.dat. False, with an error line, when
+  // player.dat could not be written; nothing is written while no profile is active.
+  bool save();
+  // Forgets the active profile without writing anything.
+  void close();
+  void saveControls();
+  void loadControls();
+
+  std::int32_t shipClass() const { return chosenShipClass; }
+  void selectOffer(std::int32_t index) { selectedOffer = index; }
+  bool introStoryShown() const { return (flags & IntroStoryShown) != 0; }
+  // Sets the flag; true when it was not set before.
+  bool markIntroStoryShown();
+
+  // The campaign: two turns a week, offers on the even (mission) turns.
+  std::int32_t week() const { return turn / 2 + 1; }
+  bool isMissionTurn() const { return turn % 2 == 0; }
+  // The next turn: its mail, its offers (on a mission turn); then saves.
   void advanceTurn();
+  // A won battle may complete its campaign battle and takes its reward off the debt (not for the Final one).
+  void applyBattleResult(const BattleOffer& offer, bool won, bool enemiesLeft);
+  // The briefing stage of the battle about to be flown, once per stage; -1 when already shown.
+  int nextBriefingStage();
+  // The mission screen's text for offers[index] (a valid index, known ship classes).
+  std::string briefingText(int index) const;
+
+  // The mail: scheduled per turn, delivered into the inbox for one turn.
+  void scheduleEmails();
+  int unreadCount() const;
+  void messageHeader(int index, std::string& subject, std::string& sender, bool& read) const;
+  // The expanded body; marks the message read.
+  std::string openMessage(int index);
+  int replyCount(int index) const;
+  std::string replyText(int index, int choice) const;
+  // Answers the message: its follow-up next turn, the reply's amount onto the debt. An index or choice out of
+  // range is ignored.
+  void chooseReply(int index, int choice);
+  // The text with its {player}, {debt}, {$...} and {!$...} tokens replaced; the last amount token sets *amount.
+  std::string expandEmailText(std::string_view text, std::int64_t* amount = nullptr) const;
 
  private:
+  void startNew(const std::string& playerName);
+  void forgetActive();
+  void deliverCampaignEnding();
+
   Controls controls_;
 };
 
 extern Profile profile;
+
+// The name in the folder's player.dat, "" when it does not open or is not a version-5 file.
+std::string readProfileName(std::string_view profileFolder);
+// Two digits, a letter, a digit, "-", four digits, "-", a digit, a letter: 0 gives "00A0-0000-0A".
+std::string formatPrisonerNumber(std::uint32_t value);
+// Deletes a profile folder: only a real folder directly below Players/, never through a symbolic link; its plain
+// files, then the folder. True when the folder is gone.
+bool deleteProfileFolder(std::string_view profileFolder);
 
 }  // namespace karvossa

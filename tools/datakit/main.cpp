@@ -7,6 +7,7 @@
 #include "tools/datakit/content/asteroid_rocks.h"
 #include "tools/datakit/content/authored_files.h"
 #include "tools/datakit/content/backdrop_pictures.h"
+#include "tools/datakit/content/campaign_texts.h"
 #include "tools/datakit/content/data_set.h"
 #include "tools/datakit/content/default_controls.h"
 #include "tools/datakit/content/duzevadod_ships.h"
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
   try {
     karvossa::DataSet dataSet(argv[1]);
     karvossa::addAuthoredFiles(dataSet, argv[2]);
+    karvossa::addCampaignTexts(dataSet, argv[2]);
     karvossa::addEarthShips(dataSet);
     karvossa::addEarthShipData(dataSet);
     karvossa::addRaceParticles(dataSet);

@@ -1,0 +1,122 @@
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <map>
+
+#include "base/money_text.h"
+#include "campaign/campaign_ending.h"
+#include "campaign/email_templates.h"
+#include "campaign/mission_offers.h"
+#include "campaign/profile.h"
+#include "world/race.h"
+#include "world/ship_type.h"
+
+namespace karvossa {
+
+namespace {
+
+enum BriefingGroup : int { Fighters, SmallCruisers, MediumStarships, LargeBattleships, UniqueDestroyer };
+
+const ShipTypeRow* tableRow(std::int32_t id) {
+  for (const ShipTypeRow& row : shipTypeTable) {
+    if (row.id == id) return &row;
+  }
+  return nullptr;
+}
+
+BriefingGroup groupOf(std::uint32_t flags) {
+  if (flags & ShipFighter) return Fighters;
+  if (flags & ShipSmallCruiser) return SmallCruisers;
+  if (flags & ShipMediumStarship) return MediumStarships;
+  if (flags & ShipUniqueDestroyer) return UniqueDestroyer;
+  return LargeBattleships;
+}
+
+struct ShipNames {
+  std::string race;
+  std::string ship;
+  std::string section;
+};
+
+ShipNames namesOf(std::int32_t id) {
+  ShipNames names;
+  const ShipTypeRow* row = tableRow(id);
+  if (row == nullptr) return names;
+  names.section = row->name;
+  if (row->race >= 0 && row->race < kRaceCount) names.race = races[static_cast<std::size_t>(row->race)].name;
+  if (const ShipType* type = shipType(id)) names.ship = type->displayName;
+  return names;
+}
+
+constexpr std::array<ProfileFlags, 3> kBriefingFlags = {BriefingStage0Shown, BriefingStage1Shown, BriefingStage2Shown};
+
+}  // namespace
+
+void Profile::advanceTurn() {
+  ++turn;
+  scheduleEmails();
+  selectedOffer = -1;
+  offers.clear();
+  if (isMissionTurn()) makeMissionOffers(*this);
+  save();
+}
+
+void Profile::applyBattleResult(const BattleOffer& offer, bool won, bool enemiesLeft) {
+  if (!won) return;
+  if (!enemiesLeft && offer.battleId != -1) completedBattles.insert(offer.battleId);
+  if (offer.kind != BattleKind::Final) {
+    const std::int64_t lowered = static_cast<std::int64_t>(debt) - offer.reward;
+    debt = static_cast<std::int32_t>(std::clamp<std::int64_t>(lowered, INT32_MIN, INT32_MAX));
+    return;
+  }
+  if ((flags & CampaignWon) == 0) deliverCampaignEnding();
+  flags |= CampaignWon;
+}
+
+void Profile::deliverCampaignEnding() {
+  const auto found = emailTemplates.find(kCampaignEndingMailId);
+  if (found == emailTemplates.end()) return;
+  InboxEntry letter{kCampaignEndingMailId, false, {}};
+  for (std::uint32_t i = 0; i < found->second.replies.size(); ++i) letter.offeredReplies.push_back(i);
+  inbox.push_back(std::move(letter));
+}
+
+int Profile::nextBriefingStage() {
+  const int stage = campaignStage(*this);
+  const ProfileFlags flag = kBriefingFlags[static_cast<std::size_t>(stage)];
+  if (flags & flag) return -1;
+  flags |= flag;
+  return stage;
+}
+
+std::string Profile::briefingText(int index) const {
+  const BattleOffer& offer = offers.at(static_cast<std::size_t>(index));
+  std::array<std::map<std::int32_t, int>, 5> groups;
+  for (std::int32_t id : offer.enemyClasses) {
+    const ShipTypeRow* row = tableRow(id);
+    ++groups[groupOf(row ? row->flags : 0)][id];
+  }
+  const std::string rewardLine = "Reward for each surviving pilot: " + formatMoney(offer.reward);
+  if (!groups[UniqueDestroyer].empty()) {
+    const ShipNames names = namesOf(offer.enemyClasses.front());
+    return names.race + " \"" + names.ship + "\"\n\n" + rewardLine +
+           "\n\nPilots will continue to launch against this unique destroyer until it is defeated.";
+  }
+  std::string text = rewardLine + "\nSquads launching: " + std::to_string(offer.squads.size()) + "\n";
+  constexpr std::array<const char*, 4> kHeadings = {"Fighters", "Small cruisers", "Medium starships",
+                                                    "Large battleships"};
+  for (int group = Fighters; group <= LargeBattleships; ++group) {
+    if (groups[static_cast<std::size_t>(group)].empty()) continue;
+    text += std::string("\n") + kHeadings[static_cast<std::size_t>(group)] + ":";
+    for (const auto& [id, count] : groups[static_cast<std::size_t>(group)]) {
+      const ShipNames names = namesOf(id);
+      text += "\n    ";
+      if (!names.race.empty()) text += names.race + " ";
+      text += names.ship.empty() ? names.section : "\"" + names.ship + "\"";
+      if (count > 1) text += " x" + std::to_string(count);
+    }
+  }
+  return text;
+}
+
+}  // namespace karvossa

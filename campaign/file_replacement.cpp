@@ -1,0 +1,55 @@
+#include "campaign/file_replacement.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+namespace karvossa {
+
+void (*replacementStepHook)(ReplacementStep step) = nullptr;
+
+namespace {
+
+void reach(ReplacementStep step) {
+  if (replacementStepHook != nullptr) replacementStepHook(step);
+}
+
+bool writeAll(int fd, const std::uint8_t* bytes, std::size_t count) {
+  while (count > 0) {
+    const ssize_t written = ::write(fd, bytes, count);
+    if (written <= 0) return false;
+    bytes += written;
+    count -= static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
+bool writeTemporary(const std::string& temporary, std::span<const std::uint8_t> bytes) {
+  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  reach(ReplacementStep::TemporaryOpened);
+  const std::size_t half = bytes.size() / 2;
+  bool written = writeAll(fd, bytes.data(), half);
+  if (written) reach(ReplacementStep::HalfWritten);
+  written = written && writeAll(fd, bytes.data() + half, bytes.size() - half) && ::fsync(fd) == 0;
+  return ::close(fd) == 0 && written;
+}
+
+}  // namespace
+
+bool replaceFile(const std::string& path, std::span<const std::uint8_t> bytes) {
+  const std::string temporary = path + ".tmp";
+  if (!writeTemporary(temporary, bytes)) {
+    std::remove(temporary.c_str());
+    return false;
+  }
+  reach(ReplacementStep::Written);
+  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+    std::remove(temporary.c_str());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace karvossa
