@@ -1,14 +1,13 @@
-// The two text helpers the menus and the campaign share.
+// Text helpers of the menus; money amounts are formatted as the campaign formats them.
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "base/money_text.h"
+
 namespace karvossa {
 
-// "$1,234,567", "-$5": digits grouped by three from the right, the sign before the dollar.
-std::string formatMoney(int32_t amount);
 // The first n characters and "..." when the text is longer than n + slack; else the text unchanged.
 std::string truncateText(std::string_view text, size_t n, size_t slack);
 

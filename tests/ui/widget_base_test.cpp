@@ -70,14 +70,6 @@ TEST(WidgetBaseTest, ClickSoundsWithoutLoadedSoundsDoNothing) {
   Widget::playPadSound();
 }
 
-TEST(TextFormatTest, MoneyIsGroupedByThousandsWithTheSignBeforeTheDollar) {
-  const std::pair<int32_t, const char*> cases[] = {
-      {0, "$0"},   {950, "$950"},   {1234, "$1,234"},   {100000, "$100,000"},           {1234567, "$1,234,567"},
-      {-5, "-$5"}, {-100, "-$100"}, {-1234, "-$1,234"}, {INT32_MIN, "-$2,147,483,648"},
-  };
-  for (const auto& [amount, text] : cases) EXPECT_EQ(formatMoney(amount), text) << amount;
-}
-
 TEST(TextFormatTest, OnlyTextsLongerThanTheSlackAreCut) {
   EXPECT_EQ(truncateText("abcdefgh", 4, 3), "abcd...");
   EXPECT_EQ(truncateText("abcdefg", 4, 3), "abcdefg");
