@@ -27,6 +27,7 @@ void ShipServices::createTeleportEffect(Ship&) {}
 void ShipServices::createRamShield(Ship&, float) {}
 void ShipServices::createEnergyShield(Ship&) {}
 bool ShipServices::isPlayerShip(const Ship&) const { return false; }
+Ship* ShipServices::playerShip() const { return nullptr; }
 bool ShipServices::isEnemyTeam(const Team*) const { return false; }
 RigidBody* ShipServices::carrier() const { return nullptr; }
 bool ShipServices::blackoutOnLoss() const { return false; }
@@ -35,6 +36,8 @@ void ShipServices::showNotice(const char*) {}
 void ShipServices::setBlackoutTime(float) {}
 void ShipServices::warnEnginesPowering(RigidBody*, float) {}
 void ShipServices::toggleTargetLock() {}
+void ShipServices::addNearbyMine(RigidBody&) {}
+void ShipServices::removeNearbyMine(RigidBody&) {}
 
 ShipServices& shipServices() { return *installed; }
 

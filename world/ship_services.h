@@ -49,6 +49,8 @@ class ShipServices {
 
   // The battle.
   virtual bool isPlayerShip(const Ship& ship) const;
+  // Null when the battle has no player's ship.
+  virtual Ship* playerShip() const;
   virtual bool isEnemyTeam(const Team* team) const;
   virtual RigidBody* carrier() const;
   // True when the battle has a player whose loss ends in the blackout.
@@ -60,6 +62,9 @@ class ShipServices {
   virtual void setBlackoutTime(float time);
   virtual void warnEnginesPowering(RigidBody* body, float until);
   virtual void toggleTargetLock();
+  // The mines near the player's ship that the HUD marks; adding a listed mine again changes nothing.
+  virtual void addNearbyMine(RigidBody& mine);
+  virtual void removeNearbyMine(RigidBody& mine);
 };
 
 // The installed services (the defaults until the program installs its own).

@@ -1,0 +1,22 @@
+#include "tests/weapons/weapon_range.h"
+
+namespace karvossa::test {
+
+WeaponRange::~WeaponRange() { flight.endFlight(); }
+
+Ship& WeaponRange::ship(Vector3 position, Team* team) {
+  auto* ship = new Ship(flight, boxType.type, position);
+  pilots_.push_back(std::make_unique<RangePilot>());
+  ship->attachController(pilots_.back().get());
+  if (team) ship->setTeam(team);
+  return *ship;
+}
+
+RangePilot& WeaponRange::pilot(const Ship& ship) { return *static_cast<RangePilot*>(ship.controller()); }
+
+RigidBody& WeaponRange::rock(Vector3 position, float radius) {
+  shapes_.push_back(std::make_unique<TestSphereShape>(radius));
+  return *new RigidBody(flight, position, shapes_.back().get(), false);
+}
+
+}  // namespace karvossa::test
