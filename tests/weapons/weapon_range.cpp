@@ -19,4 +19,9 @@ RigidBody& WeaponRange::rock(Vector3 position, float radius) {
   return *new RigidBody(flight, position, shapes_.back().get(), false);
 }
 
+TargetBody& WeaponRange::target(Vector3 position, float radius) {
+  shapes_.push_back(std::make_unique<TestSphereShape>(radius));
+  return *new TargetBody(flight, position, shapes_.back().get());
+}
+
 }  // namespace karvossa::test

@@ -8,6 +8,7 @@
 #include "tests/world/test_bodies.h"
 #include "tests/world/test_ships.h"
 #include "world/controller.h"
+#include "world/damageable.h"
 #include "world/message.h"
 #include "world/pilot_stats.h"
 #include "world/ship.h"
@@ -27,6 +28,30 @@ class RangePilot : public Controller {
   std::vector<Message> messages;
 };
 
+// A body that takes damage and keeps what it was handed.
+class TargetBody : public RigidBody, public Damageable {
+ public:
+  TargetBody(World& world, Vector3 position, const CollisionShape* shape) : RigidBody(world, position, shape, false) {}
+  Damageable* damageable() override { return this; }
+  float health() const override { return 100; }
+  float takeDamage(const DamageInfo& info) override {
+    hits.push_back(info);
+    return info.amount * 0.5f;
+  }
+
+  std::vector<DamageInfo> hits;
+};
+
+// The registered objects of that class.
+template <class T>
+int countObjects(const World& world) {
+  int count = 0;
+  for (ObjectHandle* handle = world.registryHead(); handle; handle = handle->next) {
+    if (dynamic_cast<T*>(handle->object)) ++count;
+  }
+  return count;
+}
+
 class WeaponRange : public FlightFixture {
  public:
   ~WeaponRange();
@@ -36,6 +61,7 @@ class WeaponRange : public FlightFixture {
   RangePilot& pilot(const Ship& ship);
   // A plain sphere body that takes no damage.
   RigidBody& rock(Vector3 position, float radius);
+  TargetBody& target(Vector3 position, float radius);
 
   TestShipType boxType;
   Team red, blue;
