@@ -32,6 +32,7 @@ bool ShipServices::isEnemyTeam(const Team*) const { return false; }
 RigidBody* ShipServices::carrier() const { return nullptr; }
 bool ShipServices::blackoutOnLoss() const { return false; }
 void ShipServices::raiseEarliestVictoryTime(float) {}
+float ShipServices::bestSquadScore() const { return 0; }
 void ShipServices::showNotice(const char*) {}
 void ShipServices::setBlackoutTime(float) {}
 void ShipServices::warnEnginesPowering(RigidBody*, float) {}

@@ -56,6 +56,8 @@ class ShipServices {
   // True when the battle has a player whose loss ends in the blackout.
   virtual bool blackoutOnLoss() const;
   virtual void raiseEarliestVictoryTime(float time);
+  // The largest score (enemy damage) among the battle's friendly AI pilots.
+  virtual float bestSquadScore() const;
 
   // The HUD.
   virtual void showNotice(const char* text);

@@ -3,8 +3,13 @@
 #include "world/world.h"
 
 namespace karvossa {
+namespace {
 
-WorldObject::WorldObject(World& world) : world_(&world), handle_(world.registerObject(this)) {}
+uint64_t lastSerial = 0;
+
+}  // namespace
+
+WorldObject::WorldObject(World& world) : world_(&world), handle_(world.registerObject(this)), serial_(++lastSerial) {}
 
 WorldObject::~WorldObject() { world_->unregisterObject(handle_); }
 

@@ -6,6 +6,8 @@
 // stepAfterCollision; otherwise objects are deleted by World::endFlight or by their owner.
 #pragma once
 
+#include <cstdint>
+
 #include "world/object_handle.h"
 
 namespace karvossa {
@@ -37,10 +39,13 @@ class WorldObject {
 
   World& world() const { return *world_; }
   ObjectHandle* handle() const { return handle_; }
+  // Rises with every object made in the process: orders objects by creation, never by address.
+  uint64_t serial() const { return serial_; }
 
  private:
   World* world_;
   ObjectHandle* handle_;
+  uint64_t serial_;
 };
 
 }  // namespace karvossa
