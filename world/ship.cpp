@@ -249,9 +249,13 @@ float Ship::takeDamage(const DamageInfo& info) {
   const float now = world().time();
   if (state_ == ShipState::Dying) return 0;
   if (info.kind == DamageKind::Freeze) {
-    if ((flags & EnergyShieldUp) == 0 && radius() < 2) frozenUntil_ = std::max(frozenUntil_, now) + info.amount;
+    if ((flags & EnergyShieldUp) == 0 && radius() < 2) {
+      frozenUntil_ = std::max(frozenUntil_, now) + info.amount;
+      shakeCamera(info);
+    }
     return 0;
   }
+  shakeCamera(info);
   float d = info.amount * damageTakenFactor;
   const bool fighterAttack = isFighter(info.attacker);
   if (shipServices().isPlayerShip(*this)) {
@@ -286,6 +290,23 @@ float Ship::takeDamage(const DamageInfo& info) {
   }
   if (PilotStats* stats = pilotStats()) stats->damageTaken += applied;
   return applied;
+}
+
+void Ship::shakeCamera(const DamageInfo& info) {
+  if (!isCameraTarget() || (flags & Invulnerable)) return;
+  const float now = world().time();
+  switch (info.kind) {
+    case DamageKind::Collision:
+    case DamageKind::Blast:
+      world().camera.addShake(std::min(0.1f * info.amount, 0.1f), now, 0, 0, 0.5f);
+      break;
+    case DamageKind::Projectile:
+    case DamageKind::Freeze:
+      world().camera.addShake(0.01f, now, 0, 0, 0.3f);
+      break;
+    case DamageKind::Beam:
+      break;
+  }
 }
 
 void Ship::die() {

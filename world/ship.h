@@ -133,6 +133,8 @@ class Ship : public RigidBody, public Drawable, public Damageable, public TeamMe
   void drawModel(const DrawContext& context, bool glow);
   // The break-up: spin, push, the battle's and HUD's notice, the default team.
   void die();
+  // The followed ship's camera shakes by the kind of the hit.
+  void shakeCamera(const DamageInfo& info);
   void startBoostSound(float time);
   void updateEngineSounds(float time);
   void placeVoice(Voice& voice, Vector3 offset) const;

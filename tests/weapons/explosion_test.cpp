@@ -8,6 +8,7 @@
 namespace karvossa {
 namespace {
 
+using test::IdleWeapons;
 using test::WeaponRange;
 
 TEST(ExplosionDamage, FallsOffByItsKind) {
@@ -47,20 +48,6 @@ TEST(ExplosionReach, EachSmallBodyOnceAndNoLargeOne) {
   // The owner is credited with what the blast dealt, not what the targets took.
   EXPECT_FLOAT_EQ(range.pilot(owner).stats.enemyDamage, near.hits[0].amount + largest.hits[0].amount);
 }
-
-// A weapon that never fires, built on every mount.
-class IdleWeapon : public Weapon {
- public:
-  using Weapon::Weapon;
-  const WeaponSpec& getSpec() const override { return spec; }
-  void fire(float) override {}
-  WeaponSpec spec;
-};
-
-class IdleWeapons : public test::RecordingShipServices {
- public:
-  MountedWeapon* createWeapon(Ship& ship, const WeaponMount& mount) override { return new IdleWeapon(ship, mount); }
-};
 
 TEST(BlueExplosionTest, SwitchesWeaponsOffLongerTheEarlierItReachesThem) {
   IdleWeapons services;

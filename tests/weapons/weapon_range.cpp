@@ -2,6 +2,11 @@
 
 namespace karvossa::test {
 
+WeaponRange::WeaponRange() {
+  red.addHostile(&blue);
+  blue.addHostile(&red);
+}
+
 WeaponRange::~WeaponRange() { flight.endFlight(); }
 
 Ship& WeaponRange::ship(Vector3 position, Team* team) {
@@ -10,6 +15,14 @@ Ship& WeaponRange::ship(Vector3 position, Team* team) {
   ship->attachController(pilots_.back().get());
   if (team) ship->setTeam(team);
   return *ship;
+}
+
+Ship& WeaponRange::crossingShip(Vector3 position, Team* team, float speed) {
+  Ship& crossing = ship(position, team);
+  crossing.setOrientation(Matrix3::fromForwardUp({1, 0, 0}, {0, 1, 0}));
+  crossing.setVelocity({speed, 0, 0});
+  pilot(crossing).throttle = speed / boxType.type.params.SpeedMax;
+  return crossing;
 }
 
 RangePilot& WeaponRange::pilot(const Ship& ship) { return *static_cast<RangePilot*>(ship.controller()); }

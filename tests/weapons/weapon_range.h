@@ -7,6 +7,7 @@
 
 #include "tests/world/test_bodies.h"
 #include "tests/world/test_ships.h"
+#include "weapons/weapon.h"
 #include "world/controller.h"
 #include "world/damageable.h"
 #include "world/message.h"
@@ -17,13 +18,14 @@ namespace karvossa::test {
 
 class RangePilot : public Controller {
  public:
-  void update(float) override {}
+  void update(float) override { ship->setThrottle(throttle); }
   PilotStats* pilotStats() override { return &stats; }
   bool handleMessage(const Message& message) override {
     messages.push_back(message);
     return true;
   }
 
+  float throttle = 0;
   PilotStats stats;
   std::vector<Message> messages;
 };
@@ -52,13 +54,31 @@ int countObjects(const World& world) {
   return count;
 }
 
+// A weapon that never fires, built on every mount.
+class IdleWeapon : public Weapon {
+ public:
+  using Weapon::Weapon;
+  const WeaponSpec& getSpec() const override { return spec; }
+  void fire(float) override {}
+  WeaponSpec spec;
+};
+
+class IdleWeapons : public RecordingShipServices {
+ public:
+  MountedWeapon* createWeapon(Ship& ship, const WeaponMount& mount) override { return new IdleWeapon(ship, mount); }
+};
+
 class WeaponRange : public FlightFixture {
  public:
+  // Red and blue are each other's enemies.
+  WeaponRange();
   ~WeaponRange();
 
   // A 2 x 2 x 2 box ship with its own pilot, in `team` unless null.
   Ship& ship(Vector3 position, Team* team = nullptr);
   RangePilot& pilot(const Ship& ship);
+  // A ship of `team` flying steadily along +x at `speed`.
+  Ship& crossingShip(Vector3 position, Team* team, float speed);
   // A plain sphere body that takes no damage.
   RigidBody& rock(Vector3 position, float radius);
   TargetBody& target(Vector3 position, float radius);
