@@ -2,7 +2,10 @@
 
 #include "tests/weapons/weapon_range.h"
 #include "weapons/bolt_bullet.h"
+#include "weapons/disruptor_bullet.h"
+#include "weapons/explosion.h"
 #include "weapons/impact_spark.h"
+#include "weapons/persuader_bullet.h"
 #include "weapons/shell_bullet.h"
 #include "world/message.h"
 
@@ -107,6 +110,31 @@ TEST_F(BulletTest, BoltsLoseTheirDamageInTheLastThirtyPercent) {
   const struct { float age, damage; } cases[] = {{0.5f, 20}, {0.7f, 20}, {0.85f, 10}, {1.0f, 0}, {1.2f, 0}};
   for (const auto& c : cases) EXPECT_NEAR(bolt.getDamage(bolt.spawnTime + c.age), c.damage, 1e-3f) << c.age;
   fighter = saved;
+}
+
+TEST(PersuaderBulletCredit, ThePlayersPersuaderHitsAreNotCounted) {
+  test::RecordingShipServices services;
+  WeaponRange range;
+  Ship& player = range.ship({}, &range.blue);
+  Ship& wingman = range.ship({0, 30, 0}, &range.blue);
+  services.playerShip = &player;
+  EXPECT_FALSE(PersuaderBullet(range.flight, &player, {}, {0, 0, -1}, 1).creditsHits());
+  EXPECT_TRUE(PersuaderBullet(range.flight, &wingman, {}, {0, 0, -1}, 1).creditsHits());
+  EXPECT_FALSE(PersuaderBullet(range.flight, nullptr, {}, {0, 0, -1}, 1).creditsHits());
+}
+
+TEST_F(BulletTest, ADisruptorHitLeavesABlueBlast) {
+  GunSpec& disruptor = sections::FighterDisruptor;
+  const GunSpec saved = disruptor;
+  disruptor.BulletSpeed = 30;
+  disruptor.BulletDuration = 2;
+  Ship& shooter = range.ship({0, 0, 0}, &range.blue);
+  range.target({0, 0, -12}, 1);
+  new DisruptorBullet(range.flight, &shooter, {0, 0, -2}, {0, 0, -1}, 1);
+  range.runSeconds(0.4f);
+  EXPECT_EQ(countObjects<DisruptorBullet>(range.flight), 0);
+  EXPECT_EQ(countObjects<BlueExplosion>(range.flight), 1);
+  disruptor = saved;
 }
 
 TEST(ImpactSparkLook, SparksAndGlowFadeWithDistance) {

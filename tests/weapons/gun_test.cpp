@@ -81,6 +81,24 @@ TEST_F(GunTest, AChargeDelaysTheShotAndGrowsTheGlow) {
   EXPECT_EQ(countObjects<ShellBullet>(range.flight), 1);
 }
 
+TEST_F(GunTest, ABurstEndsInItsPause) {
+  gun.FireBurstCount = 3;
+  gun.FireBurstPause = 1;
+  range.ship({0, 0, -40}, &range.red);
+  auto& turretGun = *new ProjectileGun(shooter, turret(), gun);
+  turretGun.setTrigger(true);
+  std::vector<float> shots;
+  for (int step = 0; step < 100; ++step) {
+    const int before = range.pilot(shooter).stats.shots;
+    range.runSteps(1);
+    if (range.pilot(shooter).stats.shots > before) shots.push_back(range.flight.time());
+  }
+  ASSERT_GE(shots.size(), 4u);
+  // The third shot ends the burst: the next one waits the pause on top of the interval.
+  EXPECT_NEAR(shots[2] - shots[1], 0.5f, World::kStepLength + 1e-4f);
+  EXPECT_NEAR(shots[3] - shots[2], 1.5f, World::kStepLength + 1e-4f);
+}
+
 TEST_F(GunTest, AScatterShotIsFollowedByItsVolley) {
   range.ship({0, 0, -40}, &range.red);
   auto& scatterGun = *new ScatterGun(shooter, turret(), scatter);
