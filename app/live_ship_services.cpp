@@ -4,10 +4,14 @@
 
 #include "campaign/battle.h"
 #include "campaign/hud.h"
+#include "weapons/ship_engine_wash.h"
+#include "weapons/smoke_trail.h"
 #include "weapons/weapon.h"
+#include "world/race.h"
 #include "world/rigid_body.h"
 #include "world/ship.h"
 #include "world/ship_services.h"
+#include "world/ship_type.h"
 
 namespace karvossa {
 namespace {
@@ -17,6 +21,13 @@ class LiveShipServices : public ShipServices {
   MountedWeapon* createWeapon(Ship& ship, const WeaponMount& mount) override {
     return karvossa::createWeapon(ship, mount);
   }
+  std::unique_ptr<EngineWash> createEngineWash(Ship& ship, const EngineBurn& burn) override {
+    return std::make_unique<ShipEngineWash>(ship, burn);
+  }
+  void createSmokeTrail(Ship& ship, const SmokePoint& point) override {
+    new SmokeTrail(ship, point, races[static_cast<size_t>(ship.type().race)].smokeColor);
+  }
+  Ship* playerShip() const override { return battle.playerShip.objectAs<Ship>(); }
   bool isPlayerShip(const Ship& ship) const override { return battle.playerShip.object() == &ship; }
   Ship* playerShip() const override { return battle.playerShip.objectAs<Ship>(); }
   RigidBody* carrier() const override { return battle.carrier.objectAs<RigidBody>(); }

@@ -33,6 +33,7 @@
 #include "render/window.h"
 #include "ui/menus.h"
 #include "ui/ui_state.h"
+#include "weapons/bullet_batches.h"
 #include "weapons/weapon_specs.h"
 #include "world/asteroid_type.h"
 #include "world/race.h"
@@ -180,6 +181,7 @@ void connectWorld() {
   world.setStepListener([](float time) { battle.update(time); });
   world.setInputBindings(&profile.controls());
   setShipServices(&liveShipServices());
+  world.effectList.setBatchDrawer(&bulletBatchDrawer);
 }
 
 Subsystems& liveSubsystems() {

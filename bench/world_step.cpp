@@ -6,6 +6,9 @@
 // The battle step: forty ships of the generated data set's types in the asteroid field, flown by their AI
 // pilots (fighters by combat pilots, capital ships by chase and patrol pilots, the carrier by its scripted
 // pilot), beside the same ships coasting without pilots.
+//
+// The weapons step: twenty armed box ships with 200 shells in flight and ten turret guns searching their
+// targets, beside the same ships unarmed.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -20,6 +23,10 @@
 #include "core/resource_locator.h"
 #include "render/model.h"
 #include "render/resource_cache.h"
+#include "tests/collision/test_meshes.h"
+#include "tests/world/test_models.h"
+#include "weapons/projectile_gun.h"
+#include "weapons/shell_bullet.h"
 #include "world/asteroid_field.h"
 #include "world/asteroid_type.h"
 #include "world/chase_pilot.h"
@@ -33,6 +40,7 @@
 #include "world/ship_type.h"
 #include "world/sphere_shape.h"
 #include "world/sphere_tree.h"
+#include "world/team.h"
 #include "world/world.h"
 
 namespace karvossa {
@@ -251,9 +259,79 @@ void BM_WorldStep(benchmark::State& state) {
   state.counters["placements/step"] = static_cast<double>(placements) / kCountedSteps;
 }
 
+// Twenty box ships in two hostile teams, standing 40 apart; armed, ten of them carry a turret gun that
+// searches and leads its targets, and 200 shells stay in flight (fired outward from the middle, lasting).
+class ArmedFlight {
+ public:
+  static constexpr int kShips = 20;
+  static constexpr int kTurrets = 10;
+  static constexpr int kShells = 200;
+
+  explicit ArmedFlight(bool armed) : model_(test::modelFromSoup(test::boxSoup({1, 1, 1}))) {
+    type_.race = 1;
+    type_.params.Health = 100;
+    type_.shape = std::make_unique<MeshShape>(*model_, 1.0f, 1.0f);
+    type_.inverseMass = 1 / type_.shape->volume();
+    gun_.BulletSpeed = 60;
+    gun_.BulletDuration = 2;
+    gun_.BulletDamage = 1;
+    gun_.FireInterval = 0.5f;
+    shell_.BulletSpeed = 20;
+    shell_.BulletDuration = 1e6f;
+    red_.addHostile(&blue_);
+    blue_.addHostile(&red_);
+    world_.reset();
+    world_.seedRandom(0, 7);
+    WeaponMount turret;
+    turret.cosHalfCone = -1;
+    for (int i = 0; i < kShips; ++i) {
+      const float angle = 6.2831853f * static_cast<float>(i) / kShips;
+      auto* ship = new Ship(world_, type_, Vector3(std::cos(angle), 0, std::sin(angle)) * 130);
+      ship->flags |= Invulnerable;
+      ship->setTeam(i % 2 ? &red_ : &blue_);
+      ships_.push_back(ship);
+      if (armed && i < kTurrets) (new ProjectileGun(*ship, turret, gun_))->setTrigger(true);
+    }
+    if (!armed) return;
+    Random& random = world_.random();
+    for (int i = 0; i < kShells; ++i) {
+      new ShellBullet(world_, *ships_[0], randomSignedVector(random) * 20, randomSignedVector(random).normalized(),
+                      shell_, ProjectileBulletSound);
+    }
+  }
+  ~ArmedFlight() { world_.endFlight(); }
+
+  void step() {
+    time_ += World::kStepLength;
+    world_.step(time_);
+  }
+
+ private:
+  std::unique_ptr<Model> model_;
+  ShipType type_;
+  GunSpec gun_;
+  GunSpec shell_;
+  Team red_, blue_;
+  World world_;
+  std::vector<Ship*> ships_;
+  float time_ = 0;
+};
+
+void BM_WorldStepShips(benchmark::State& state) {
+  ArmedFlight flight(false);
+  for (auto _ : state) flight.step();
+}
+
+void BM_WorldStepShipsWithShellsAndTurrets(benchmark::State& state) {
+  ArmedFlight flight(true);
+  for (auto _ : state) flight.step();
+}
+
 BENCHMARK(BM_SphereTreePairWalk)->Arg(100)->Arg(300)->Arg(1000);
 BENCHMARK(BM_BruteForcePairWalk)->Arg(100)->Arg(300)->Arg(1000);
 BENCHMARK(BM_WorldStep)->ArgsProduct({{100, 300, 1000}, {3, 20}})->Iterations(300);
+BENCHMARK(BM_WorldStepShips)->Iterations(300);
+BENCHMARK(BM_WorldStepShipsWithShellsAndTurrets)->Iterations(300);
 
 }  // namespace
 }  // namespace karvossa

@@ -249,9 +249,13 @@ float Ship::takeDamage(const DamageInfo& info) {
   const float now = world().time();
   if (state_ == ShipState::Dying) return 0;
   if (info.kind == DamageKind::Freeze) {
-    if ((flags & EnergyShieldUp) == 0 && radius() < 2) frozenUntil_ = std::max(frozenUntil_, now) + info.amount;
+    if ((flags & EnergyShieldUp) == 0 && radius() < 2) {
+      frozenUntil_ = std::max(frozenUntil_, now) + info.amount;
+      shakeCamera(info);
+    }
     return 0;
   }
+  shakeCamera(info);
   float d = info.amount * damageTakenFactor;
   const bool fighterAttack = isFighter(info.attacker);
   if (shipServices().isPlayerShip(*this)) {
@@ -285,23 +289,27 @@ float Ship::takeDamage(const DamageInfo& info) {
     die();
   }
   if (PilotStats* stats = pilotStats()) stats->damageTaken += applied;
-  if (flags & Invulnerable) return applied;
-  switch (info.kind) {
-    case DamageKind::Collision:
-    case DamageKind::Blast:
-      shakeCameraIfTarget(std::min(0.1f * info.amount, 0.1f), 0, 0, 0.5f);
-      break;
-    case DamageKind::Beam:
-      break;
-    default:
-      shakeCameraIfTarget(0.01f, 0, 0, 0.3f);
-      break;
-  }
   return applied;
 }
 
 void Ship::shakeCameraIfTarget(float amplitude, float attack, float hold, float release) {
   if (isCameraTarget()) world().camera.addShake(amplitude, world().time(), attack, hold, release);
+}
+
+void Ship::shakeCamera(const DamageInfo& info) {
+  if (flags & Invulnerable) return;
+  switch (info.kind) {
+    case DamageKind::Collision:
+    case DamageKind::Blast:
+      shakeCameraIfTarget(std::min(0.1f * info.amount, 0.1f), 0, 0, 0.5f);
+      break;
+    case DamageKind::Projectile:
+    case DamageKind::Freeze:
+      shakeCameraIfTarget(0.01f, 0, 0, 0.3f);
+      break;
+    case DamageKind::Beam:
+      break;
+  }
 }
 
 void Ship::die() {

@@ -133,6 +133,8 @@ class Ship : public RigidBody, public Drawable, public Damageable, public TeamMe
   void drawModel(const DrawContext& context, bool glow);
   // The break-up: spin, push, the battle's and HUD's notice, the default team.
   void die();
+  // The followed ship's camera shakes by the kind of the hit.
+  void shakeCamera(const DamageInfo& info);
   void startBoostSound(float time);
   // An envelope on the camera (render time now) when it follows this ship.
   void shakeCameraIfTarget(float amplitude, float attack, float hold, float release);

@@ -43,6 +43,8 @@ void ShipServices::showNotice(const char*) {}
 void ShipServices::setBlackoutTime(float) {}
 void ShipServices::warnEnginesPowering(RigidBody*, float) {}
 void ShipServices::toggleTargetLock() {}
+void ShipServices::addNearbyMine(RigidBody&) {}
+void ShipServices::removeNearbyMine(RigidBody&) {}
 
 ShipServices& shipServices() { return *installed; }
 

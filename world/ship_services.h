@@ -80,6 +80,9 @@ class ShipServices {
   virtual void setBlackoutTime(float time);
   virtual void warnEnginesPowering(RigidBody* body, float until);
   virtual void toggleTargetLock();
+  // The mines near the player's ship that the HUD marks; adding a listed mine again changes nothing.
+  virtual void addNearbyMine(RigidBody& mine);
+  virtual void removeNearbyMine(RigidBody& mine);
 };
 
 // The installed services (the defaults until the program installs its own).

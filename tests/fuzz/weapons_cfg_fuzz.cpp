@@ -1,0 +1,30 @@
+// weapons.cfg text read into the 54 records: the reading ends, every integer key keeps a value its text can
+// give, and a beam's turn stays a turn (a cosine and a sine that are not negative).
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <sstream>
+#include <string>
+
+#include "tests/fuzz/fuzz_check.h"
+#include "weapons/weapon_specs.h"
+
+using namespace karvossa;
+using karvossa::fuzz::check;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  resetWeaponSpecs();
+  std::istringstream input(std::string(reinterpret_cast<const char*>(data), size));
+  readWeaponSpecs(input);
+  check(weaponSections().size() == 54, "the sections are fixed");
+  for (const WeaponSection& section : weaponSections()) {
+    check(findWeaponSpec(section.name) == section.record, "each section names its own record");
+    if (section.shape == WeaponShape::Beam || section.shape == WeaponShape::PulseBeam ||
+        section.shape == WeaponShape::ElectricBeam) {
+      const auto& beam = static_cast<const BeamSpec&>(*section.record);
+      check(!(beam.beamTurnSin < 0) && !(beam.beamTurnCos > 1), "a turn is a turn");
+    }
+  }
+  resetWeaponSpecs();
+  return 0;
+}

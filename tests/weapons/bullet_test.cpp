@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include "tests/weapons/weapon_range.h"
+#include "weapons/bolt_bullet.h"
+#include "weapons/disruptor_bullet.h"
+#include "weapons/explosion.h"
+#include "weapons/impact_spark.h"
+#include "weapons/persuader_bullet.h"
+#include "weapons/shell_bullet.h"
+#include "world/message.h"
+
+namespace karvossa {
+namespace {
+
+using test::countObjects;
+using test::WeaponRange;
+
+class BulletTest : public ::testing::Test {
+ protected:
+  BulletTest() {
+    shell.BulletSpeed = 30;
+    shell.BulletDuration = 2;
+    shell.BulletDamage = 7;
+  }
+  ShellBullet& fire(Ship& owner, Vector3 from, Vector3 direction) {
+    return *new ShellBullet(range.flight, owner, from, direction, shell, ProjectileBulletSound);
+  }
+
+  WeaponRange range;
+  GunSpec shell;
+};
+
+TEST_F(BulletTest, AHitHandsTheTargetItsDamageAndCreditsWhatItTook) {
+  Ship& shooter = range.ship({0, 0, 0}, &range.blue);
+  auto& target = range.target({0, 0, -12}, 1);
+  fire(shooter, {0, 0, -2}, {0, 0, -1});
+  range.runSeconds(0.4f);
+  ASSERT_EQ(target.hits.size(), 1u);
+  const DamageInfo& hit = target.hits[0];
+  EXPECT_EQ(hit.amount, 7);
+  EXPECT_EQ(hit.kind, DamageKind::Projectile);
+  EXPECT_EQ(hit.attacker, &shooter);
+  EXPECT_EQ(hit.direction, Vector3(0, 0, -1));
+  EXPECT_NEAR(hit.point.z, -11, 1e-3f);
+  const PilotStats& stats = range.pilot(shooter).stats;
+  EXPECT_EQ(stats.shots, 1);
+  EXPECT_EQ(stats.damageFired, 7);
+  EXPECT_EQ(stats.enemyHits, 1);
+  EXPECT_EQ(stats.enemyDamage, 3.5f);
+  EXPECT_EQ(countObjects<ShellBullet>(range.flight), 0);
+  EXPECT_EQ(countObjects<ImpactSpark>(range.flight), 1);
+}
+
+TEST_F(BulletTest, ABodyWithoutDamageStopsTheBulletAndCreditsNothing) {
+  Ship& shooter = range.ship({0, 0, 0}, &range.blue);
+  range.rock({0, 0, -12}, 1);
+  fire(shooter, {0, 0, -2}, {0, 0, -1});
+  range.runSeconds(1);
+  EXPECT_EQ(countObjects<ShellBullet>(range.flight), 0);
+  EXPECT_EQ(range.pilot(shooter).stats.enemyHits, 0);
+  EXPECT_EQ(range.pilot(shooter).stats.mateHits, 0);
+}
+
+struct OwnerCase {
+  float startDistance;  // in front of the owner's hull, flying back at it
+  bool stopsOnOwner;
+};
+
+TEST_F(BulletTest, TheOwnerIsSkippedForItsFirstTenthOfASecond) {
+  const OwnerCase cases[] = {{0.5f, false}, {5.0f, true}};
+  for (const OwnerCase& c : cases) {
+    WeaponRange local;
+    Ship& owner = local.ship({});
+    auto& bullet =
+        *new ShellBullet(local.flight, owner, {0, 0, -1 - c.startDistance}, {0, 0, 1}, shell, ProjectileBulletSound);
+    const ObjectRef ref(&bullet);
+    local.runSeconds(0.3f);
+    EXPECT_EQ(ref.object() == nullptr, c.stopsOnOwner) << c.startDistance;
+    EXPECT_EQ(owner.health(), 100);
+    EXPECT_EQ(local.pilot(owner).stats.mateHits, 0);
+  }
+}
+
+TEST_F(BulletTest, WarningsGoAheadOnceASecondButNeverToTheOwner) {
+  shell.BulletSpeed = 5;
+  shell.BulletDuration = 3;
+  Ship& shooter = range.ship({0, 0, 0});
+  Ship& ahead = range.ship({0, 0, -8});
+  fire(shooter, {0, 0, -2}, {0, 0, -1});
+  range.runSteps(1);
+  ASSERT_EQ(range.pilot(ahead).messages.size(), 1u);
+  EXPECT_EQ(range.pilot(ahead).messages[0].kind, MessageKind::ProjectileWarning);
+  EXPECT_EQ(range.pilot(ahead).messages[0].warning.radius, 1.0f);
+  range.runSeconds(2);
+  const std::vector<Message>& messages = range.pilot(ahead).messages;
+  ASSERT_GE(messages.size(), 2u);
+  for (size_t i = 1; i < messages.size(); ++i) {
+    EXPECT_FLOAT_EQ(messages[i].warning.time - messages[i - 1].warning.time, 1.0f);
+  }
+  EXPECT_TRUE(range.pilot(shooter).messages.empty());
+}
+
+TEST_F(BulletTest, BoltsLoseTheirDamageInTheLastThirtyPercent) {
+  GunSpec& fighter = sections::Fighter;
+  const GunSpec saved = fighter;
+  fighter.BulletSpeed = 10;
+  fighter.BulletDuration = 1;
+  fighter.BulletDamage = 10;
+  auto& bolt = *new BoltBullet(range.flight, nullptr, {0, 0, 100}, {0, 0, 1}, 2.0f, BoltKind::Fighter);
+  const struct { float age, damage; } cases[] = {{0.5f, 20}, {0.7f, 20}, {0.85f, 10}, {1.0f, 0}, {1.2f, 0}};
+  for (const auto& c : cases) EXPECT_NEAR(bolt.getDamage(bolt.spawnTime + c.age), c.damage, 1e-3f) << c.age;
+  fighter = saved;
+}
+
+TEST(PersuaderBulletCredit, ThePlayersPersuaderHitsAreNotCounted) {
+  test::RecordingShipServices services;
+  WeaponRange range;
+  Ship& player = range.ship({}, &range.blue);
+  Ship& wingman = range.ship({0, 30, 0}, &range.blue);
+  services.playerShip = &player;
+  EXPECT_FALSE(PersuaderBullet(range.flight, &player, {}, {0, 0, -1}, 1).creditsHits());
+  EXPECT_TRUE(PersuaderBullet(range.flight, &wingman, {}, {0, 0, -1}, 1).creditsHits());
+  EXPECT_FALSE(PersuaderBullet(range.flight, nullptr, {}, {0, 0, -1}, 1).creditsHits());
+}
+
+TEST_F(BulletTest, ADisruptorHitLeavesABlueBlast) {
+  GunSpec& disruptor = sections::FighterDisruptor;
+  const GunSpec saved = disruptor;
+  disruptor.BulletSpeed = 30;
+  disruptor.BulletDuration = 2;
+  Ship& shooter = range.ship({0, 0, 0}, &range.blue);
+  range.target({0, 0, -12}, 1);
+  new DisruptorBullet(range.flight, &shooter, {0, 0, -2}, {0, 0, -1}, 1);
+  range.runSeconds(0.4f);
+  EXPECT_EQ(countObjects<DisruptorBullet>(range.flight), 0);
+  EXPECT_EQ(countObjects<BlueExplosion>(range.flight), 1);
+  disruptor = saved;
+}
+
+TEST(ImpactSparkLook, SparksAndGlowFadeWithDistance) {
+  const struct {
+    float distance;
+    int sparks;
+    bool glow;
+  } cases[] = {{2, 32, true}, {50, 2, true}, {100, 1, true}, {120, 0, true}, {149, 0, true}, {151, 0, false}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(ImpactSpark::sparkCount(1 / c.distance), c.sparks) << c.distance;
+    EXPECT_EQ(ImpactSpark::hasGlow(1 / c.distance), c.glow) << c.distance;
+  }
+}
+
+TEST_F(BulletTest, ABulletThatTimesOutLeavesNoSpark) {
+  Ship& shooter = range.ship({});
+  fire(shooter, {0, 0, -2}, {0, 0, -1});
+  range.runSeconds(2.2f);
+  EXPECT_EQ(countObjects<ShellBullet>(range.flight), 0);
+  EXPECT_EQ(countObjects<ImpactSpark>(range.flight), 0);
+}
+
+}  // namespace
+}  // namespace karvossa

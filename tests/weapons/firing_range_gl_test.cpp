@@ -1,0 +1,179 @@
+// Every weapon family firing at a RizoRar cruiser in front of an Earth sky, drawn by the World's own frame
+// (glow pass, backdrop, effect list, batches) and saved as <build>/game/firing_range.png.
+#include <GL/gl.h>
+#include <GL/glu.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "core/resource_locator.h"
+#include "render/glow_buffer.h"
+#include "render/render_parameters.h"
+#include "render/render_target.h"
+#include "render/resource_cache.h"
+#include "render/shared_media.h"
+#include "tests/render/gl_scene_fixture.h"
+#include "tests/weapons/weapon_range.h"
+#include "tools/datakit/formats/png_writer.h"
+#include "weapons/bolt_bullet.h"
+#include "weapons/bullet_batches.h"
+#include "weapons/disruptor_bullet.h"
+#include "weapons/explosion.h"
+#include "weapons/guided_missile.h"
+#include "weapons/homing_bullet.h"
+#include "weapons/impact_spark.h"
+#include "weapons/mine.h"
+#include "weapons/shell_bullet.h"
+#include "weapons/smoke_trail.h"
+#include "weapons/weapon_specs.h"
+#include "world/race.h"
+#include "world/ship_type.h"
+
+namespace karvossa {
+namespace {
+
+namespace s = sections;
+
+constexpr int kWidth = 960;
+constexpr int kHeight = 540;
+constexpr int kTargetType = 6;   // RizoRar.1
+constexpr int kShooterType = 1;  // Earth.Shark
+constexpr int kMineType = 13;    // a Zurozaver type, whose race has the mine model
+
+class FiringRangeTest : public testing::GLSceneTest {
+ protected:
+  void SetUp() override {
+    GLSceneTest::SetUp();
+    addSearchRoot(KARVOSSA_GAME_DIR "/Data");
+    loadWeaponSpecs();
+    loadRaces();
+    loadShipTypes();
+    for (int id : {kTargetType, kShooterType, kMineType}) acquireShipType(id);
+    loadFonts();
+    loadMedia();
+    loadRaceMediaInUse();
+    loadShipMediaInUse();
+    ResourceCache::loadPending();
+    buildShipShapesInUse();
+    setMineRadii();
+  }
+  void TearDown() override {
+    range.flight.endFlight();
+    range.flight.clearEnvironment();
+    for (int id : {kTargetType, kShooterType, kMineType}) releaseShipType(id);
+    unloadRaceMedia();
+    freeShipTypes();
+    releaseMedia();
+    resetWeaponSpecs();
+    GLSceneTest::TearDown();
+  }
+
+  // The World's frame into an offscreen picture, top row first.
+  Picture renderFrame() {
+    RenderTarget target({kWidth, kHeight}, {0, 0}, GL_TEXTURE_2D, GL_RGB);
+    EXPECT_TRUE(target.hasFramebuffer());
+    target.begin();
+    glowBuffer.resize(kWidth, kHeight);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(50, static_cast<double>(kWidth) / kHeight, 0.1, 3000);
+    range.flight.render();
+    std::vector<uint8_t> rows(static_cast<size_t>(kWidth) * kHeight * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, kWidth, kHeight, GL_RGB, GL_UNSIGNED_BYTE, rows.data());
+    target.end();
+    glowBuffer.releaseLevels();
+    Picture picture(kWidth, kHeight, 3);
+    for (int y = 0; y < kHeight; ++y)
+      std::copy_n(&rows[static_cast<size_t>(kHeight - 1 - y) * kWidth * 3], kWidth * 3, picture.at(0, y));
+    return picture;
+  }
+
+  test::WeaponRange range;
+  test::RangePilot targetPilot;
+};
+
+// Shots from `from` toward `to`, `count` of them `gap` seconds apart along the line.
+template <class Make>
+void volley(Vector3 from, Vector3 to, int count, float speed, float gap, Make make) {
+  const Vector3 direction = (to - from).normalized();
+  for (int i = 0; i < count; ++i) make(from + direction * (speed * gap * static_cast<float>(i)), direction);
+}
+
+TEST_F(FiringRangeTest, EveryFamilyFiresAtATargetShip) {
+  World& flight = range.flight;
+  flight.effectList.setBatchDrawer(&bulletBatchDrawer);
+  flight.environment().setRecipe({{1, 3}, {3, 18, 2, 11}, {{0.75f, 0.85f, 1}, {1, 1, 1}}, 6000, 11000}, 7);
+  flight.buildEnvironment();
+  ResourceCache::loadPending();
+  viewConeHalfAngle = 0.7f;
+  flight.camera.setPose({}, Matrix3());
+
+  const ShipType& targetType = *shipType(kTargetType);
+  const float size = targetType.shape->getRadius();
+  const Vector3 centre(0, 0, -3.2f * size);
+  Ship& target = *new Ship(flight, targetType, centre);
+  target.setOrientation(Matrix3::fromForwardUp(Vector3(1, 0, 0.35f).normalized(), {0, 1, 0}));
+  target.setTeam(&range.red);
+  Ship& shooter = *new Ship(flight, *shipType(kShooterType), {0, -60, 80});
+  shooter.setTeam(&range.blue);
+
+  // What has been under way for a while: a missile and a disruptor bolt with their trails, the target's damage
+  // smoke, a mine drifting out, a blast on the hull.
+  target.setVelocity(target.forward() * 6);
+  targetPilot.throttle = 6 / targetType.params.SpeedMax;
+  target.attachController(&targetPilot);
+  new SmokeTrail(target, {{0, size * 0.2f, size * 0.3f}, {0.8f, 2.5f, 1.5f, 0.5f, 3.0f}}, races[2].smokeColor);
+  new GuidedMissile(flight, &shooter, centre + Vector3(-1.6f * size, -0.9f * size, 1.4f * size), {25, 10, -14},
+                    &target);
+  auto& mine = *new Mine(flight, races[4], centre + Vector3(-0.9f * size, -0.5f * size, 1.8f * size),
+                         s::MineExplosiveHigh, MineKind::Explosive);
+  mine.setVelocity({0.5f, 0.2f, 0.5f});
+  mine.setAngularVelocity({0.4f, 0.7f, 0.2f});
+  range.runSeconds(0.6f);
+  new Explosion(flight, centre + Vector3(0.25f * size, 0.35f * size, 0.4f * size), 0.5f * size, 1.2f,
+                {1.0f, 0.5f, 0.2f}, DamageKind::Blast, 0, false);
+  new DisruptorBullet(flight, &shooter, centre + Vector3(1.8f * size, 0.9f * size, 2.0f * size),
+                      Vector3(-0.7f, 0.1f, -0.4f).normalized(), 1);
+  range.runSeconds(0.3f);
+
+  // The shots in the air at the moment of the picture.
+  const Vector3 aim = target.position();
+  volley(centre + Vector3(-2.2f * size, 0.6f * size, 2.2f * size), aim, 5, s::ProjectileHigh.BulletSpeed, 0.12f,
+         [&](Vector3 at, Vector3 direction) {
+           new ShellBullet(flight, shooter, at, direction, s::ProjectileHigh, ProjectileBulletSound);
+         });
+  volley(centre + Vector3(1.9f * size, -0.8f * size, 2.4f * size), aim, 8, s::Fighter.BulletSpeed, 0.06f,
+         [&](Vector3 at, Vector3 direction) { new BoltBullet(flight, &shooter, at, direction, 1, BoltKind::Fighter); });
+  volley(
+      centre + Vector3(-1.2f * size, 1.1f * size, 1.9f * size), aim, 3, s::FighterZurozaver.BulletSpeed, 0.08f,
+      [&](Vector3 at, Vector3 direction) { new BoltBullet(flight, &shooter, at, direction, 1, BoltKind::Zurozaver); });
+  new HomingBullet(flight, shooter, centre + Vector3(0.9f * size, 1.0f * size, 1.5f * size),
+                   Vector3(-0.3f, -0.4f, -0.8f).normalized(), s::HomingWeakHigh, HomingKind::Weak);
+  new HomingBullet(flight, shooter, centre + Vector3(-0.4f * size, -0.9f * size, 1.2f * size),
+                   Vector3(0.2f, 0.5f, -0.8f).normalized(), s::HomingStrongHigh, HomingKind::Strong);
+  new ImpactSpark(flight, centre + Vector3(-0.3f * size, 0.1f * size, 0.5f * size));
+
+  const Picture picture = renderFrame();
+  const std::vector<uint8_t> png = encodePng(picture);
+  FILE* file = std::fopen(KARVOSSA_GAME_DIR "/firing_range.png", "wb");
+  ASSERT_NE(file, nullptr);
+  std::fwrite(png.data(), 1, png.size(), file);
+  std::fclose(file);
+
+  // The scene is lit all over: the backdrop, the ship and the effects leave few black pixels.
+  int lit = 0, bright = 0;
+  for (size_t i = 0; i < picture.pixels.size(); i += 3) {
+    const int sum = picture.pixels[i] + picture.pixels[i + 1] + picture.pixels[i + 2];
+    if (sum > 24) ++lit;
+    if (sum > 600) ++bright;
+  }
+  EXPECT_GT(lit, kWidth * kHeight / 4);
+  EXPECT_GT(bright, 200);
+}
+
+}  // namespace
+}  // namespace karvossa

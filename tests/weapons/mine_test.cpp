@@ -1,0 +1,130 @@
+#include "weapons/mine.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/weapons/weapon_range.h"
+#include "weapons/explosion.h"
+#include "weapons/mine_launcher.h"
+#include "world/race.h"
+
+namespace karvossa {
+namespace {
+
+using test::countObjects;
+using test::WeaponRange;
+
+class MineTest : public ::testing::Test {
+ protected:
+  MineTest() {
+    spec.MineTimeout = 20;
+    spec.MineSlowdown = 10;
+    spec.MineTriggerRadius = 3;
+    spec.ExplosionRadius = 15;
+    spec.ExplosionDamage = 40;
+    spec.FireMaxDistance = 150;
+  }
+  Mine& lay(Vector3 position, MineKind kind, Team* team) {
+    auto& mine = *new Mine(range.flight, races[1], position, spec, kind);
+    mine.setTeam(team);
+    return mine;
+  }
+
+  WeaponRange range;
+  MineSpec spec;
+};
+
+TEST_F(MineTest, ALaunchedMineStopsAtItsAimPoint) {
+  const Vector3 velocity = MineLauncher::launchVelocity({0, 0, -80}, 10);
+  EXPECT_NEAR(length(velocity), 40, 1e-3f);
+  EXPECT_EQ(MineLauncher::launchVelocity({}, 10), Vector3());
+  Mine& mine = lay({}, MineKind::Explosive, &range.blue);
+  mine.setVelocity(velocity);
+  range.runSeconds(4.2f);
+  EXPECT_EQ(length(mine.velocity()), 0);
+  EXPECT_NEAR(mine.position().z, -80, 2);
+}
+
+TEST_F(MineTest, AFixedLauncherDropsItsMinesAhead) {
+  Ship& layer = range.ship({}, &range.blue);
+  WeaponMount fixed;
+  auto& launcher = *new MineLauncher(layer, fixed, spec, MineKind::Explosive);
+  launcher.requestFire(0);
+  range.runSteps(1);
+  ASSERT_EQ(countObjects<Mine>(range.flight), 1);
+  range.runSeconds(5);
+  for (ObjectHandle* handle = range.flight.registryHead(); handle; handle = handle->next) {
+    if (auto* mine = dynamic_cast<Mine*>(handle->object)) {
+      EXPECT_NEAR(mine->position().z, -100, 2);
+      EXPECT_EQ(mine->team(), &range.blue);
+    }
+  }
+}
+
+TEST_F(MineTest, AnEnemyInsideTriggersItOnlyOnceArmed) {
+  const ObjectRef mine(&lay({}, MineKind::Explosive, &range.blue));
+  range.ship({0, 0, -3}, &range.red);
+  range.runSeconds(2.9f);
+  EXPECT_NE(mine.object(), nullptr);
+  range.runSeconds(1.2f);
+  EXPECT_EQ(mine.object(), nullptr);
+  EXPECT_EQ(countObjects<MineExplosion>(range.flight), 1);
+}
+
+TEST_F(MineTest, AFriendInsideKeepsItQuiet) {
+  const ObjectRef mine(&lay({}, MineKind::Explosive, &range.blue));
+  range.ship({0, 0, -3}, &range.red);
+  range.ship({0, 0, 3}, &range.blue);
+  range.runSeconds(5);
+  EXPECT_NE(mine.object(), nullptr);
+}
+
+TEST_F(MineTest, ShotsSetOffAllButTimedMinesAndBlastsNone) {
+  const struct {
+    MineKind kind;
+    DamageKind hit;
+    bool goesOff;
+  } cases[] = {{MineKind::Explosive, DamageKind::Projectile, true},
+               {MineKind::Freeze, DamageKind::Beam, true},
+               {MineKind::Cluster, DamageKind::Blast, false},
+               {MineKind::Timed, DamageKind::Projectile, false},
+               {MineKind::Explosive, DamageKind::Collision, false}};
+  for (const auto& c : cases) {
+    WeaponRange local;
+    auto& mine = *new Mine(local.flight, races[1], {}, spec, c.kind);
+    const ObjectRef ref(&mine);
+    DamageInfo hit;
+    hit.amount = 5;
+    hit.kind = c.hit;
+    const bool shot = c.hit == DamageKind::Projectile || c.hit == DamageKind::Beam;
+    EXPECT_EQ(mine.takeDamage(hit), shot ? 5.0f : 0.0f);
+    local.runSteps(1);
+    EXPECT_EQ(ref.object() == nullptr, c.goesOff) << static_cast<int>(c.kind);
+  }
+}
+
+TEST_F(MineTest, TimedMinesWaitForTheirTimeAndOthersJustGo) {
+  spec.MineTimeout = 6;
+  const ObjectRef timed(&lay({}, MineKind::Timed, &range.blue));
+  const ObjectRef explosive(&lay({0, 30, 0}, MineKind::Explosive, &range.blue));
+  range.ship({0, 0, -2}, &range.red);
+  range.runSeconds(5.8f);
+  EXPECT_NE(timed.object(), nullptr);
+  range.runSeconds(0.4f);
+  EXPECT_EQ(timed.object(), nullptr);
+  EXPECT_EQ(explosive.object(), nullptr);
+  EXPECT_EQ(countObjects<MineExplosion>(range.flight), 1);
+}
+
+TEST_F(MineTest, EveryBodyInRangeIsWarned) {
+  lay({}, MineKind::Timed, &range.blue);
+  Ship& friendShip = range.ship({0, 0, 10}, &range.blue);
+  Ship& farShip = range.ship({0, 0, 60}, &range.red);
+  range.runSeconds(1.1f);
+  ASSERT_FALSE(range.pilot(friendShip).messages.empty());
+  EXPECT_EQ(range.pilot(friendShip).messages[0].kind, MessageKind::MineWarning);
+  EXPECT_EQ(range.pilot(friendShip).messages[0].warning.radius, 15);
+  EXPECT_TRUE(range.pilot(farShip).messages.empty());
+}
+
+}  // namespace
+}  // namespace karvossa

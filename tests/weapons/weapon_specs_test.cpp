@@ -1,0 +1,185 @@
+#include "weapons/weapon_specs.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace karvossa {
+namespace {
+
+namespace s = sections;
+
+class WeaponSpecsTest : public ::testing::Test {
+ protected:
+  void SetUp() override { resetWeaponSpecs(); }
+  void TearDown() override { resetWeaponSpecs(); }
+  void read(const std::string& text) {
+    std::istringstream input(text);
+    readWeaponSpecs(input);
+  }
+};
+
+TEST_F(WeaponSpecsTest, NoInputLeavesTheDefaults) {
+  read("");
+  EXPECT_EQ(weaponSections().size(), 54u);
+  EXPECT_EQ(s::ProjectileLow.FireInterval, 1.0f);
+  EXPECT_EQ(s::ProjectileLow.FireBurstCount, 1);
+  EXPECT_EQ(s::ProjectileLow.BulletSpeed, 0.0f);
+  EXPECT_EQ(s::ProjectileLow.BulletDamage, 0.0f);
+  EXPECT_EQ(s::ProjectileLow.BulletDuration, 0.0f);
+  EXPECT_EQ(s::ProjectileLow.StartPowerupRadius, 1.0f);
+  EXPECT_EQ(s::ScatterHigh.ScatterInterval, 1.0f);
+  EXPECT_EQ(s::BeamFastLow.pulseSpacing, 1.0f);
+  EXPECT_EQ(s::MineFreezeLong.ExplosionDamage, 0.0f);
+}
+
+struct BlockCase {
+  const char* text;
+  float WeaponSpec::*field;
+  const WeaponSpec* record;
+  float expected;
+};
+
+TEST_F(WeaponSpecsTest, BlocksFollowTheLineRules) {
+  const BlockCase cases[] = {
+      {"fighter =\n{\nfireinterval = 0.25\n}\n", &WeaponSpec::FireInterval, &s::Fighter, 0.25f},
+      {"ProjectileLow = {\nFireInterval = 0.5\n}\n", &WeaponSpec::FireInterval, &s::ProjectileLow, 1.0f},
+      {"ProjectileLow =\n{\nBulletSpeed = 5\n# note\nFireInterval = 0.5\n}\n", &WeaponSpec::FireInterval,
+       &s::ProjectileLow, 1.0f},
+      {"ProjectileLow =\n{\nBulletSpeed = 5\n# note\nFireInterval = 0.5\n}\n", &WeaponSpec::BulletSpeed,
+       &s::ProjectileLow, 5.0f},
+      {"ProjectileLow =\n{\nFireInterval 0.5\n}\n", &WeaponSpec::FireInterval, &s::ProjectileLow, 0.0f},
+      {"Nothing =\n{\nFireInterval = 3\n}\nFighter =\n{\nFireInterval = 2\n}\n", &WeaponSpec::FireInterval, &s::Fighter,
+       2.0f},
+      {"Fighter =\n{\nFireInterval = 2\n}\nFighter =\n{\nBulletSpeed = 9\n}\n", &WeaponSpec::FireInterval, &s::Fighter,
+       2.0f},
+  };
+  for (const BlockCase& c : cases) {
+    resetWeaponSpecs();
+    read(c.text);
+    EXPECT_EQ(c.record->*c.field, c.expected) << c.text;
+  }
+}
+
+TEST_F(WeaponSpecsTest, IntegerKeysDropTheFraction) {
+  read("ProjectileLow =\n{\nFireBurstCount = 3.7\n}\nScatterLow =\n{\nScatterCount = 2.9\n}\n");
+  EXPECT_EQ(s::ProjectileLow.FireBurstCount, 3);
+  EXPECT_EQ(s::ScatterLow.ScatterCount, 2);
+}
+
+struct BeamCase {
+  const char* keys;
+  float maxTargetLength;
+};
+
+TEST_F(WeaponSpecsTest, BeamTargetLengthDefaultsToHalfTheBeam) {
+  const BeamCase cases[] = {
+      {"BeamLength = 40\n", 20},
+      {"BeamMaxTargetLength = 10\nBeamLength = 40\n", 10},
+      {"BeamLength = 40\nBeamMaxTargetLength = 0\n", 0},
+  };
+  for (const BeamCase& c : cases) {
+    resetWeaponSpecs();
+    read(std::string("BeamMediumLow =\n{\n") + c.keys + "}\n");
+    EXPECT_EQ(s::BeamMediumLow.BeamMaxTargetLength, c.maxTargetLength) << c.keys;
+  }
+}
+
+TEST_F(WeaponSpecsTest, BeamTurnIsStoredPerStep) {
+  read("BeamMediumLow =\n{\nBeamTurn = 3\n}\n");
+  EXPECT_NEAR(s::BeamMediumLow.beamTurnCos, std::cos(0.1f), 1e-6f);
+  EXPECT_NEAR(s::BeamMediumLow.beamTurnSin, std::sin(0.1f), 1e-5f);
+}
+
+TEST_F(WeaponSpecsTest, PulseSpacingComesFromTheCount) {
+  read("BeamFastLow =\n{\nPulseCount = 3\nBeamDuration = 2\nPulseDuration = 0.4\n}\n");
+  EXPECT_FLOAT_EQ(s::BeamFastLow.pulseSpacing, 0.8f);
+  read("BeamFastLow =\n{\nPulseCount = 1\n}\n");
+  EXPECT_FLOAT_EQ(s::BeamFastLow.pulseSpacing, 0.400001f);
+}
+
+TEST_F(WeaponSpecsTest, FreezeMinesTakeTheirDurationAsDamage) {
+  read("MineFreezeShort =\n{\nFreezeDuration = 4\nExplosionDamage = 100\n}\n");
+  EXPECT_EQ(s::MineFreezeShort.ExplosionDamage, 4.0f);
+  read("MineFreezeShort =\n{\nExplosionDamage = 100\n}\n");
+  EXPECT_EQ(s::MineFreezeShort.ExplosionDamage, 0.0f);
+}
+
+TEST_F(WeaponSpecsTest, DamagedInputNeverStopsTheReader) {
+  read("Fighter =\n{\nFireInterval = 0.3\n\"open\nBulletSpeed = @@\n}\n!!\nFighterAimed\n=\n{\nBulletSpeed = 12abc\n");
+  EXPECT_FLOAT_EQ(s::Fighter.FireInterval, 0.3f);
+  EXPECT_EQ(s::Fighter.BulletSpeed, 0.0f);
+  read("Fighter =\n{\nFireInterval =");
+  EXPECT_EQ(s::Fighter.FireInterval, 0.0f);
+}
+
+// The shipped definitions: every family plays as its name says.
+class ShippedWeaponsTest : public WeaponSpecsTest {
+ protected:
+  void SetUp() override {
+    resetWeaponSpecs();
+    std::ifstream file(KARVOSSA_SOURCE_DIR "/data/weapons.cfg");
+    ASSERT_TRUE(file);
+    readWeaponSpecs(file);
+  }
+};
+
+TEST_F(ShippedWeaponsTest, EverySectionIsAuthored) {
+  std::ifstream file(KARVOSSA_SOURCE_DIR "/data/weapons.cfg");
+  std::stringstream text;
+  text << file.rdbuf();
+  for (const WeaponSection& section : weaponSections()) {
+    EXPECT_NE(text.str().find(std::string("\n") + section.name + " =\n{\n"), std::string::npos) << section.name;
+  }
+}
+
+TEST_F(ShippedWeaponsTest, GunsReachAndHurt) {
+  for (const WeaponSection& section : weaponSections()) {
+    if (section.shape != WeaponShape::Gun && section.shape != WeaponShape::Homing &&
+        section.shape != WeaponShape::Scatter) {
+      continue;
+    }
+    if (section.record == &s::FighterAimed) continue;
+    const auto& gun = static_cast<const GunSpec&>(*section.record);
+    EXPECT_GT(gun.BulletSpeed * gun.BulletDuration, 50) << section.name;
+    if (section.record != &s::FighterDisruptor) EXPECT_GT(gun.BulletDamage, 0) << section.name;
+    const bool fighter = std::string(section.name).starts_with("Fighter");
+    // Only the overheat gun fires fast enough to overheat.
+    if (fighter) EXPECT_EQ(gun.FireInterval < 0.2f, section.record == &s::FighterOverheat) << section.name;
+  }
+  for (const HomingSpec* homing : {&s::HomingWeakLow, &s::HomingStrongVeryHigh, &s::FighterMissile}) {
+    EXPECT_GT(homing->BulletTurn, 0);
+  }
+}
+
+TEST_F(ShippedWeaponsTest, MinesArmStopAndReachPastTheirBlast) {
+  for (const WeaponSection& section : weaponSections()) {
+    if (section.shape != WeaponShape::Mine && section.shape != WeaponShape::FreezeMine) continue;
+    const auto& mine = static_cast<const MineSpec&>(*section.record);
+    EXPECT_GT(mine.MineTimeout, 3) << section.name;
+    EXPECT_GT(mine.MineSlowdown, 0) << section.name;
+    EXPECT_GT(mine.ExplosionRadius, 0) << section.name;
+    EXPECT_GT(mine.ExplosionDamage, 0) << section.name;
+    if (section.record != &s::FighterMine) EXPECT_GT(mine.FireMaxDistance, 20 + mine.ExplosionRadius) << section.name;
+  }
+}
+
+TEST_F(ShippedWeaponsTest, BeamsRestBetweenShots) {
+  for (const WeaponSection& section : weaponSections()) {
+    if (section.shape != WeaponShape::Beam && section.shape != WeaponShape::PulseBeam &&
+        section.shape != WeaponShape::ElectricBeam) {
+      continue;
+    }
+    const auto& beam = static_cast<const BeamSpec&>(*section.record);
+    // The fighter's beam lasts as long as its trigger.
+    if (section.record != &s::FighterBeam)
+      EXPECT_GE(beam.FireInterval, beam.StartDuration + beam.BeamDuration) << section.name;
+    EXPECT_GT(beam.BeamLength, 0) << section.name;
+  }
+}
+
+}  // namespace
+}  // namespace karvossa
