@@ -7,6 +7,7 @@
 #include "weapons/ship_engine_wash.h"
 #include "weapons/smoke_trail.h"
 #include "weapons/weapon.h"
+#include "weapons/weapon_specs.h"
 #include "world/race.h"
 #include "world/rigid_body.h"
 #include "world/ship.h"
@@ -29,7 +30,6 @@ class LiveShipServices : public ShipServices {
   }
   Ship* playerShip() const override { return battle.playerShip.objectAs<Ship>(); }
   bool isPlayerShip(const Ship& ship) const override { return battle.playerShip.object() == &ship; }
-  Ship* playerShip() const override { return battle.playerShip.objectAs<Ship>(); }
   RigidBody* carrier() const override { return battle.carrier.objectAs<RigidBody>(); }
   bool blackoutOnLoss() const override { return battle.outcome != BattleOutcome::NoPlayer; }
   void raiseEarliestVictoryTime(float time) override {
@@ -40,6 +40,17 @@ class LiveShipServices : public ShipServices {
   void onLaunchPathDone(Ship& ship) override { battle.onLaunchPathDone(ship.controller()); }
   const WorldObject* hudTarget() const override { return hud.currentTarget(); }
   void setAutopilotEnd(float time) override { hud.setAutopilotEnd(time); }
+  BulletReach bulletReach(const char* definition) const override {
+    const WeaponSpec* spec = findWeaponSpec(definition);
+    return spec ? BulletReach{spec->BulletSpeed, spec->BulletDuration} : BulletReach{};
+  }
+  BulletReach bulletReach(const MountedWeapon& mounted) const override {
+    const auto* weapon = dynamic_cast<const Weapon*>(&mounted);
+    if (!weapon) return {};
+    return {weapon->getSpec().BulletSpeed, weapon->getSpec().BulletDuration};
+  }
+  void addNearbyMine(RigidBody& mine) override { hud.addNearbyMine(&mine); }
+  void removeNearbyMine(RigidBody& mine) override { hud.removeNearbyMine(&mine); }
   void showNotice(const char* text) override { hud.showNotice(text); }
   void setBlackoutTime(float time) override { hud.setBlackoutTime(time); }
   void warnEnginesPowering(RigidBody* body, float until) override { hud.warnEnginesPowering(body, until); }

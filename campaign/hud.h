@@ -17,7 +17,6 @@
 
 namespace karvossa {
 
-class Mine;
 class RigidBody;
 class WorldObject;
 
@@ -70,15 +69,16 @@ class Hud {
   // True once the launch end time has passed.
   bool launchOver() const;
   void queueRadioMessage(std::string text, float start, float duration);
-  void addNearbyMine(Mine* mine) { nearbyMines.insert(mine); }
-  void removeNearbyMine(Mine* mine) { nearbyMines.erase(mine); }
+  // A mine's body, added while the player's ship is near it and removed when the mine goes.
+  void addNearbyMine(RigidBody* mine) { nearbyMines.insert(mine); }
+  void removeNearbyMine(RigidBody* mine) { nearbyMines.erase(mine); }
   WorldObject* currentTarget() const { return target.object(); }
   void toggleTargetLock() { targetLocked = !targetLocked; }
 
   // The text the announcement of these types shows.
   static std::string announcementText(const std::vector<int32_t>& shipTypeIds);
 
-  std::set<Mine*> nearbyMines;
+  std::set<RigidBody*> nearbyMines;
   std::map<const WorldObject*, TimedMarker> timedMarkers;
   float enginesWarningStart = 0;
   float enginesWarningEnd = kFarPast;
