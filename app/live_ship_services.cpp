@@ -42,12 +42,12 @@ class LiveShipServices : public ShipServices {
   void setAutopilotEnd(float time) override { hud.setAutopilotEnd(time); }
   BulletReach bulletReach(const char* definition) const override {
     const WeaponSpec* spec = findWeaponSpec(definition);
-    return spec ? BulletReach{spec->BulletSpeed, spec->BulletDuration} : BulletReach{};
+    return spec ? BulletReach{spec->BulletSpeed, bulletDuration(*spec)} : BulletReach{};
   }
   BulletReach bulletReach(const MountedWeapon& mounted) const override {
     const auto* weapon = dynamic_cast<const Weapon*>(&mounted);
     if (!weapon) return {};
-    return {weapon->getSpec().BulletSpeed, weapon->getSpec().BulletDuration};
+    return {weapon->getSpec().BulletSpeed, bulletDuration(weapon->getSpec())};
   }
   void addNearbyMine(RigidBody& mine) override { hud.addNearbyMine(&mine); }
   void removeNearbyMine(RigidBody& mine) override { hud.removeNearbyMine(&mine); }

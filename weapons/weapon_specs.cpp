@@ -316,4 +316,14 @@ const WeaponSpec* findWeaponSpec(std::string_view name) {
   return section ? section->record : nullptr;
 }
 
+float bulletDuration(const WeaponSpec& spec) {
+  for (const WeaponSection& section : weaponSections()) {
+    if (section.record != &spec) continue;
+    const bool gun = section.shape == WeaponShape::Gun || section.shape == WeaponShape::Homing ||
+                     section.shape == WeaponShape::Scatter;
+    return gun ? static_cast<const GunSpec&>(spec).BulletDuration : 0;
+  }
+  return 0;
+}
+
 }  // namespace karvossa

@@ -114,5 +114,7 @@ void readWeaponSpecs(std::istream& input);
 
 // The record of that section (letter case ignored), or null.
 const WeaponSpec* findWeaponSpec(std::string_view name);
+// How long the bullets of a gun section's record fly; 0 for a record of another shape or of no section.
+float bulletDuration(const WeaponSpec& spec);
 
 }  // namespace karvossa

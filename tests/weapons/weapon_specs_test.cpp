@@ -101,6 +101,14 @@ TEST_F(WeaponSpecsTest, PulseSpacingComesFromTheCount) {
   EXPECT_FLOAT_EQ(s::BeamFastLow.pulseSpacing, 0.400001f);
 }
 
+TEST_F(WeaponSpecsTest, OnlyGunRecordsHaveABulletDuration) {
+  read("Fighter =\n{\nBulletDuration = 1.5\n}\n");
+  EXPECT_FLOAT_EQ(bulletDuration(*findWeaponSpec("fighter")), 1.5f);
+  EXPECT_EQ(bulletDuration(*findWeaponSpec("BeamFastLow")), 0);
+  const GunSpec unlisted;
+  EXPECT_EQ(bulletDuration(unlisted), 0);
+}
+
 TEST_F(WeaponSpecsTest, FreezeMinesTakeTheirDurationAsDamage) {
   read("MineFreezeShort =\n{\nFreezeDuration = 4\nExplosionDamage = 100\n}\n");
   EXPECT_EQ(s::MineFreezeShort.ExplosionDamage, 4.0f);
