@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include "core/resource_locator.h"
 #include "tests/weapons/weapon_range.h"
+#include "tests/world/test_asteroid_types.h"
 #include "weapons/bolt_bullet.h"
 #include "weapons/disruptor_bullet.h"
 #include "weapons/explosion.h"
 #include "weapons/impact_spark.h"
 #include "weapons/persuader_bullet.h"
 #include "weapons/shell_bullet.h"
+#include "world/asteroid_field.h"
+#include "world/asteroid_type.h"
 #include "world/message.h"
 
 namespace karvossa {
@@ -59,6 +63,31 @@ TEST_F(BulletTest, ABodyWithoutDamageStopsTheBulletAndCreditsNothing) {
   EXPECT_EQ(countObjects<ShellBullet>(range.flight), 0);
   EXPECT_EQ(range.pilot(shooter).stats.enemyHits, 0);
   EXPECT_EQ(range.pilot(shooter).stats.mateHits, 0);
+}
+
+TEST_F(BulletTest, AFieldAsteroidStopsTheBulletWhereItIsStruck) {
+  resourceLocator.addSearchRoot("/mem");
+  clearAsteroidTypes();
+  test::loadBoxAsteroidTypes({{2, 1, 0}});
+  range.flight.createAsteroidField(1, 0, {}, 700);
+  AsteroidField& field = *range.flight.asteroidField;
+  field.activateRegion({{0, 0, -12}, 20});
+  field.addAsteroid(*asteroidTypes[0], {0, 0, -12}, Matrix3(1.0f), Vector3());
+  ASSERT_EQ(field.asteroidCount(), 1);
+
+  Ship& shooter = range.ship({0, 0, 0}, &range.blue);
+  fire(shooter, {0, 0, -2}, {0, 0, -1});
+  range.runSteps(1);
+  EXPECT_EQ(countObjects<ShellBullet>(range.flight), 1) << "still short of the rock";
+  range.runSeconds(0.4f);
+  EXPECT_EQ(countObjects<ShellBullet>(range.flight), 0);
+  ASSERT_EQ(countObjects<ImpactSpark>(range.flight), 1);
+  EXPECT_EQ(range.pilot(shooter).stats.enemyHits, 0);
+  EXPECT_EQ(field.asteroidCount(), 1) << "a shell does not move the rock out of the field";
+
+  range.flight.endFlight();
+  clearAsteroidTypes();
+  resourceLocator.clear();
 }
 
 struct OwnerCase {
