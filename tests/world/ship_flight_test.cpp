@@ -133,6 +133,20 @@ TEST_F(ShipFlightTest, RollBoostSpinsItsOwnWayAtBoostRollMax) {
   EXPECT_NEAR(dot(ship->angularVelocity(), ship->forward()), 5, 1e-3);
 }
 
+TEST_F(ShipFlightTest, ABoostShorterThanTheRumblesBuildUpOnlyBuildsAndFades) {
+  hull.type.params.BoostTurnMax = 4;
+  hull.type.params.BoostTurnAcc = 8;
+  hull.type.params.BoostTurnDuration = 0.2f;
+  hull.type.params.BoostTurnInterval = 3;
+  flyShip();
+  flight.camera.attach(ship, Vector3(), Matrix3(1.0f));
+  ship->turnBoost();
+  ASSERT_EQ(flight.camera.shakes().size(), 1u);
+  const CameraShake rumble = flight.camera.shakes()[0];
+  EXPECT_FLOAT_EQ(rumble.holdEnd, rumble.attackEnd);
+  EXPECT_NEAR(rumble.releaseEnd - rumble.holdEnd, 0.5f, 1e-5);
+}
+
 TEST_F(ShipFlightTest, RepairSlowsHealsAtATenthPerSecondAndBlocksBoosts) {
   hull.type.flags = ShipRepair;
   hull.type.params.BoostSpeedMax = 40;
