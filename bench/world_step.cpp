@@ -5,7 +5,8 @@
 //
 // The battle step: forty ships of the generated data set's types in the asteroid field, flown by their AI
 // pilots (fighters by combat pilots, capital ships by chase and patrol pilots, the carrier by its scripted
-// pilot), beside the same ships coasting without pilots.
+// pilot), beside the same ships coasting without pilots, and the whole battle: the piloted ships armed, with
+// ten turret guns searching targets and 200 shells in flight.
 //
 // The weapons step: twenty armed box ships with 200 shells in flight and ten turret guns searching their
 // targets, beside the same ships unarmed.
@@ -73,9 +74,20 @@ class BattleType {
 class Battle {
  public:
   static constexpr int kFightersPerSide = 18;
+  static constexpr int kTurrets = 10;
+  static constexpr int kShells = 200;
 
-  explicit Battle(bool piloted) {
+  // Armed: the first ships launched carry a turret gun that searches and leads its targets, and 200 shells
+  // are in flight at every step (one that struck a rock is fired again from somewhere else).
+  Battle(bool piloted, bool armed) {
     setShipServices(&services_);
+    gun_.BulletSpeed = 150;
+    gun_.BulletDuration = 1.6f;
+    gun_.BulletDamage = 1;
+    gun_.FireInterval = 0.5f;
+    shell_.BulletSpeed = 20;
+    shell_.BulletDuration = 1e6f;
+    turret_.cosHalfCone = -1;
     world_.reset();
     world_.seedRandom(0, 1999);
     world_.createAsteroidField(1999, 250, {}, 700);
@@ -88,9 +100,11 @@ class Battle {
       ship->setOrientation(randomOrientation(random));
       ship->setVelocity(ship->forward() * kind.type.params.SpeedMax * 0.5f);
       if (piloted) ship->attachController(pilot);
+      if (armed && ships_ < kTurrets) (new ProjectileGun(*ship, turret_, gun_))->setTrigger(true);
       ++ships_;
+      return ship;
     };
-    launch(carrier_, {0, 0, 300}, blue_, &carrierPilot_);
+    Ship* carrier = launch(carrier_, {0, 0, 300}, blue_, &carrierPilot_);
     for (int i = 0; i < kFightersPerSide; ++i) {
       launch(earthFighter_, randomPointInBall(random) * 120 + Vector3(0, 0, 150), blue_, &combatPilots_[2 * i]);
       launch(rizoFighter_, randomPointInBall(random) * 120 + Vector3(0, 0, -150), red_, &combatPilots_[2 * i + 1]);
@@ -98,6 +112,10 @@ class Battle {
     launch(cruiser_, {-150, 0, -250}, red_, &chasePilots_[0]);
     launch(cruiser_, {150, 0, -250}, red_, &chasePilots_[1]);
     launch(patrol_, {0, 60, -300}, red_, &patrolPilot_);
+    if (!armed) return;
+    shooter_ = carrier;
+    shells_.resize(kShells);
+    refireShells();
   }
   ~Battle() {
     world_.endFlight();
@@ -107,8 +125,23 @@ class Battle {
   void step() {
     time_ += World::kStepLength;
     world_.step(time_);
+    refireShells();
   }
   int ships() const { return ships_; }
+  void refireShells() {
+    Random& random = world_.random();
+    for (ObjectRef& shell : shells_) {
+      if (shell.object()) continue;
+      shell.reset(new ShellBullet(world_, *shooter_, randomSignedVector(random) * 200,
+                                  randomSignedVector(random).normalized(), shell_, ProjectileBulletSound));
+    }
+  }
+  int shellsInFlight() const {
+    int count = 0;
+    for (ObjectHandle* h = world_.registryHead(); h; h = h->next)
+      count += dynamic_cast<ShellBullet*>(h->object) ? 1 : 0;
+    return count;
+  }
   // Field asteroids within 700 of the battle's centre.
   int asteroidsInReach() {
     AsteroidField::SphereQuery query;
@@ -127,11 +160,17 @@ class Battle {
   CombatPilot combatPilots_[2 * kFightersPerSide];
   ChasePilot chasePilots_[2];
   PatrolPilot patrolPilot_;
+  GunSpec gun_;
+  GunSpec shell_;
+  WeaponMount turret_;
+  Ship* shooter_ = nullptr;
+  std::vector<ObjectRef> shells_;
   int ships_ = 0;
   float time_ = 0;
 };
 
-// Arg 1 with pilots, 0 without. Two seconds of flight first, so the pilots have spread out and engaged.
+// Arg 0 without pilots, 1 with them, 2 with them and the battle armed (the whole battle: ships, field, 200
+// projectiles and turrets searching). Two seconds of flight first, so the pilots have spread out and engaged.
 void BM_BattleStep(benchmark::State& state) {
   resourceLocator.clear();
   addSearchRoot(KARVOSSA_GAME_DIR "/Data");
@@ -141,7 +180,7 @@ void BM_BattleStep(benchmark::State& state) {
   if (bench::openBenchWindow()) ResourceCache::loadPending();
   prepareAsteroidTypes();
   {
-    Battle battle(state.range(0) != 0);
+    Battle battle(state.range(0) >= 1, state.range(0) == 2);
     for (int i = 0; i < 60; ++i) battle.step();
     std::vector<double> milliseconds;
     for (auto _ : state) {
@@ -154,13 +193,14 @@ void BM_BattleStep(benchmark::State& state) {
     state.counters["median_ms"] = milliseconds[milliseconds.size() / 2];
     state.counters["p95_ms"] = milliseconds[milliseconds.size() * 95 / 100];
     state.counters["ships"] = battle.ships();
+    state.counters["shells"] = battle.shellsInFlight();
     state.counters["asteroids"] = battle.asteroidsInReach();
   }
   freeShipTypes();
   clearAsteroidTypes();
   resourceLocator.clear();
 }
-BENCHMARK(BM_BattleStep)->Arg(0)->Arg(1)->Iterations(900);
+BENCHMARK(BM_BattleStep)->Arg(0)->Arg(1)->Arg(2)->Iterations(900);
 
 struct Body {
   Vector3 centre;
