@@ -179,9 +179,7 @@ bool drawRandomWeapon(const ShipType& type, int32_t level, Random& random, Weapo
   float sum = 0;
   for (const WeaponChoice& candidate : candidates) sum += biases[static_cast<size_t>(candidate.type)];
   if (sum <= 0.000001f) {
-    const std::string text = "There are no available level " + std::to_string(level) + " weapons for " + type.name;
-    log.warning() << text << std::endl;
-    postScreenMessage(text);
+    postScreenMessage("There are no available level " + std::to_string(level) + " weapons for " + type.name);
     return false;
   }
   const float mark = static_cast<float>(random.next()) * sum * 0x1p-32f;
