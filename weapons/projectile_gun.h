@@ -32,7 +32,7 @@ class ProjectileGun : public Weapon, public Drawable {
   virtual void shoot(float time, Vector3 direction);
   const GunSpec& levelSpec() const { return *spec_; }
   // A bullet of the gun's kind from its pool; nothing when the pool has no block.
-  void createBullet(Vector3 direction);
+  virtual void createBullet(Vector3 direction);
   // True with a unit aim direction when the gun holds a target it may shoot at.
   bool acquireTarget(float time, float speed, Vector3& direction);
   bool aimAtTarget(float time, float speed, Vector3& direction);

@@ -53,6 +53,4 @@ void Weapon::setTrigger(bool pressed) {
   trigger_ = pressed;
 }
 
-Weapon* createWeapon(Ship&, const WeaponMount&) { return nullptr; }
-
 }  // namespace karvossa

@@ -1,0 +1,213 @@
+#include "weapons/weapon_factory.h"
+
+#include <array>
+#include <new>
+#include <string>
+
+#include "core/log.h"
+#include "weapons/fighter_gun.h"
+#include "weapons/fighter_mine.h"
+#include "weapons/fighter_missile.h"
+#include "weapons/fighter_overheat.h"
+#include "weapons/fighter_persuader.h"
+#include "weapons/mine_launcher.h"
+#include "weapons/paired_fighter_gun.h"
+#include "weapons/projectile_gun.h"
+#include "world/ship.h"
+#include "world/ship_type.h"
+#include "world/world.h"
+
+namespace karvossa {
+
+namespace {
+
+namespace s = sections;
+
+constexpr int32_t kBarracudaTypeId = 4;
+
+constexpr std::array<WeaponChoice, 8> kLevel1 = {{{0, 1}, {0, 2}, {1, 1}, {1, 2}, {4, 1}, {4, 2}, {7, 1}, {8, 1}}};
+constexpr std::array<WeaponChoice, 11> kLevel2 = {
+    {{0, 3}, {0, 4}, {1, 3}, {1, 4}, {2, 1}, {3, 1}, {4, 3}, {5, 2}, {7, 2}, {8, 2}, {9, 1}}};
+constexpr std::array<WeaponChoice, 10> kLevel3 = {
+    {{2, 2}, {2, 3}, {3, 2}, {3, 3}, {4, 4}, {5, 3}, {6, 2}, {7, 3}, {8, 3}, {9, 2}}};
+constexpr std::array<WeaponChoice, 4> kLevel4 = {{{2, 4}, {6, 3}, {9, 3}, {10, 4}}};
+constexpr std::array<WeaponChoice, 3> kLevel5 = {{{5, 5}, {10, 5}, {10, 6}}};
+
+// The section of a family's level, or null for a level the family lacks.
+template <class Spec, size_t N>
+Spec* levelOf(const std::array<Spec*, N>& levels, int32_t level) {
+  return level >= 1 && level <= static_cast<int32_t>(N) ? levels[static_cast<size_t>(level - 1)] : nullptr;
+}
+
+Weapon* buildGun(Ship& owner, const WeaponMount& mount, WeaponType type, int32_t level) {
+  switch (type) {
+    case WeaponType::Projectile: {
+      const std::array levels = {&s::ProjectileLow, &s::ProjectileMedium, &s::ProjectileHigh, &s::ProjectileVeryHigh};
+      GunSpec* spec = levelOf(levels, level);
+      return spec ? new ProjectileGun(owner, mount, *spec) : nullptr;
+    }
+    case WeaponType::HomingWeak:
+    case WeaponType::HomingStrong: {
+      const bool weak = type == WeaponType::HomingWeak;
+      const std::array weakLevels = {&s::HomingWeakLow, &s::HomingWeakMedium, &s::HomingWeakHigh,
+                                     &s::HomingWeakVeryHigh};
+      const std::array strongLevels = {&s::HomingStrongLow, &s::HomingStrongMedium, &s::HomingStrongHigh,
+                                       &s::HomingStrongVeryHigh};
+      HomingSpec* spec = levelOf(weak ? weakLevels : strongLevels, level);
+      if (!spec) return nullptr;
+      return new ProjectileGun(owner, mount, *spec, weak ? HomingKind::Weak : HomingKind::Strong);
+    }
+    case WeaponType::Scatter: {
+      const std::array levels = {&s::ScatterLow, &s::ScatterMedium, &s::ScatterHigh};
+      ScatterSpec* spec = levelOf(levels, level);
+      return spec ? new ScatterGun(owner, mount, *spec) : nullptr;
+    }
+    default:
+      return nullptr;
+  }
+}
+
+Weapon* buildMineLauncher(Ship& owner, const WeaponMount& mount, WeaponType type, int32_t level) {
+  MineSpec* spec = nullptr;
+  MineKind kind = MineKind::Explosive;
+  switch (type) {
+    case WeaponType::MineExplosive:
+      spec = levelOf(
+          std::array{&s::MineExplosiveLow, &s::MineExplosiveMedium, &s::MineExplosiveHigh, &s::MineExplosiveVeryHigh},
+          level);
+      break;
+    case WeaponType::MineTimed:
+      // The timed mines have no low level and no very high one.
+      spec = levelOf(
+          std::array<MineSpec*, 5>{nullptr, &s::MineTimedMedium, &s::MineTimedHigh, nullptr, &s::MineTimedExtreme},
+          level);
+      kind = MineKind::Timed;
+      break;
+    case WeaponType::MineCluster:
+      spec = levelOf(std::array<MineSpec*, 3>{nullptr, &s::MineClusterMedium, &s::MineClusterHigh}, level);
+      kind = MineKind::Cluster;
+      break;
+    case WeaponType::MineFreeze:
+      spec = levelOf(std::array{&s::MineFreezeShort, &s::MineFreezeMedium, &s::MineFreezeLong}, level);
+      kind = MineKind::Freeze;
+      break;
+    default:
+      break;
+  }
+  return spec ? new MineLauncher(owner, mount, *spec, kind) : nullptr;
+}
+
+Weapon* buildFighterWeapon(Ship& owner, const WeaponMount& mount, int32_t subType) {
+  switch (subType) {
+    case 1:
+      if (owner.type().id == kBarracudaTypeId) return new PairedFighterGun(owner, mount);
+      return new FighterGun(owner, mount, BoltKind::Fighter);
+    case 2:
+      return new FighterPersuader(owner, mount);
+    case 3:
+      return new FighterGun(owner, mount, BoltKind::Sawtooth);
+    case 5:
+      return new FighterDisruptor(owner, mount);
+    case 7:
+      return new FighterMine(owner, mount);
+    case 8:
+      return new FighterMissile(owner, mount);
+    case 9:
+      return new FighterOverheat(owner, mount);
+    case 10:
+      return new FighterGun(owner, mount, BoltKind::AdvAlpha);
+    case 11:
+      return new FighterGun(owner, mount, BoltKind::AdvBeta);
+    case 12:
+      return new FighterGun(owner, mount, BoltKind::AdvGamma);
+    case 13:
+      return new FighterGun(owner, mount, BoltKind::RizoRar);
+    case 14:
+      return new FighterGun(owner, mount, BoltKind::Duzevadod);
+    case 15:
+      return new FighterGun(owner, mount, BoltKind::Zurozaver);
+    default:
+      // Sub-type 4 has no weapon; the fighter beam (6) has no class yet, so such a mount stays empty.
+      return nullptr;
+  }
+}
+
+Weapon* buildWeapon(Ship& owner, const WeaponMount& mount, int32_t type, int32_t level) {
+  const auto kind = static_cast<WeaponType>(type);
+  switch (kind) {
+    case WeaponType::Projectile:
+    case WeaponType::HomingWeak:
+    case WeaponType::HomingStrong:
+    case WeaponType::Scatter:
+      return buildGun(owner, mount, kind, level);
+    case WeaponType::MineExplosive:
+    case WeaponType::MineTimed:
+    case WeaponType::MineCluster:
+    case WeaponType::MineFreeze:
+      return buildMineLauncher(owner, mount, kind, level);
+    case WeaponType::Fighter:
+      return buildFighterWeapon(owner, mount, level);
+    default:
+      // The beam guns and the devices have no classes yet: their mounts stay empty.
+      return nullptr;
+  }
+}
+
+}  // namespace
+
+std::span<const WeaponChoice> randomWeaponCandidates(int32_t level) {
+  switch (level) {
+    case 1:
+      return kLevel1;
+    case 2:
+      return kLevel2;
+    case 3:
+      return kLevel3;
+    case 4:
+      return kLevel4;
+    case 5:
+      return kLevel5;
+    default:
+      return {};
+  }
+}
+
+bool drawRandomWeapon(const ShipType& type, int32_t level, Random& random, WeaponChoice& choice) {
+  const std::span<const WeaponChoice> candidates = randomWeaponCandidates(level);
+  if (candidates.empty()) return false;
+  const auto& biases = type.params.weaponBiases;
+  float sum = 0;
+  for (const WeaponChoice& candidate : candidates) sum += biases[static_cast<size_t>(candidate.type)];
+  if (sum <= 0.000001f) {
+    postScreenMessage("There are no available level " + std::to_string(level) + " weapons for " + type.name);
+    return false;
+  }
+  const float mark = static_cast<float>(random.next()) * sum * 0x1p-32f;
+  float running = 0;
+  choice = candidates.back();
+  for (const WeaponChoice& candidate : candidates) {
+    running += biases[static_cast<size_t>(candidate.type)];
+    if (running > mark) {
+      choice = candidate;
+      break;
+    }
+  }
+  return true;
+}
+
+Weapon* createWeapon(Ship& owner, const WeaponMount& mount) {
+  WeaponMount built = mount;
+  WeaponChoice choice{mount.weaponType, mount.level};
+  if (choice.type == static_cast<int32_t>(WeaponType::Random)) {
+    if (!drawRandomWeapon(owner.type(), mount.level, owner.world().random(), choice)) return nullptr;
+    built.weaponType = choice.type;
+    built.level = choice.level;
+  }
+  try {
+    return buildWeapon(owner, built, choice.type, choice.level);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+
+}  // namespace karvossa

@@ -1,0 +1,28 @@
+// The factory that turns a ship type's mounts into weapons. A random mount first draws a concrete weapon of
+// its level, weighted by the ship type's bias for each weapon type.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "weapons/weapon.h"
+
+namespace karvossa {
+
+class Random;
+struct ShipType;
+
+struct WeaponChoice {
+  int32_t type;
+  int32_t level;
+  bool operator==(const WeaponChoice&) const = default;
+};
+
+// The candidates of a random mount of that level (1 to 5); none for other levels.
+std::span<const WeaponChoice> randomWeaponCandidates(int32_t level);
+
+// A candidate drawn by the type's biases. False for a level without candidates, and, with a warning, when the
+// type gives all of them zero weight: that mount stays empty.
+bool drawRandomWeapon(const ShipType& type, int32_t level, Random& random, WeaponChoice& choice);
+
+}  // namespace karvossa
