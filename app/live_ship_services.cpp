@@ -38,7 +38,7 @@ class LiveShipServices : public ShipServices {
   float bestSquadScore() const override { return battle.bestSquadScore; }
   void setCarrier(Ship* ship) override { battle.carrier.reset(ship); }
   void onLaunchPathDone(Ship& ship) override { battle.onLaunchPathDone(ship.controller()); }
-  const WorldObject* hudTarget() const override { return hud.currentTarget(); }
+  WorldObject* hudTarget() const override { return hud.currentTarget(); }
   void setAutopilotEnd(float time) override { hud.setAutopilotEnd(time); }
   BulletReach bulletReach(const char* definition) const override {
     const WeaponSpec* spec = findWeaponSpec(definition);

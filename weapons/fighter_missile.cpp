@@ -33,7 +33,7 @@ void FighterMissile::stepAfterCollision(float time) {
 Ship* FighterMissile::salvoTarget() const {
   if (shipServices().isPlayerShip(owner())) {
     // The HUD hands its target out read-only; the missile only follows it.
-    return const_cast<Ship*>(dynamic_cast<const Ship*>(shipServices().hudTarget()));
+    return dynamic_cast<Ship*>(shipServices().hudTarget());
   }
   Controller* pilot = owner().controller();
   return pilot ? pilot->currentTarget() : nullptr;

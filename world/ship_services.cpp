@@ -37,7 +37,7 @@ void ShipServices::setCarrier(Ship*) {}
 void ShipServices::onLaunchPathDone(Ship&) {}
 BulletReach ShipServices::bulletReach(const char*) const { return {}; }
 BulletReach ShipServices::bulletReach(const MountedWeapon&) const { return {}; }
-const WorldObject* ShipServices::hudTarget() const { return nullptr; }
+WorldObject* ShipServices::hudTarget() const { return nullptr; }
 void ShipServices::setAutopilotEnd(float) {}
 void ShipServices::showNotice(const char*) {}
 void ShipServices::setBlackoutTime(float) {}

@@ -74,7 +74,7 @@ class ShipServices {
 
   // The HUD.
   // The object the HUD shows as the target, or null.
-  virtual const WorldObject* hudTarget() const;
+  virtual WorldObject* hudTarget() const;
   virtual void setAutopilotEnd(float time);
   virtual void showNotice(const char* text);
   virtual void setBlackoutTime(float time);
