@@ -3,12 +3,16 @@
 // the program) calls update once per step as its last action; update throws nothing.
 #pragma once
 
+#include <vector>
+
 #include "world/object_handle.h"
 
 namespace karvossa {
 
 class World;
 class Controller;
+class PlayerController;
+class Team;
 
 enum class BattleOutcome : int {
   NoPlayer = 0,  // the attract battle behind the menus, or no battle
@@ -28,6 +32,12 @@ class Battle {
   int friendlyPilotCount = 0;
   float earliestVictoryTime = 0;
   float bestSquadScore = 0;
+  // The sides and the player's wing as the HUD reads them; the battle's set-up fills them.
+  Team* friendlyTeam = nullptr;
+  Team* enemyTeam = nullptr;
+  std::vector<ObjectRef> friendlyShips;
+  std::vector<Controller*> friendlyPilots;  // one per friendly ship, not owned
+  PlayerController* playerController = nullptr;
 
   // Prepares the attract battle: no player, seed from the clock.
   void setupAttract();

@@ -8,6 +8,7 @@
 
 #include "audio/audio_system.h"
 #include "base/global_order.h"
+#include "campaign/hud_local.h"
 #include "core/settings.h"
 #include "render/font.h"
 #include "render/gl_caps.h"
@@ -21,17 +22,12 @@ namespace karvossa {
 
 [[gnu::init_priority(global_order::kCampaign)]] Hud hud;
 
-namespace {
-
-// A short cue at the listener, played to its end and stopped with the flight.
 void playHudCue(const SoundHandle& sound) {
   if (Voice* voice = audioSystem.createVoice(sound.get(), 100, FlightSounds)) {
     voice->setRelative(true);
     audioSystem.releaseVoice(voice);
   }
 }
-
-}  // namespace
 
 Hud::Hud() : aimChangeTime(-FLT_MAX) { reset(); }
 
@@ -61,8 +57,6 @@ void Hud::reset() {
   leadUpdateTime = -FLT_MAX;
   targetLocked = false;
 }
-
-void Hud::draw(float) {}
 
 void Hud::markBody(RigidBody* body, float until) {
   TimedMarker& marker = timedMarkers[body];

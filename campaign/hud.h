@@ -17,8 +17,29 @@
 
 namespace karvossa {
 
+class InputBindings;
 class RigidBody;
+class Ship;
 class WorldObject;
+
+// A closed line loop of n vertices, the first at (x + radius, y), each next one turned by -2 pi / n.
+void drawCircle(float x, float y, float radius, int n);
+
+// What the radar maps through: the player's pose at the render time and the disc's place on the canvas.
+struct RadarFrame {
+  float now = 0;
+  Vector2 scale{200, -200};
+  Vector2 centre{128, 640};
+  Vector3 position;
+  Matrix3 orientation;
+};
+
+// A radar position on the canvas and the distance of the object from the player.
+struct RadarPoint {
+  float x = 0;
+  float y = 0;
+  float distance = 0;
+};
 
 struct TimedMarker {
   ObjectRef object;
@@ -45,8 +66,22 @@ class Hud {
   // Back to the idle state of a battle not yet begun: no markers, no target, no radio messages, the launch
   // not over, the fade-in armed from time 0, no blackout.
   void reset();
-  // The full HUD for the frame; today it draws nothing (the frame, targeting, gauges and radar are to come).
+  // The full HUD for the frame, over the 3D view whose matrices are current; nothing without the player's ship.
   void draw(float t);
+  // Canvas x and y of a world point through viewProjection, and w (behind the camera when not positive).
+  Vector3 projectToCanvas(Vector3 point) const;
+  // Keeps a locked or young target while it lives, else picks the enemy or carrier nearest the boresight.
+  void updateTarget(Ship& ship, float now);
+  void drawThreatMarkers(float now, float dt);
+  void drawTarget(float now, float dt);
+  void drawGauges(float now, float dt);
+  void drawRadar(float now, float dt);
+  void drawMousePointer();
+  void drawCrosshair(float now);
+  // Value and marker in [0, 1]; a marker of 0 is not drawn.
+  void drawArcGauge(Vector2 centre, Vector3 colour, bool mirrored, float value, float marker);
+  void drawRadarBlips(const RadarFrame& frame, float now, float dt);
+  void drawRadarMarkers(const RadarFrame& frame, float now, float dt);
   // Countdown beeps and the radio box, drawn in every view.
   void drawOverlay(float t);
   // A beep as the time left on the autopilot first drops below 3, 2 and 1 seconds.
@@ -75,6 +110,12 @@ class Hud {
   WorldObject* currentTarget() const { return target.object(); }
   void toggleTargetLock() { targetLocked = !targetLocked; }
 
+  // The angle of an arc gauge's end from straight down, in radians: 24 degrees empty to 156 full.
+  static float arcGaugeAngle(float value);
+  // Around the disc by the direction about the nose, out from its centre by the angle off the nose.
+  static RadarPoint radarPosition(const RadarFrame& frame, Vector3 point);
+  // How far the ship's first weapon reaches along the boresight; 0 for a ship without weapons.
+  static float crosshairLength(const Ship& ship);
   // The text the announcement of these types shows.
   static std::string announcementText(const std::vector<int32_t>& shipTypeIds);
 
@@ -110,8 +151,18 @@ class Hud {
   Vector3 leadPoint;
   float leadUpdateTime;
   bool targetLocked = false;
+  // The player's bindings (their mouse-flight flag shows the pointer); set by the program, null draws none.
+  const InputBindings* inputBindings = nullptr;
 
  private:
+  void drawWarnings(const Ship& ship, float now);
+  void drawWingLines(float now);
+  void drawFades(float now);
+  void drawReadyIndicators(const Ship& ship, float now);
+  void drawFrameLines();
+  void drawHealthColumn(const Ship& ship);
+  void drawTargetHealth(const Ship& target);
+  void drawStatusTexts(float now);
   void markBody(RigidBody* body, float until);
   void drawRadioBox(const RadioMessage& message);
 };

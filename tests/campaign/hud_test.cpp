@@ -4,6 +4,7 @@
 
 #include <cfloat>
 
+#include "tests/campaign/hud_flight.h"
 #include "tests/world/test_ships.h"
 #include "world/race.h"
 #include "world/world.h"
@@ -11,32 +12,7 @@
 namespace karvossa {
 namespace {
 
-// The HUD of the program's World, whose simulation time the tests move by stepping it on a test clock.
-class HudTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    now_ = 0;
-    world.setClock([] { return now_; });
-    world.reset();
-    world.seedRandom(0, 5);
-    world.setPaused(false, 0);
-    hud.reset();
-  }
-  void TearDown() override {
-    hud.reset();
-    world.endFlight();
-    world.setPaused(true, now_);
-    world.setClock({});
-  }
-  static void setTime(float time) {
-    while (world.time() + World::kStepLength / 2 < time) {
-      now_ = world.clockBase() + world.time() + 1.5 * World::kStepLength;
-      world.advance();
-    }
-  }
-
-  static inline double now_ = 0;
-};
+using HudTest = test::HudFlightTest;
 
 TEST_F(HudTest, ResetReturnsToTheIdleStateOfABattleNotYetBegun) {
   hud.showNotice("Activated shield");
