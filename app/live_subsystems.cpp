@@ -180,6 +180,7 @@ void connectWorld() {
   world.setClock(secondsSinceStart);
   world.setStepListener([](float time) { battle.update(time); });
   world.setInputBindings(&profile.controls());
+  hud.inputBindings = &profile.controls();
   setShipServices(&liveShipServices());
   world.effectList.setBatchDrawer(&bulletBatchDrawer);
 }
