@@ -56,10 +56,10 @@ TEST_F(BeamsPictureTest, ThreeBeamSpeedsFireAtATargetShip) {
   slowGun.setTrigger(true);
   range.runSeconds(0.7f);
   mediumGun.setTrigger(true);
-  range.runSeconds(0.43f);
-  // Its second pulse half way out.
+  range.runSeconds(0.5f);
+  // Its second pulse just out of the muzzle.
   fastGun.setTrigger(true);
-  range.runSeconds(0.87f);
+  range.runSeconds(0.8f);
   for (const BeamGun* gun : {static_cast<const BeamGun*>(&fastGun), static_cast<const BeamGun*>(&mediumGun),
                              static_cast<const BeamGun*>(&slowGun)}) {
     EXPECT_EQ(gun->target.object(), &target);
