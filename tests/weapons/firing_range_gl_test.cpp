@@ -1,21 +1,9 @@
 // Every weapon family firing at a RizoRar cruiser in front of an Earth sky, drawn by the World's own frame
 // (glow pass, backdrop, effect list, batches) and saved as <build>/game/firing_range.png.
-#include <GL/gl.h>
-#include <GL/glu.h>
-#include <gtest/gtest.h>
-
-#include <cstdio>
 #include <vector>
 
-#include "core/resource_locator.h"
-#include "render/glow_buffer.h"
 #include "render/render_parameters.h"
-#include "render/render_target.h"
-#include "render/resource_cache.h"
-#include "render/shared_media.h"
-#include "tests/render/gl_scene_fixture.h"
-#include "tests/weapons/weapon_range.h"
-#include "tools/datakit/formats/png_writer.h"
+#include "tests/weapons/range_scene.h"
 #include "weapons/bolt_bullet.h"
 #include "weapons/bullet_batches.h"
 #include "weapons/disruptor_bullet.h"
@@ -35,64 +23,14 @@ namespace {
 
 namespace s = sections;
 
-constexpr int kWidth = 960;
-constexpr int kHeight = 540;
 constexpr int kTargetType = 6;   // RizoRar.1
 constexpr int kShooterType = 1;  // Earth.Shark
 constexpr int kMineType = 13;    // a Zurozaver type, whose race has the mine model
 
-class FiringRangeTest : public testing::GLSceneTest {
+class FiringRangeTest : public test::RangeSceneTest {
  protected:
-  void SetUp() override {
-    GLSceneTest::SetUp();
-    addSearchRoot(KARVOSSA_GAME_DIR "/Data");
-    loadWeaponSpecs();
-    loadRaces();
-    loadShipTypes();
-    for (int id : {kTargetType, kShooterType, kMineType}) acquireShipType(id);
-    loadFonts();
-    loadMedia();
-    loadRaceMediaInUse();
-    loadShipMediaInUse();
-    ResourceCache::loadPending();
-    buildShipShapesInUse();
-    setMineRadii();
-  }
-  void TearDown() override {
-    range.flight.endFlight();
-    range.flight.clearEnvironment();
-    for (int id : {kTargetType, kShooterType, kMineType}) releaseShipType(id);
-    unloadRaceMedia();
-    freeShipTypes();
-    releaseMedia();
-    resetWeaponSpecs();
-    GLSceneTest::TearDown();
-  }
+  FiringRangeTest() : RangeSceneTest({kTargetType, kShooterType, kMineType}) {}
 
-  // The World's frame into an offscreen picture, top row first.
-  Picture renderFrame() {
-    RenderTarget target({kWidth, kHeight}, {0, 0}, GL_TEXTURE_2D, GL_RGB);
-    EXPECT_TRUE(target.hasFramebuffer());
-    target.begin();
-    glowBuffer.resize(kWidth, kHeight);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(50, static_cast<double>(kWidth) / kHeight, 0.1, 3000);
-    range.flight.render();
-    std::vector<uint8_t> rows(static_cast<size_t>(kWidth) * kHeight * 3);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, kWidth, kHeight, GL_RGB, GL_UNSIGNED_BYTE, rows.data());
-    target.end();
-    glowBuffer.releaseLevels();
-    Picture picture(kWidth, kHeight, 3);
-    for (int y = 0; y < kHeight; ++y)
-      std::copy_n(&rows[static_cast<size_t>(kHeight - 1 - y) * kWidth * 3], kWidth * 3, picture.at(0, y));
-    return picture;
-  }
-
-  test::WeaponRange range;
   test::RangePilot targetPilot;
 };
 
@@ -158,11 +96,7 @@ TEST_F(FiringRangeTest, EveryFamilyFiresAtATargetShip) {
   new ImpactSpark(flight, centre + Vector3(-0.3f * size, 0.1f * size, 0.5f * size));
 
   const Picture picture = renderFrame();
-  const std::vector<uint8_t> png = encodePng(picture);
-  FILE* file = std::fopen(KARVOSSA_GAME_DIR "/firing_range.png", "wb");
-  ASSERT_NE(file, nullptr);
-  std::fwrite(png.data(), 1, png.size(), file);
-  std::fclose(file);
+  savePicture(picture, "firing_range.png");
 
   // The scene is lit all over: the backdrop, the ship and the effects leave few black pixels.
   int lit = 0, bright = 0;
