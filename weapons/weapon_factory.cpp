@@ -5,6 +5,8 @@
 #include <string>
 
 #include "core/log.h"
+#include "weapons/aniwer_gravity.h"
+#include "weapons/beam_gun.h"
 #include "weapons/fighter_gun.h"
 #include "weapons/fighter_mine.h"
 #include "weapons/fighter_missile.h"
@@ -62,6 +64,41 @@ Weapon* buildGun(Ship& owner, const WeaponMount& mount, WeaponType type, int32_t
       ScatterSpec* spec = levelOf(levels, level);
       return spec ? new ScatterGun(owner, mount, *spec) : nullptr;
     }
+    default:
+      return nullptr;
+  }
+}
+
+Weapon* buildBeam(Ship& owner, const WeaponMount& mount, WeaponType type, int32_t level) {
+  switch (type) {
+    case WeaponType::BeamFast: {
+      const std::array levels = {&s::BeamFastLow, &s::BeamFastMedium, &s::BeamFastHigh};
+      PulseBeamSpec* spec = levelOf(levels, level);
+      return spec ? new BeamFastGun(owner, mount, *spec) : nullptr;
+    }
+    case WeaponType::BeamMedium: {
+      const std::array levels = {&s::BeamMediumLow, &s::BeamMediumMedium, &s::BeamMediumHigh};
+      BeamSpec* spec = levelOf(levels, level);
+      return spec ? new BeamMediumGun(owner, mount, *spec) : nullptr;
+    }
+    case WeaponType::BeamSlow: {
+      // The slow beams start at level 4.
+      const std::array<ElectricBeamSpec*, 6> levels = {
+          nullptr, nullptr, nullptr, &s::BeamSlowVeryHigh, &s::BeamSlowExtreme, &s::BeamSlowUltra};
+      ElectricBeamSpec* spec = levelOf(levels, level);
+      return spec ? new BeamSlowGun(owner, mount, *spec) : nullptr;
+    }
+    default:
+      return nullptr;
+  }
+}
+
+Weapon* buildDevice(Ship& owner, const WeaponMount& mount, int32_t number) {
+  switch (number) {
+    case 1:
+      return new AniwerGravity(owner, mount);
+    case 2:
+      return new ReymReflectorWall(owner, mount);
     default:
       return nullptr;
   }
@@ -145,10 +182,15 @@ Weapon* buildWeapon(Ship& owner, const WeaponMount& mount, int32_t type, int32_t
     case WeaponType::MineCluster:
     case WeaponType::MineFreeze:
       return buildMineLauncher(owner, mount, kind, level);
+    case WeaponType::BeamFast:
+    case WeaponType::BeamMedium:
+    case WeaponType::BeamSlow:
+      return buildBeam(owner, mount, kind, level);
     case WeaponType::Fighter:
       return buildFighterWeapon(owner, mount, level);
+    case WeaponType::Device:
+      return buildDevice(owner, mount, level);
     default:
-      // The beam guns and the devices have no classes yet: their mounts stay empty.
       return nullptr;
   }
 }

@@ -11,6 +11,7 @@
 #include "core/resource_locator.h"
 #include "render/model.h"
 #include "tests/weapons/armed_ships.h"
+#include "weapons/aniwer_gravity.h"
 #include "weapons/paired_fighter_gun.h"
 #include "world/ship_data_file.h"
 
@@ -29,8 +30,7 @@ std::string describe(const MountedWeapon& mounted) {
   return name + "?";
 }
 
-// The shipped types with the weapon each mount gets, in mount order; the beam guns have no classes yet, so
-// their mounts ("") stay empty.
+// The shipped types with the weapon each mount gets, in mount order.
 const std::map<std::string, std::vector<std::string>> kFleet = {
     {"Earth.Varorove",
      {"ProjectileMedium", "ProjectileMedium", "ProjectileMedium", "HomingWeakMedium", "HomingWeakMedium",
@@ -45,9 +45,11 @@ const std::map<std::string, std::vector<std::string>> kFleet = {
     {"RizoRar.3",
      {"HomingStrongHigh", "ProjectileHigh", "ProjectileHigh", "ProjectileHigh", "ScatterHigh", "ScatterHigh",
       "MineClusterMedium"}},
-    {"Zurozaver.1", {"", "", "", ""}},
-    {"Zurozaver.2", {"", "", "", "", "", "", ""}},
-    {"Duzevadod.1", {"ProjectileHigh", "ProjectileHigh", "", "ProjectileMedium", "ProjectileMedium"}},
+    {"Zurozaver.1", {"BeamFastMedium", "BeamFastLow", "BeamFastLow", "BeamMediumMedium"}},
+    {"Zurozaver.2",
+     {"BeamSlowVeryHigh", "BeamFastHigh", "BeamFastHigh", "BeamFastHigh", "BeamFastHigh", "BeamMediumMedium",
+      "BeamMediumMedium"}},
+    {"Duzevadod.1", {"ProjectileHigh", "ProjectileHigh", "BeamSlowVeryHigh", "ProjectileMedium", "ProjectileMedium"}},
     {"RizoRar.Fighter", {"FighterRizoRar"}},
     {"Zurozaver.Fighter", {"FighterZurozaver"}},
     {"Earth.AdvDuzevadod", {"FighterAdvBeta", "FighterAdvBeta", "FighterMissile"}},
@@ -167,6 +169,13 @@ TEST_F(WeaponFactoryTest, ARandomMountWithoutAnyBiasStaysEmptyWithAWarning) {
   ASSERT_EQ(screenMessages.size(), 1u);
   EXPECT_EQ(screenMessages.back().text, "There are no available level 1 weapons for Earth.Shark");
   screenMessages.clear();
+}
+
+TEST_F(WeaponFactoryTest, DevicesComeByTheirNumber) {
+  const Ship& armed = ship({noseMount(12, 1), noseMount(12, 2)});
+  ASSERT_EQ(armed.weapons().size(), 2u);
+  EXPECT_NE(dynamic_cast<const AniwerGravity*>(armed.weapons()[0].get()), nullptr);
+  EXPECT_NE(dynamic_cast<const ReymReflectorWall*>(armed.weapons()[1].get()), nullptr);
 }
 
 TEST_F(WeaponFactoryTest, MountsWithoutAWeaponClassStayEmptyAndSilent) {
