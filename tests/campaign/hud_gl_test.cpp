@@ -16,6 +16,7 @@
 #include "render/resource_cache.h"
 #include "render/shared_media.h"
 #include "tests/render/gl_scene_fixture.h"
+#include "tests/weapons/battle_media.h"
 #include "tools/datakit/formats/png_writer.h"
 #include "weapons/weapon_specs.h"
 #include "world/race.h"
@@ -36,17 +37,7 @@ class HudDrawingTest : public testing::GLSceneTest {
  protected:
   void SetUp() override {
     GLSceneTest::SetUp();
-    addSearchRoot(KARVOSSA_GAME_DIR "/Data");
-    loadWeaponSpecs();
-    loadRaces();
-    loadShipTypes();
-    for (int id : {kCruiserType, kFighterType}) acquireShipType(id);
-    loadFonts();
-    loadMedia();
-    loadRaceMediaInUse();
-    loadShipMediaInUse();
-    ResourceCache::loadPending();
-    buildShipShapesInUse();
+    test::loadBattleMedia({kCruiserType, kFighterType});
     now_ = 0;
     world.setClock([] { return now_; });
     world.reset();
@@ -83,11 +74,7 @@ class HudDrawingTest : public testing::GLSceneTest {
     world.clearEnvironment();
     world.setPaused(true, 0);
     world.setClock({});
-    for (int id : {kCruiserType, kFighterType}) releaseShipType(id);
-    unloadRaceMedia();
-    freeShipTypes();
-    releaseMedia();
-    resetWeaponSpecs();
+    test::releaseBattleMedia({kCruiserType, kFighterType});
     GLSceneTest::TearDown();
   }
 

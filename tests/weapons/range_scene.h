@@ -18,6 +18,7 @@
 #include "render/resource_cache.h"
 #include "render/shared_media.h"
 #include "tests/render/gl_scene_fixture.h"
+#include "tests/weapons/battle_media.h"
 #include "tests/weapons/weapon_range.h"
 #include "tools/datakit/formats/png_writer.h"
 #include "weapons/weapon_specs.h"
@@ -35,27 +36,12 @@ class RangeSceneTest : public testing::GLSceneTest {
 
   void SetUp() override {
     GLSceneTest::SetUp();
-    addSearchRoot(KARVOSSA_GAME_DIR "/Data");
-    loadWeaponSpecs();
-    loadRaces();
-    loadShipTypes();
-    for (int id : shipTypeIds_) acquireShipType(id);
-    loadFonts();
-    loadMedia();
-    loadRaceMediaInUse();
-    loadShipMediaInUse();
-    ResourceCache::loadPending();
-    buildShipShapesInUse();
-    setMineRadii();
+    loadBattleMedia(shipTypeIds_);
   }
   void TearDown() override {
     range.flight.endFlight();
     range.flight.clearEnvironment();
-    for (int id : shipTypeIds_) releaseShipType(id);
-    unloadRaceMedia();
-    freeShipTypes();
-    releaseMedia();
-    resetWeaponSpecs();
+    releaseBattleMedia(shipTypeIds_);
     GLSceneTest::TearDown();
   }
 
