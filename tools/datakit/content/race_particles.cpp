@@ -74,9 +74,10 @@ Picture glowPicture(Vector3 colour, const Glow& g) {
   return picture;
 }
 
-// A beam seen across: bright along the middle row, fading to both edges, the same along its length except for a
-// faint ripple that shows when the texture scrolls.
-Picture beamPicture(float width, float ripple) {
+// A beam seen across: a white-hot thread along the middle row inside a soft glow of the race's colour, fading
+// to both edges, the same along its length except for a faint ripple that shows when the texture scrolls. The
+// glow stays dim, as the beam is drawn additively and glows again in the glow pass.
+Picture beamPicture(Vector3 colour, float width, float ripple) {
   Picture picture(kSize, kSize, 4);
   for (int y = 0; y < kSize; ++y) {
     const float v = (static_cast<float>(y) + 0.5f) / kSize * 2 - 1;
@@ -86,7 +87,8 @@ Picture beamPicture(float width, float ripple) {
       const float glow = std::exp(-v * v / (width * width)) * wave;
       const float core = std::exp(-v * v / (0.04f * width * width));
       const float edge = std::clamp((1 - std::fabs(v)) * 6, 0.0f, 1.0f);
-      put(picture, x, y, Vector3(1, 1, 1), std::min(1.0f, (0.8f * glow + core) * edge));
+      const Vector3 tint = colour * (1 - core) + Vector3(1, 1, 1) * core;
+      put(picture, x, y, tint, std::min(1.0f, (0.45f * glow + core) * edge));
     }
   }
   return picture;
@@ -101,9 +103,9 @@ void addRaceParticles(DataSet& dataSet) {
     dataSet.add(stem + "Scatter.png", encodePng(glowPicture(look.shot, {0.1f, 0.22f, 0, 4, 0.35f})));
     dataSet.add(stem + "HomingWeak.png", encodePng(glowPicture(look.missile, {0.14f, 0.3f, 0.45f, 0, 1})));
     dataSet.add(stem + "HomingStrong.png", encodePng(glowPicture(look.missile, {0.18f, 0.4f, 0.6f, 6, 0.45f})));
-    dataSet.add(stem + "BeamFast.png", encodePng(beamPicture(0.25f, 0.05f)));
-    dataSet.add(stem + "BeamMedium.png", encodePng(beamPicture(0.4f, 0.12f)));
-    dataSet.add(stem + "BeamSlow.png", encodePng(beamPicture(0.6f, 0.25f)));
+    dataSet.add(stem + "BeamFast.png", encodePng(beamPicture(look.shot, 0.2f, 0.05f)));
+    dataSet.add(stem + "BeamMedium.png", encodePng(beamPicture(look.shot, 0.3f, 0.12f)));
+    dataSet.add(stem + "BeamSlow.png", encodePng(beamPicture(look.missile, 0.45f, 0.25f)));
   }
 }
 
