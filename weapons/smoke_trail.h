@@ -28,7 +28,7 @@ struct SmokePuff {
   float rotationSin = 0;
 };
 
-struct SmokeBlock : Drawable {
+struct SmokeBlock final : Drawable {
   static constexpr int kPuffs = 16;
 
   void draw(const DrawContext& context) override;

@@ -22,7 +22,7 @@ struct Sphere;
 Matrix3 spunOrientation(const Matrix3& base, Vector3 spin, float time);
 Matrix3 unspunBase(const Matrix3& orientation, Vector3 spin, float time);
 
-class FieldAsteroid : public Drawable {
+class FieldAsteroid final : public Drawable {
  public:
   // A new asteroid of the field: spin = maxSpin x randomSignedVector, then base = randomOrientation, drawn in
   // this order.

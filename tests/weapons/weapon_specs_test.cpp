@@ -153,10 +153,14 @@ TEST_F(ShippedWeaponsTest, GunsReachAndHurt) {
     if (section.record == &s::FighterAimed) continue;
     const auto& gun = static_cast<const GunSpec&>(*section.record);
     EXPECT_GT(gun.BulletSpeed * gun.BulletDuration, 50) << section.name;
-    if (section.record != &s::FighterDisruptor) EXPECT_GT(gun.BulletDamage, 0) << section.name;
+    if (section.record != &s::FighterDisruptor) {
+      EXPECT_GT(gun.BulletDamage, 0) << section.name;
+    }
     const bool fighter = std::string(section.name).starts_with("Fighter");
     // Only the overheat gun fires fast enough to overheat.
-    if (fighter) EXPECT_EQ(gun.FireInterval < 0.2f, section.record == &s::FighterOverheat) << section.name;
+    if (fighter) {
+      EXPECT_EQ(gun.FireInterval < 0.2f, section.record == &s::FighterOverheat) << section.name;
+    }
   }
   for (const HomingSpec* homing : {&s::HomingWeakLow, &s::HomingStrongVeryHigh, &s::FighterMissile}) {
     EXPECT_GT(homing->BulletTurn, 0);
@@ -171,7 +175,9 @@ TEST_F(ShippedWeaponsTest, MinesArmStopAndReachPastTheirBlast) {
     EXPECT_GT(mine.MineSlowdown, 0) << section.name;
     EXPECT_GT(mine.ExplosionRadius, 0) << section.name;
     EXPECT_GT(mine.ExplosionDamage, 0) << section.name;
-    if (section.record != &s::FighterMine) EXPECT_GT(mine.FireMaxDistance, 20 + mine.ExplosionRadius) << section.name;
+    if (section.record != &s::FighterMine) {
+      EXPECT_GT(mine.FireMaxDistance, 20 + mine.ExplosionRadius) << section.name;
+    }
   }
 }
 
@@ -183,8 +189,9 @@ TEST_F(ShippedWeaponsTest, BeamsRestBetweenShots) {
     }
     const auto& beam = static_cast<const BeamSpec&>(*section.record);
     // The fighter's beam lasts as long as its trigger.
-    if (section.record != &s::FighterBeam)
+    if (section.record != &s::FighterBeam) {
       EXPECT_GE(beam.FireInterval, beam.StartDuration + beam.BeamDuration) << section.name;
+    }
     EXPECT_GT(beam.BeamLength, 0) << section.name;
   }
 }
