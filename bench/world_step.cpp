@@ -54,6 +54,24 @@ class BattleServices : public ShipServices {
   BulletReach bulletReach(const MountedWeapon&) const override { return {150, 1.6f}; }
 };
 
+// A turret gun firing twice a second with light bullets of that reach.
+GunSpec turretGun(float speed, float duration) {
+  GunSpec gun;
+  gun.BulletSpeed = speed;
+  gun.BulletDuration = duration;
+  gun.BulletDamage = 1;
+  gun.FireInterval = 0.5f;
+  return gun;
+}
+
+// A slow shell that flies until it strikes something.
+GunSpec lastingShell() {
+  GunSpec shell;
+  shell.BulletSpeed = 20;
+  shell.BulletDuration = 1e6f;
+  return shell;
+}
+
 // A type of the data set with its ships.cfg values and the collision shape of its model; no media.
 class BattleType {
  public:
@@ -81,12 +99,8 @@ class Battle {
   // are in flight at every step (one that struck a rock is fired again from somewhere else).
   Battle(bool piloted, bool armed) {
     setShipServices(&services_);
-    gun_.BulletSpeed = 150;
-    gun_.BulletDuration = 1.6f;
-    gun_.BulletDamage = 1;
-    gun_.FireInterval = 0.5f;
-    shell_.BulletSpeed = 20;
-    shell_.BulletDuration = 1e6f;
+    gun_ = turretGun(150, 1.6f);
+    shell_ = lastingShell();
     turret_.cosHalfCone = -1;
     world_.reset();
     world_.seedRandom(0, 1999);
@@ -312,12 +326,8 @@ class ArmedFlight {
     type_.params.Health = 100;
     type_.shape = std::make_unique<MeshShape>(*model_, 1.0f, 1.0f);
     type_.inverseMass = 1 / type_.shape->volume();
-    gun_.BulletSpeed = 60;
-    gun_.BulletDuration = 2;
-    gun_.BulletDamage = 1;
-    gun_.FireInterval = 0.5f;
-    shell_.BulletSpeed = 20;
-    shell_.BulletDuration = 1e6f;
+    gun_ = turretGun(60, 2);
+    shell_ = lastingShell();
     red_.addHostile(&blue_);
     blue_.addHostile(&red_);
     world_.reset();
