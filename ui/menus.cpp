@@ -10,8 +10,6 @@ void onMenuMouseMotion(const SDL_Event&) {}
 
 void onMenuMouseButton(const SDL_Event&) {}
 
-bool onBindingCaptureEvent(const SDL_Event&) { return false; }
-
 void drawMenus(float t) { Widget::updatePulseTint(t); }
 
 void invalidateMenuLayout() {}
