@@ -33,7 +33,7 @@ class LiveShipServices : public ShipServices {
   RigidBody* carrier() const override { return battle.carrier.objectAs<RigidBody>(); }
   bool blackoutOnLoss() const override { return battle.outcome != BattleOutcome::NoPlayer; }
   void raiseEarliestVictoryTime(float time) override {
-    battle.earliestVictoryTime = std::max(battle.earliestVictoryTime, time);
+    battle.victoryNotBefore = std::max(battle.victoryNotBefore, time);
   }
   float bestSquadScore() const override { return battle.bestSquadScore; }
   void setCarrier(Ship* ship) override { battle.carrier.reset(ship); }

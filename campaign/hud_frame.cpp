@@ -17,6 +17,7 @@
 #include "weapons/weapon.h"
 #include "weapons/weapon_specs.h"
 #include "world/collidable.h"
+#include "world/combat_pilot.h"
 #include "world/player_controller.h"
 #include "world/ship.h"
 #include "world/team.h"
@@ -146,7 +147,7 @@ void Hud::drawWarnings(const Ship& ship, float now) {
 
 void Hud::drawWingLines(float) {
   const auto scaled = [](int x, int y) { return Vector2i(x * 5 / 4, y * 5 / 4); };
-  const size_t members = battle.friendlyTeam ? battle.friendlyTeam->members().size() : 0;
+  const size_t members = battle.friendlyTeam.members().size();
   glColor4f(0.5f, 0.5f, 0.5f, 1);
   standardFont.drawText("Wingmen: " + std::to_string(members > 0 ? members - 1 : 0), scaled(215, 0), scaled(1024, 726),
                         AlignBottom);

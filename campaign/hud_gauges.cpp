@@ -195,7 +195,7 @@ void Hud::drawTargetHealth(const Ship& targetShip) {
   setColour(kHudHealthColour, 0.3f + 0.7f * h);
   glVertex2f(388 + 248 * h, 710), glVertex2f(388 + 248 * h, 726);
   glEnd();
-  const bool hostileLock = targetLocked && battle.enemyTeam && targetShip.team() == battle.enemyTeam;
+  const bool hostileLock = targetLocked && targetShip.team() == &battle.enemyTeam;
   if (hostileLock) {
     glColor4f(1, 0, 0, 1);
   } else {

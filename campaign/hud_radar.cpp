@@ -94,7 +94,7 @@ void Hud::drawRadarBlips(const RadarFrame& frame, float, float dt) {
     points(4, kHudCarrierColour, [&] { drawBlip(frame, drawn(*carrier)); });
   }
   const auto* targetShip = target.objectAs<Ship>();
-  if (targetShip && battle.enemyTeam && targetShip->team() == battle.enemyTeam) {
+  if (targetShip && targetShip->team() == &battle.enemyTeam) {
     points(isFighter(*targetShip) ? 1.5f : 4, targetLocked ? Vector3(1, 1, 1) : Vector3(0.95f, 0.8f, 0.8f),
            [&] { drawBlip(frame, drawn(*targetShip)); });
   }
@@ -114,7 +114,7 @@ void Hud::drawRadarMarkers(const RadarFrame& frame, float now, float) {
     ++it;
     if (std::fmod(now - marker.start, 0.3f) >= 0.15f) continue;
     const TeamMember* member = const_cast<RigidBody*>(body)->teamMember();
-    const bool friendly = member && battle.friendlyTeam && member->team() == battle.friendlyTeam;
+    const bool friendly = member && member->team() == &battle.friendlyTeam;
     setColour(friendly ? kHudFriendlyColour : kHudHostileColour);
     const RadarPoint p = radarPosition(frame, body->position());
     glBegin(GL_LINE_LOOP);

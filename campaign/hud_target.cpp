@@ -33,7 +33,7 @@ bool isClearTo(Vector3 from, const RigidBody& body) {
 bool isTargetCandidate(RigidBody& body, Vector3 hitPoint, Vector3 from) {
   const TeamMember* member = body.teamMember();
   if (!member) return false;
-  const bool enemy = battle.enemyTeam && member->team() == battle.enemyTeam;
+  const bool enemy = member->team() == &battle.enemyTeam;
   const bool carrier = &body == battle.carrier.object();
   const float reach = 100 * body.radius();
   return (enemy || carrier) && lengthSquared(hitPoint - from) < reach * reach;
@@ -93,9 +93,7 @@ void Hud::updateTarget(Ship& ship, float now) {
         bestCos = c;
       }
     };
-    if (battle.enemyTeam) {
-      for (Ship* member : battle.enemyTeam->members()) consider(*member);
-    }
+    for (Ship* member : battle.enemyTeam.members()) consider(*member);
     if (auto* carrier = battle.carrier.objectAs<RigidBody>()) consider(*carrier);
   }
   if (best != current) {

@@ -6,6 +6,8 @@
 
 #include "campaign/battle.h"
 #include "campaign/hud.h"
+#include "world/combat_pilot.h"
+#include "world/player_controller.h"
 #include "world/world.h"
 
 namespace karvossa::test {
@@ -24,10 +26,11 @@ class HudFlightTest : public ::testing::Test {
     hud.reset();
     battle.playerShip.reset();
     battle.carrier.reset();
-    battle.friendlyTeam = battle.enemyTeam = nullptr;
+    battle.friendlyTeam.clearHostiles();
+    battle.enemyTeam.clearHostiles();
     battle.friendlyShips.clear();
     battle.friendlyPilots.clear();
-    battle.playerController = nullptr;
+    battle.playerController.reset();
     world.endFlight();
     world.setPaused(true, now_);
     world.setClock({});

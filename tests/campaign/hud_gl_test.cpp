@@ -47,8 +47,6 @@ class HudDrawingTest : public testing::GLSceneTest {
     hud.fadeInStart = -10;
     enemies.addHostile(&friends);
     friends.addHostile(&enemies);
-    battle.friendlyTeam = &friends;
-    battle.enemyTeam = &enemies;
 
     player = new Ship(world, *shipType(kFighterType), {});
     player->setTeam(&friends);
@@ -68,7 +66,8 @@ class HudDrawingTest : public testing::GLSceneTest {
   void TearDown() override {
     hud.reset();
     battle.playerShip.reset();
-    battle.friendlyTeam = battle.enemyTeam = nullptr;
+    friends.clearHostiles();
+    enemies.clearHostiles();
     battle.friendlyShips.clear();
     world.endFlight();
     world.clearEnvironment();
@@ -108,7 +107,8 @@ class HudDrawingTest : public testing::GLSceneTest {
   }
 
   static inline double now_ = 0;
-  Team friends, enemies;
+  Team& friends = battle.friendlyTeam;
+  Team& enemies = battle.enemyTeam;
   Ship* player = nullptr;
   Ship* cruiser = nullptr;
 };

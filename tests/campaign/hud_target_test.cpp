@@ -22,7 +22,6 @@ class HudTargetTest : public test::HudFlightTest {
     HudFlightTest::SetUp();
     player = new Ship(world, hull.type, Vector3());
     battle.playerShip.reset(player);
-    battle.enemyTeam = &enemies;
   }
   Ship& enemyAt(float degrees, float distance = 50) {
     Ship& ship = *new Ship(world, hull.type, offBoresight(degrees, distance));
@@ -45,7 +44,7 @@ class HudTargetTest : public test::HudFlightTest {
 
   test::RecordingShipServices services;
   test::TestShipType hull;
-  Team enemies;
+  Team& enemies = battle.enemyTeam;
   Ship* player = nullptr;
 };
 
