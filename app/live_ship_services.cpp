@@ -1,9 +1,11 @@
 #include "app/live_ship_services.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "campaign/battle.h"
 #include "campaign/hud.h"
+#include "weapons/ship_breakup.h"
 #include "weapons/ship_engine_wash.h"
 #include "weapons/smoke_trail.h"
 #include "weapons/weapon.h"
@@ -17,6 +19,21 @@
 namespace karvossa {
 namespace {
 
+// The battle's player ship and wingmen, and the HUD, for the break-ups' warnings.
+class BattleWitnesses final : public BreakupWitnesses {
+ public:
+  Ship* playerShip() const override { return battle.playerShip.objectAs<Ship>(); }
+  void warnExplosionImminent(Ship& ship, float until) override { hud.warnExplosionImminent(&ship, until); }
+  std::vector<Controller*> friendlyPilots() const override {
+    std::vector<Controller*> pilots;
+    const size_t count = std::min(battle.friendlyShips.size(), battle.friendlyPilots.size());
+    for (size_t i = 0; i < count; ++i) {
+      if (battle.friendlyShips[i].object() && battle.friendlyPilots[i]) pilots.push_back(battle.friendlyPilots[i]);
+    }
+    return pilots;
+  }
+};
+
 class LiveShipServices : public ShipServices {
  public:
   MountedWeapon* createWeapon(Ship& ship, const WeaponMount& mount) override {
@@ -27,6 +44,10 @@ class LiveShipServices : public ShipServices {
   }
   void createSmokeTrail(Ship& ship, const SmokePoint& point) override {
     new SmokeTrail(ship, point, races[static_cast<size_t>(ship.type().race)].smokeColor);
+  }
+  BreakupTimes createBreakup(Ship& ship) override {
+    const auto* breakup = new ShipBreakup(ship.world(), ship, witnesses_);
+    return {breakup->hullEndTime(), breakup->getEndTime()};
   }
   Ship* playerShip() const override { return battle.playerShip.objectAs<Ship>(); }
   bool isPlayerShip(const Ship& ship) const override { return battle.playerShip.object() == &ship; }
@@ -55,6 +76,9 @@ class LiveShipServices : public ShipServices {
   void setBlackoutTime(float time) override { hud.setBlackoutTime(time); }
   void warnEnginesPowering(RigidBody* body, float until) override { hud.warnEnginesPowering(body, until); }
   void toggleTargetLock() override { hud.toggleTargetLock(); }
+
+ private:
+  BattleWitnesses witnesses_;
 };
 
 }  // namespace

@@ -9,7 +9,10 @@
 // ten turret guns searching targets and 200 shells in flight.
 //
 // The weapons step: twenty armed box ships with 200 shells in flight and ten turret guns searching their
-// targets, beside the same ships unarmed.
+// targets, or with ten turret beams and ten fighter beams on, beside the same ships unarmed.
+//
+// The fighter battle: six armed Earth fighters against six armed RizoRar fighters of the data set, flown by
+// combat pilots, dying with their break-ups.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -25,7 +28,10 @@
 #include "render/model.h"
 #include "render/resource_cache.h"
 #include "tests/collision/test_meshes.h"
+#include "tests/weapons/fighter_battle.h"
 #include "tests/world/test_models.h"
+#include "weapons/beam_gun.h"
+#include "weapons/fighter_beam.h"
 #include "weapons/projectile_gun.h"
 #include "weapons/shell_bullet.h"
 #include "world/asteroid_field.h"
@@ -46,6 +52,20 @@
 
 namespace karvossa {
 namespace {
+
+// Starts a flight on the wall clock `now`, unpaused.
+void startFlight(World& world, const double& now, uint32_t seed) {
+  world.setClock([&now] { return now; });
+  world.reset();
+  world.seedRandom(now, seed);
+  world.setPaused(false, now);
+}
+
+// Runs the World's next step on its clock, so that its simulation time moves on as in the game.
+void runStep(World& world, double& now) {
+  now = world.clockBase() + world.time() + 1.5 * World::kStepLength;
+  world.advance();
+}
 
 // The fighter gun's reach, which sets the combat pilots' attack range.
 class BattleServices : public ShipServices {
@@ -102,8 +122,7 @@ class Battle {
     gun_ = turretGun(150, 1.6f);
     shell_ = lastingShell();
     turret_.cosHalfCone = -1;
-    world_.reset();
-    world_.seedRandom(0, 1999);
+    startFlight(world_, now_, 1999);
     world_.createAsteroidField(1999, 250, {}, 700);
     blue_.addHostile(&red_);
     red_.addHostile(&blue_);
@@ -137,8 +156,7 @@ class Battle {
   }
 
   void step() {
-    time_ += World::kStepLength;
-    world_.step(time_);
+    runStep(world_, now_);
     refireShells();
   }
   int ships() const { return ships_; }
@@ -180,8 +198,22 @@ class Battle {
   Ship* shooter_ = nullptr;
   std::vector<ObjectRef> shells_;
   int ships_ = 0;
-  float time_ = 0;
+  double now_ = 0;  // the World's wall clock
 };
+
+// Times each iteration's step; reports the median and the 95th percentile in milliseconds.
+template <class Step>
+void timeSteps(benchmark::State& state, Step step) {
+  std::vector<double> milliseconds;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    step();
+    milliseconds.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+  }
+  std::sort(milliseconds.begin(), milliseconds.end());
+  state.counters["median_ms"] = milliseconds[milliseconds.size() / 2];
+  state.counters["p95_ms"] = milliseconds[milliseconds.size() * 95 / 100];
+}
 
 // Arg 0 without pilots, 1 with them, 2 with them and the battle armed (the whole battle: ships, field, 200
 // projectiles and turrets searching). Two seconds of flight first, so the pilots have spread out and engaged.
@@ -196,16 +228,7 @@ void BM_BattleStep(benchmark::State& state) {
   {
     Battle battle(state.range(0) >= 1, state.range(0) == 2);
     for (int i = 0; i < 60; ++i) battle.step();
-    std::vector<double> milliseconds;
-    for (auto _ : state) {
-      const auto start = std::chrono::steady_clock::now();
-      battle.step();
-      milliseconds.push_back(
-          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    std::sort(milliseconds.begin(), milliseconds.end());
-    state.counters["median_ms"] = milliseconds[milliseconds.size() / 2];
-    state.counters["p95_ms"] = milliseconds[milliseconds.size() * 95 / 100];
+    timeSteps(state, [&] { battle.step(); });
     state.counters["ships"] = battle.ships();
     state.counters["shells"] = battle.shellsInFlight();
     state.counters["asteroids"] = battle.asteroidsInReach();
@@ -269,8 +292,7 @@ void BM_BruteForcePairWalk(benchmark::State& state) {
 class Flight {
  public:
   Flight(int count, float speed) : shape_(2.0f) {
-    world_.reset();
-    world_.seedRandom(0, 7);
+    startFlight(world_, now_, 7);
     Random& random = world_.random();
     for (const Body& body : layout(count)) {
       auto* rigid = new RigidBody(world_, body.centre, &shape_, false);
@@ -281,10 +303,7 @@ class Flight {
   }
   ~Flight() { world_.endFlight(); }
 
-  void step() {
-    time_ += World::kStepLength;
-    world_.step(time_);
-  }
+  void step() { runStep(world_, now_); }
 
   // The proximity leaves that the next step's update will place again.
   int queuedProximityLeaves() {
@@ -298,7 +317,7 @@ class Flight {
   World world_;
   SphereShape shape_;
   std::vector<RigidBody*> bodies_;
-  float time_ = 0;
+  double now_ = 0;  // the World's wall clock
 };
 
 void BM_WorldStep(benchmark::State& state) {
@@ -313,15 +332,40 @@ void BM_WorldStep(benchmark::State& state) {
   state.counters["placements/step"] = static_cast<double>(placements) / kCountedSteps;
 }
 
-// Twenty box ships in two hostile teams, standing 40 apart; armed, ten of them carry a turret gun that
-// searches and leads its targets, and 200 shells stay in flight (fired outward from the middle, lasting).
+// A turret beam that holds for three seconds in four, turning a radian a second toward its target.
+BeamSpec turretBeam() {
+  BeamSpec beam;
+  beam.FireInterval = 4;
+  beam.StartDuration = 0.5f;
+  beam.BeamDuration = 3;
+  beam.EndDuration = 0.3f;
+  beam.BeamLength = beam.BeamMaxTargetLength = 300;
+  beam.BeamWidth = 1;
+  beam.BeamDamage = 5;
+  beam.beamTurnCos = std::cos(1.0f / 30);
+  beam.beamTurnSin = std::sin(1.0f / 30);
+  return beam;
+}
+
+// Asks for primary fire in every step.
+class HoldFire : public Controller {
+ public:
+  void update(float) override { ship->firePrimary(); }
+};
+
+// Twenty box ships in two hostile teams, standing 40 apart on a ring, facing its centre. With shells and
+// turrets, ten of them carry a turret gun that searches and leads its targets, and 200 shells stay in flight
+// (fired outward from the middle, lasting). With beams, ten carry a turret beam that searches and sweeps, and
+// the other ten hold their fighter beam across the ring.
+enum class Loadout { Unarmed, ShellsAndTurrets, Beams };
+
 class ArmedFlight {
  public:
   static constexpr int kShips = 20;
   static constexpr int kTurrets = 10;
   static constexpr int kShells = 200;
 
-  explicit ArmedFlight(bool armed) : model_(test::modelFromSoup(test::boxSoup({1, 1, 1}))) {
+  explicit ArmedFlight(Loadout loadout) : model_(test::modelFromSoup(test::boxSoup({1, 1, 1}))) {
     type_.race = 1;
     type_.params.Health = 100;
     type_.shape = std::make_unique<MeshShape>(*model_, 1.0f, 1.0f);
@@ -330,51 +374,86 @@ class ArmedFlight {
     shell_ = lastingShell();
     red_.addHostile(&blue_);
     blue_.addHostile(&red_);
-    world_.reset();
-    world_.seedRandom(0, 7);
+    startFlight(world_, now_, 7);
     WeaponMount turret;
     turret.cosHalfCone = -1;
+    beam_ = turretBeam();
+    sections::FighterBeam = beam_;
+    sections::FighterBeam.FireInterval = beam_.StartDuration + beam_.BeamDuration;
+    WeaponMount nose;
+    nose.position = {0, 0, -1.5f};
     for (int i = 0; i < kShips; ++i) {
       const float angle = 6.2831853f * static_cast<float>(i) / kShips;
-      auto* ship = new Ship(world_, type_, Vector3(std::cos(angle), 0, std::sin(angle)) * 130);
+      const Vector3 place = Vector3(std::cos(angle), 0, std::sin(angle)) * 130;
+      auto* ship = new Ship(world_, type_, place);
+      ship->setOrientation(Matrix3::fromForwardUp(-place.normalized(), {0, 1, 0}));
       ship->flags |= Invulnerable;
       ship->setTeam(i % 2 ? &red_ : &blue_);
       ships_.push_back(ship);
-      if (armed && i < kTurrets) (new ProjectileGun(*ship, turret, gun_))->setTrigger(true);
+      if (loadout == Loadout::ShellsAndTurrets && i < kTurrets)
+        (new ProjectileGun(*ship, turret, gun_))->setTrigger(true);
+      if (loadout == Loadout::Beams && i < kTurrets) (new BeamMediumGun(*ship, turret, beam_))->setTrigger(true);
+      if (loadout == Loadout::Beams && i >= kTurrets) {
+        new FighterBeam(*ship, nose);
+        ship->attachController(&holdFire_[i - kTurrets]);
+      }
     }
-    if (!armed) return;
+    if (loadout != Loadout::ShellsAndTurrets) return;
     Random& random = world_.random();
     for (int i = 0; i < kShells; ++i) {
       new ShellBullet(world_, *ships_[0], randomSignedVector(random) * 20, randomSignedVector(random).normalized(),
                       shell_, ProjectileBulletSound);
     }
   }
-  ~ArmedFlight() { world_.endFlight(); }
-
-  void step() {
-    time_ += World::kStepLength;
-    world_.step(time_);
+  ~ArmedFlight() {
+    world_.endFlight();
+    resetWeaponSpecs();
   }
+
+  void step() { runStep(world_, now_); }
 
  private:
   std::unique_ptr<Model> model_;
   ShipType type_;
   GunSpec gun_;
   GunSpec shell_;
+  BeamSpec beam_;
   Team red_, blue_;
+  HoldFire holdFire_[kShips - kTurrets];
   World world_;
   std::vector<Ship*> ships_;
-  float time_ = 0;
+  double now_ = 0;  // the World's wall clock
 };
 
 void BM_WorldStepShips(benchmark::State& state) {
-  ArmedFlight flight(false);
+  ArmedFlight flight(Loadout::Unarmed);
   for (auto _ : state) flight.step();
 }
 
 void BM_WorldStepShipsWithShellsAndTurrets(benchmark::State& state) {
-  ArmedFlight flight(true);
+  ArmedFlight flight(Loadout::ShellsAndTurrets);
   for (auto _ : state) flight.step();
+}
+
+// Two seconds first, so every beam has charged and is on.
+void BM_WorldStepShipsWithBeams(benchmark::State& state) {
+  ArmedFlight flight(Loadout::Beams);
+  for (int i = 0; i < 60; ++i) flight.step();
+  timeSteps(state, [&] { flight.step(); });
+}
+
+// The armed fighter battle of the weapons' tests: factory weapons, combat pilots and break-ups, two seconds in.
+void BM_FighterBattleStep(benchmark::State& state) {
+  test::FighterBattle battle;
+  if (!battle.ready()) {
+    state.SkipWithError("the data set's fighters are missing");
+    return;
+  }
+  battle.launch();
+  for (int i = 0; i < 60; ++i) battle.step();
+  timeSteps(state, [&] { battle.step(); });
+  state.counters["earth_lost"] = battle.lost(true);
+  state.counters["rizorar_lost"] = battle.lost(false);
 }
 
 BENCHMARK(BM_SphereTreePairWalk)->Arg(100)->Arg(300)->Arg(1000);
@@ -382,6 +461,8 @@ BENCHMARK(BM_BruteForcePairWalk)->Arg(100)->Arg(300)->Arg(1000);
 BENCHMARK(BM_WorldStep)->ArgsProduct({{100, 300, 1000}, {3, 20}})->Iterations(300);
 BENCHMARK(BM_WorldStepShips)->Iterations(300);
 BENCHMARK(BM_WorldStepShipsWithShellsAndTurrets)->Iterations(300);
+BENCHMARK(BM_WorldStepShipsWithBeams)->Iterations(300);
+BENCHMARK(BM_FighterBattleStep)->Iterations(900);
 
 }  // namespace
 }  // namespace karvossa

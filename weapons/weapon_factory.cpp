@@ -7,6 +7,7 @@
 #include "core/log.h"
 #include "weapons/aniwer_gravity.h"
 #include "weapons/beam_gun.h"
+#include "weapons/fighter_beam.h"
 #include "weapons/fighter_gun.h"
 #include "weapons/fighter_mine.h"
 #include "weapons/fighter_missile.h"
@@ -145,6 +146,8 @@ Weapon* buildFighterWeapon(Ship& owner, const WeaponMount& mount, int32_t subTyp
       return new FighterGun(owner, mount, BoltKind::Sawtooth);
     case 5:
       return new FighterDisruptor(owner, mount);
+    case 6:
+      return new FighterBeam(owner, mount);
     case 7:
       return new FighterMine(owner, mount);
     case 8:
@@ -164,7 +167,7 @@ Weapon* buildFighterWeapon(Ship& owner, const WeaponMount& mount, int32_t subTyp
     case 15:
       return new FighterGun(owner, mount, BoltKind::Zurozaver);
     default:
-      // Sub-type 4 has no weapon; the fighter beam (6) has no class yet, so such a mount stays empty.
+      // Sub-type 4 has no weapon.
       return nullptr;
   }
 }

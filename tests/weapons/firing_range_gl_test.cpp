@@ -1,18 +1,22 @@
-// Every weapon family firing at a RizoRar cruiser in front of an Earth sky, drawn by the World's own frame
+// Every weapon family firing at a RizoRar cruiser in front of an Earth sky, an Earth fighter holding its beam on
+// it and a second cruiser breaking up behind it, drawn by the World's own frame
 // (glow pass, backdrop, effect list, batches) and saved as <build>/game/firing_range.png.
 #include <vector>
 
 #include "render/render_parameters.h"
+#include "tests/weapons/armed_ships.h"
 #include "tests/weapons/range_scene.h"
 #include "weapons/bolt_bullet.h"
 #include "weapons/bullet_batches.h"
 #include "weapons/disruptor_bullet.h"
 #include "weapons/explosion.h"
+#include "weapons/fighter_beam.h"
 #include "weapons/guided_missile.h"
 #include "weapons/homing_bullet.h"
 #include "weapons/impact_spark.h"
 #include "weapons/mine.h"
 #include "weapons/shell_bullet.h"
+#include "weapons/ship_breakup.h"
 #include "weapons/smoke_trail.h"
 #include "weapons/weapon_specs.h"
 #include "world/race.h"
@@ -27,11 +31,60 @@ constexpr int kTargetType = 6;   // RizoRar.1
 constexpr int kShooterType = 1;  // Earth.Shark
 constexpr int kMineType = 13;    // a Zurozaver type, whose race has the mine model
 
+// Dying ships break up as in a battle, with nobody to warn; while `armBeam` is set, a new ship's first mount
+// carries the fighter beam.
+class SceneServices : public ShipServices {
+ public:
+  SceneServices() { setShipServices(this); }
+  ~SceneServices() override { setShipServices(nullptr); }
+  MountedWeapon* createWeapon(Ship& ship, const WeaponMount& mount) override {
+    return armBeam && ship.weapons().empty() ? new FighterBeam(ship, mount) : nullptr;
+  }
+  BreakupTimes createBreakup(Ship& ship) override {
+    lastBreakup = new ShipBreakup(ship.world(), ship, nobody_);
+    return {lastBreakup->hullEndTime(), lastBreakup->getEndTime()};
+  }
+
+  bool armBeam = false;
+  ShipBreakup* lastBreakup = nullptr;
+
+ private:
+  BreakupWitnesses nobody_;
+};
+
 class FiringRangeTest : public test::RangeSceneTest {
  protected:
   FiringRangeTest() : RangeSceneTest({kTargetType, kShooterType, kMineType}) {}
 
+  // A cruiser of the target's type at `place`, turned by `heading`, that will have burst `burstAgo` seconds
+  // before the picture. It runs the flight on until then, less the 0.9 s that the rest of the scene runs, so it
+  // comes before anything else of the scene is placed.
+  void breakUpInProgress(Vector3 place, Vector3 heading, float burstAgo) {
+    Ship& dying = *new Ship(range.flight, *shipType(kTargetType), place);
+    dying.setOrientation(Matrix3::fromForwardUp(heading.normalized(), {0, 1, 0}));
+    dying.setVelocity(dying.forward() * 4);
+    DamageInfo fatal;
+    fatal.amount = 1e6f;
+    dying.takeDamage(fatal);
+    ASSERT_NE(services.lastBreakup, nullptr);
+    const float until = services.lastBreakup->mainTime + burstAgo - 0.9f;
+    while (range.flight.time() < until) range.runSteps(1);
+  }
+
+  // An Earth fighter at `place` holding its beam on the target's hull.
+  void fighterBeamOn(Vector3 place, const Ship& target) {
+    services.armBeam = true;
+    Ship& fighter = *new Ship(range.flight, *shipType(kShooterType), place);
+    services.armBeam = false;
+    fighter.setOrientation(Matrix3::fromForwardUp((target.position() - place).normalized(), {0, 1, 0}));
+    fighter.setTeam(&range.blue);
+    beamPilot.primary = true;
+    fighter.attachController(&beamPilot);
+  }
+
+  SceneServices services;
   test::RangePilot targetPilot;
+  test::TriggerPilot beamPilot;
 };
 
 // Shots from `from` toward `to`, `count` of them `gap` seconds apart along the line.
@@ -53,6 +106,7 @@ TEST_F(FiringRangeTest, EveryFamilyFiresAtATargetShip) {
   const ShipType& targetType = *shipType(kTargetType);
   const float size = targetType.shape->getRadius();
   const Vector3 centre(0, 0, -3.2f * size);
+  breakUpInProgress(centre + Vector3(-2.2f * size, 0.85f * size, -2.0f * size), {1, 0.2f, 0.5f}, -0.1f);
   Ship& target = *new Ship(flight, targetType, centre);
   target.setOrientation(Matrix3::fromForwardUp(Vector3(1, 0, 0.35f).normalized(), {0, 1, 0}));
   target.setTeam(&range.red);
@@ -71,6 +125,7 @@ TEST_F(FiringRangeTest, EveryFamilyFiresAtATargetShip) {
                          s::MineExplosiveHigh, MineKind::Explosive);
   mine.setVelocity({0.5f, 0.2f, 0.5f});
   mine.setAngularVelocity({0.4f, 0.7f, 0.2f});
+  fighterBeamOn(centre + Vector3(1.3f * size, -0.7f * size, 1.3f * size), target);
   range.runSeconds(0.6f);
   new Explosion(flight, centre + Vector3(0.25f * size, 0.35f * size, 0.4f * size), 0.5f * size, 1.2f,
                 {1.0f, 0.5f, 0.2f}, DamageKind::Blast, 0, false);
