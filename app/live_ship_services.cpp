@@ -33,11 +33,6 @@ class LiveShipServices : public ShipServices {
   void createSmokeTrail(Ship& ship, const SmokePoint& point) override {
     new SmokeTrail(ship, point, races[static_cast<size_t>(ship.type().race)].smokeColor);
   }
-  void createEscapePod(Ship& ship) override { ejectEscapePod(ship); }
-  void beginWarpOut(Ship& ship, float time) override { warpOut(ship, time); }
-  void createTeleportEffect(Ship& ship) override { new TeleportEffect(ship, TeleportEffect::kShipColour); }
-  void createRamShield(Ship& ship, float until) override { new RamShield(ship, until); }
-  void createEnergyShield(Ship& ship) override { new EnergyShield(ship); }
   Ship* playerShip() const override { return battle.playerShip.objectAs<Ship>(); }
   bool isPlayerShip(const Ship& ship) const override { return battle.playerShip.object() == &ship; }
   RigidBody* carrier() const override { return battle.carrier.objectAs<RigidBody>(); }
@@ -48,6 +43,11 @@ class LiveShipServices : public ShipServices {
   float bestSquadScore() const override { return battle.bestSquadScore; }
   void setCarrier(Ship* ship) override { battle.carrier.reset(ship); }
   void onLaunchPathDone(Ship& ship) override { battle.onLaunchPathDone(ship.controller()); }
+  void createEscapePod(Ship& ship) override { ejectEscapePod(ship); }
+  void beginWarpOut(Ship& ship, float time) override { warpOut(ship, time); }
+  void createTeleportEffect(Ship& ship) override { new TeleportEffect(ship, TeleportEffect::kShipColour); }
+  void createRamShield(Ship& ship, float until) override { new RamShield(ship, until); }
+  void createEnergyShield(Ship& ship) override { new EnergyShield(ship); }
   WorldObject* hudTarget() const override { return hud.currentTarget(); }
   void setAutopilotEnd(float time) override { hud.setAutopilotEnd(time); }
   BulletReach bulletReach(const char* definition) const override {
