@@ -26,6 +26,16 @@ namespace {
 constexpr int kStreakCount = 32;
 constexpr int kDestinationTries = 16;
 
+// The model in one additive colour at the pose, as seen from `eye`.
+void drawSilhouette(Model& model, const Matrix3& orientation, Vector3 position, Vector3 centre, Vector3 colour,
+                    Vector3 eye) {
+  glDisable(GL_TEXTURE_2D);
+  glBlendFunc(GL_ONE, GL_ONE);
+  pushPose(orientation, position, centre);
+  model.drawSolidColor(colour.x, colour.y, colour.z, lengthSquared(eye - position));
+  glPopMatrix();
+}
+
 }  // namespace
 
 TeleportEffect::TeleportEffect(Ship& ship, Vector3 colour)
@@ -92,12 +102,8 @@ void TeleportEffect::draw(const DrawContext& context) {
   const Ship* ship = ship_.objectAs<Ship>();
   Model* model = ship ? ship->type().model.get() : nullptr;
   if (cockpitView_ || !model) return;
-  const Vector3 glow = colour_ * brightness(context.time);
-  glDisable(GL_TEXTURE_2D);
-  glBlendFunc(GL_ONE, GL_ONE);
-  pushShipModelSpace(*ship);
-  model->drawSolidColor(glow.x, glow.y, glow.z, lengthSquared(context.view.position - ship->renderPosition()));
-  glPopMatrix();
+  drawSilhouette(*model, ship->renderOrientation(), ship->renderPosition(), centreOfMass(ship->type()),
+                 colour_ * brightness(context.time), context.view.position);
 }
 
 void TeleportEffect::drawGlow(const DrawContext& context) {
@@ -110,20 +116,13 @@ void TeleportEffect::drawGlow(const DrawContext& context) {
   Model* model = ship->type().model.get();
   if (!model) return;
   const float f = brightness(context.time);
-  glDisable(GL_TEXTURE_2D);
-  glBlendFunc(GL_ONE, GL_ONE);
+  const Vector3 centre = centreOfMass(ship->type());
   // The ghost at the old place, gone halfway through the fade.
   const float ghost = 2 * f - 1;
   if (state_ == TeleportState::Fading && ghost > 0) {
-    const Vector3 c = colour_ * ghost;
-    pushPose(oldOrientation_, oldPosition_, centreOfMass(ship->type()));
-    model->drawSolidColor(c.x, c.y, c.z, lengthSquared(context.view.position - oldPosition_));
-    glPopMatrix();
+    drawSilhouette(*model, oldOrientation_, oldPosition_, centre, colour_ * ghost, context.view.position);
   }
-  const Vector3 c = colour_ * f;
-  pushShipModelSpace(*ship);
-  model->drawSolidColor(c.x, c.y, c.z, lengthSquared(context.view.position - ship->renderPosition()));
-  glPopMatrix();
+  drawSilhouette(*model, ship->renderOrientation(), ship->renderPosition(), centre, colour_ * f, context.view.position);
 }
 
 // The same seed every frame keeps the streaks' directions fixed while they fly outward.
@@ -141,8 +140,8 @@ void TeleportEffect::drawStreakBurst(const Ship& ship, float time) const {
   for (int i = 0; i < kStreakCount; ++i) {
     Vector3 d(directions.signedUnit(), 0, 0);
     d.y = directions.signedUnit();
-    const float lengthSquared = d.x * d.x + d.y * d.y;
-    d = lengthSquared < 1e-6f ? Vector3(0, 1, 0) : d * fastInverseSqrt(lengthSquared);
+    const float squared = d.x * d.x + d.y * d.y;
+    d = squared < 1e-6f ? Vector3(0, 1, 0) : d * fastInverseSqrt(squared);
     const Vector3 e(-d.y, d.x, 0);
     const float phase = (static_cast<float>(i) / kStreakCount + age) * 2.5f;
     const float a = phase - std::floor(phase);
