@@ -5,9 +5,14 @@
 
 #include "campaign/battle.h"
 #include "campaign/hud.h"
+#include "weapons/energy_shield.h"
+#include "weapons/escape_pod.h"
+#include "weapons/ram_shield.h"
 #include "weapons/ship_breakup.h"
 #include "weapons/ship_engine_wash.h"
 #include "weapons/smoke_trail.h"
+#include "weapons/teleport_effect.h"
+#include "weapons/warp_portal.h"
 #include "weapons/weapon.h"
 #include "weapons/weapon_specs.h"
 #include "world/race.h"
@@ -59,6 +64,11 @@ class LiveShipServices : public ShipServices {
   float bestSquadScore() const override { return battle.bestSquadScore; }
   void setCarrier(Ship* ship) override { battle.carrier.reset(ship); }
   void onLaunchPathDone(Ship& ship) override { battle.onLaunchPathDone(ship.controller()); }
+  void createEscapePod(Ship& ship) override { ejectEscapePod(ship); }
+  void beginWarpOut(Ship& ship, float time) override { warpOut(ship, time); }
+  void createTeleportEffect(Ship& ship) override { new TeleportEffect(ship, TeleportEffect::kShipColour); }
+  void createRamShield(Ship& ship, float until) override { new RamShield(ship, until); }
+  void createEnergyShield(Ship& ship) override { new EnergyShield(ship); }
   WorldObject* hudTarget() const override { return hud.currentTarget(); }
   void setAutopilotEnd(float time) override { hud.setAutopilotEnd(time); }
   BulletReach bulletReach(const char* definition) const override {
