@@ -354,6 +354,12 @@ TEST_F(BattleSetupTest, LaunchPathsClearTheCarrierAndHeadForTheBattle) {
   EXPECT_EQ(seen.size(), 100u) << "every ship of the ten squads flown by its own autopilot";
 }
 
+TEST_F(BattleSetupTest, SquadsBeyondTheCarriersBaysStayBehind) {
+  startBattle(offerWith({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {kCruiser}));
+  EXPECT_EQ(battle.friendlyShips.size(), 99u);
+  EXPECT_EQ(battle.launchPilots.size(), 100u);
+}
+
 TEST_F(BattleSetupTest, EveryShipFliesItsPathAndTheCarrierLeaves) {
   startBattle(offerWith({0, 6}, {kCruiser}));
   std::vector<ObjectRef> ships;
