@@ -82,9 +82,10 @@ void launchGroup(World& flight, Random& random, Vector3 centre) {
 }  // namespace
 
 void Battle::startShowcase() {
+  World& flight = *flight_;
   Random random(offer.seed);
   const Matrix3 heading = carrierHeading(random);
-  auto* flagship = new Ship(world, *shipType(kCarrierClass), {});
+  auto* flagship = new Ship(flight, *shipType(kCarrierClass), {});
   carrier.reset(flagship);
   flagship->setOrientation(heading);
   flagship->flags |= Invulnerable;
@@ -93,11 +94,11 @@ void Battle::startShowcase() {
   std::vector<Vector3> centres;
   for (int g = 0; g < groups; ++g) {
     centres.push_back(groupCentre(random, centres));
-    launchGroup(world, random, centres.back());
+    launchGroup(flight, random, centres.back());
   }
 
   const float phase = static_cast<float>(random.next()) * (20 * kTwoPi / 4294967296.0f);
-  world.camera.orbit(flagship, kCameraOffset, kCameraTurnRate, phase);
+  flight.camera.orbit(flagship, kCameraOffset, kCameraTurnRate, phase);
   setPlayerViewMode(PlayerViewMode::Scripted);
 }
 

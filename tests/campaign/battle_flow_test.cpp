@@ -106,6 +106,7 @@ TEST_F(BattleFlowTest, VictoryWaitsForTheLastEnemyTheBreakUpAndTheReinforcements
     TearDown();
     SetUp();
     spawnPlayer();
+    spawnCarrier();
     if (c.enemyLeft) spawnEnemy();
     battle.victoryNotBefore = c.victoryNotBefore;
     battle.reinforcementsSent = c.reinforcementsSent;

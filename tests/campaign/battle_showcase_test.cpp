@@ -28,13 +28,9 @@ struct Group {
 
 class BattleShowcaseTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    setShipServices(&liveShipServices());
-    world.reset();
-    world.seedRandom(0, 7);
-  }
+  void SetUp() override { setShipServices(&liveShipServices()); }
   void TearDown() override {
-    battle.carrier.reset();
+    battle.clear();
     world.endFlight();
     setShipServices(nullptr);
   }
@@ -42,8 +38,9 @@ class BattleShowcaseTest : public ::testing::Test {
   static void show(uint32_t seed) {
     world.endFlight();
     world.reset();
+    battle.setupAttract();
     battle.offer.seed = seed;
-    battle.startShowcase();
+    battle.start(world, true);
   }
 
   // Every ship of the flight but the carrier, grouped by the formation its pilot flies in.
