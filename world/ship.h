@@ -79,6 +79,7 @@ class Ship : public RigidBody, public Drawable, public Damageable, public TeamMe
   // Weapons.
   void setTriggers(bool pressed);
   void setDamageMultiplier(float factor);
+  float damageMultiplier() const { return damageFactor_; }
   void firePrimary();
   void fireSecondary();
   bool hasReadyWeapon() const;
