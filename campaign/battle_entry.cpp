@@ -43,6 +43,4 @@ void endBattle() {
   audioSystem.stopGroup(FlightSounds);
 }
 
-void runBattleEndStep() {}
-
 }  // namespace karvossa

@@ -1,5 +1,4 @@
-// The transitions between the menus and a flight: setting a battle up and starting it, tearing it down, and
-// turning a finished battle into results and a result screen.
+// The transitions between the menus and a flight: setting a battle up and starting it, and tearing it down.
 #pragma once
 
 namespace karvossa {
@@ -9,8 +8,5 @@ void enterBattle(bool attract);
 
 // Ends the current flight and frees its resources (also the first step of shutdown).
 void endBattle();
-
-// While no menu is shown: a won or lost battle becomes the profile's results and a result screen.
-void runBattleEndStep();
 
 }  // namespace karvossa
