@@ -4,6 +4,7 @@
 #include "app/battle_end.h"
 #include "app/game_window.h"
 #include "app/live_ship_services.h"
+#include "app/main_loop.h"
 #include "app/subsystems.h"
 #include "audio/audio_system.h"
 #include "audio/music_tracks.h"
@@ -187,6 +188,7 @@ void connectWorld() {
   world.setStepListener([](float time) { battle.update(time); });
   world.setInputBindings(&profile.controls());
   setShipServices(&liveShipServices());
+  setQueuedInputDropper(suppressInputUntilNextFrame);
   world.effectList.setBatchDrawer(&bulletBatchDrawer);
 }
 

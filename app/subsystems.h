@@ -122,7 +122,7 @@ void setSubsystems(Subsystems* replacement);
 // Lets the menus start the attract battle through the implementation in use (see ui/scene_visibility.h).
 void installAttractBattleStarter();
 // Hands the World what it reads from above: the program's clock, the battle's update as its step listener and
-// the player's controls.
+// the player's controls; and the battle entry the program's input suppression.
 void connectWorld();
 
 }  // namespace karvossa
