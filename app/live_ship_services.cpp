@@ -30,6 +30,7 @@ class LiveShipServices : public ShipServices {
   }
   Ship* playerShip() const override { return battle.playerShip.objectAs<Ship>(); }
   bool isPlayerShip(const Ship& ship) const override { return battle.playerShip.object() == &ship; }
+  bool isEnemyTeam(const Team* team) const override { return team == &battle.enemyTeam; }
   RigidBody* carrier() const override { return battle.carrier.objectAs<RigidBody>(); }
   bool blackoutOnLoss() const override { return battle.outcome != BattleOutcome::NoPlayer; }
   void raiseEarliestVictoryTime(float time) override {

@@ -3,6 +3,7 @@
 // listener (installed by the program) calls update once per step as its last action; update throws nothing.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -118,6 +119,16 @@ class Battle {
 
   // The parade of the attract battle.
   void startShowcase();
+
+ private:
+  // Deletes the battle's pilots and the player's ship, the carrier and the launch bay, and lets go of every
+  // reference: what start finds of an earlier flight and what clear removes.
+  void removeFlight(World& flight);
+
+  // The World that start builds the flight in.
+  World* flight_;
+  // The ship classes acquireResources counted, one entry per count, so that release lowers exactly those.
+  std::vector<int32_t> heldShipClasses_;
 };
 
 extern Battle battle;

@@ -20,19 +20,6 @@ const std::array<ShipTypeModel, 7> kEarthShipModels = {{
     {15, "Earth.AdvDuzevadod", "Models/Humans/AdvDuzevadod.model"},
 }};
 
-const std::array<CarrierLaunchBay, 10> kCarrierLaunchBays = {{
-    {{-11.303f, -6, 15}, {-1, 0, 0}},
-    {{-11.303f, -6, 21}, {-1, 0, 0}},
-    {{-11.303f, -6, 27}, {-1, 0, 0}},
-    {{12, 3, 22.05f}, {0, 0, 1}},
-    {{12, -1, 22.05f}, {0, 0, 1}},
-    {{28, 3, 22.05f}, {0, 0, 1}},
-    {{28, -1, 22.05f}, {0, 0, 1}},
-    {{51.303f, -6, 15}, {1, 0, 0}},
-    {{51.303f, -6, 21}, {1, 0, 0}},
-    {{51.303f, -6, 27}, {1, 0, 0}},
-}};
-
 namespace {
 
 // A bay opening is this wide and high, and this deep into the hull: room for a squad's two rows of fighters.

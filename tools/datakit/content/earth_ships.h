@@ -7,6 +7,7 @@
 #include <array>
 
 #include "base/vector.h"
+#include "campaign/carrier_bays.h"
 #include "tools/datakit/content/ship_shaper.h"
 
 namespace karvossa {
@@ -16,15 +17,6 @@ class DataSet;
 using EarthShipModel = ShipTypeModel;
 
 extern const std::array<ShipTypeModel, 7> kEarthShipModels;
-
-// The carrier's ten launch bays in its model coordinates, each a recess in the hull that opens along its
-// launch direction (side bays in the two hangar pods, rear bays in the stern).
-struct CarrierLaunchBay {
-  Vector3 position;
-  Vector3 direction;
-};
-
-extern const std::array<CarrierLaunchBay, 10> kCarrierLaunchBays;
 
 void addEarthShips(DataSet& dataSet);
 
