@@ -4,8 +4,13 @@
 
 #include "campaign/battle.h"
 #include "campaign/hud.h"
+#include "weapons/energy_shield.h"
+#include "weapons/escape_pod.h"
+#include "weapons/ram_shield.h"
 #include "weapons/ship_engine_wash.h"
 #include "weapons/smoke_trail.h"
+#include "weapons/teleport_effect.h"
+#include "weapons/warp_portal.h"
 #include "weapons/weapon.h"
 #include "weapons/weapon_specs.h"
 #include "world/race.h"
@@ -28,6 +33,11 @@ class LiveShipServices : public ShipServices {
   void createSmokeTrail(Ship& ship, const SmokePoint& point) override {
     new SmokeTrail(ship, point, races[static_cast<size_t>(ship.type().race)].smokeColor);
   }
+  void createEscapePod(Ship& ship) override { ejectEscapePod(ship); }
+  void beginWarpOut(Ship& ship, float time) override { warpOut(ship, time); }
+  void createTeleportEffect(Ship& ship) override { new TeleportEffect(ship, TeleportEffect::kShipColour); }
+  void createRamShield(Ship& ship, float until) override { new RamShield(ship, until); }
+  void createEnergyShield(Ship& ship) override { new EnergyShield(ship); }
   Ship* playerShip() const override { return battle.playerShip.objectAs<Ship>(); }
   bool isPlayerShip(const Ship& ship) const override { return battle.playerShip.object() == &ship; }
   bool isEnemyTeam(const Team* team) const override { return team == &battle.enemyTeam; }

@@ -1,22 +1,115 @@
+#include <algorithm>
+
 #include "campaign/battle.h"
+#include "campaign/hud.h"
+#include "core/clock.h"
+#include "world/combat_pilot.h"
+#include "world/player_controller.h"
+#include "world/scripted_pilot.h"
+#include "world/ship.h"
+#include "world/waypoint_pilot.h"
+#include "world/world.h"
 
 namespace karvossa {
+namespace {
 
-// The battle does not judge itself yet: nothing is won or lost.
-void Battle::update(float) {}
+constexpr float kWingmenRecallDelay = 7;
+constexpr float kReturnFlightLimit = 12;
+constexpr float kCarrierReachSquared = 100 * 100;
 
-void Battle::updateReinforcements(float) {}
+// The player's ship is lost once it is gone or its health has reached exactly 0 (a dead ship's health).
+bool playerShipLost(const Battle& flow) {
+  const Ship* ship = flow.playerShip.objectAs<Ship>();
+  return !ship || ship->health() == 0;
+}
 
-void Battle::spawnReturnCarrier(float) {}
+bool playerShipGone(const Battle& flow) { return flow.playerShip.object() == nullptr; }
 
-Vector3 Battle::pointBeyondBattle(Vector3 direction, float radius) const { return direction * radius; }
+bool victoryDue(const Battle& flow, float time) {
+  return time >= flow.victoryNotBefore && flow.enemyTeam.members().empty() && flow.reinforcementsSent &&
+         time >= flow.reinforcementTime;
+}
 
-void Battle::balanceTeams() {}
+bool someoneReachedCarrier(const Battle& flow, const Ship& carrier) {
+  const auto nearCarrier = [&](const ObjectRef& ref) {
+    const Ship* ship = ref.objectAs<Ship>();
+    return ship && lengthSquared(ship->position() - carrier.position()) < kCarrierReachSquared;
+  };
+  return nearCarrier(flow.playerShip) || std::any_of(flow.friendlyShips.begin(), flow.friendlyShips.end(), nearCarrier);
+}
 
-float Battle::difficultyFactor() const { return 1; }
+// The wingmen flying with a pilot of their own; the two lists are kept the same length.
+size_t wingmanCount(const Battle& flow) { return std::min(flow.friendlyShips.size(), flow.friendlyPilots.size()); }
 
-CombatPilot* Battle::friendlyPilot(int i) const { return friendlyPilots[i].get(); }
+}  // namespace
 
-float Battle::playerScore(float rawScore) const { return rawScore * 0.5f; }
+void Battle::update(float time) {
+  bestSquadScore = 0;
+  for (size_t i = 0; i < wingmanCount(*this); ++i)
+    bestSquadScore = std::max(bestSquadScore, friendlyPilots[i]->pilotStats()->enemyDamage);
+  balanceTeams();
+  if (launchesDone == static_cast<int>(friendlyShips.size()) + 1) {
+    launchesDone = 0;
+    launchPilots.clear();
+    launchBay.destroyObject();
+  }
+  const float elapsed = time - stateTime;
+  const auto enter = [&](BattleState next) {
+    state = next;
+    stateTime = time;
+  };
+  const auto finish = [&](BattleOutcome result) {
+    world.setPaused(true, secondsSinceStart());
+    outcome = result;
+    enter(BattleState::Finished);
+  };
+  const bool lossCheck = outcome != BattleOutcome::NoPlayer && playerShipLost(*this);
+
+  switch (state) {
+    case BattleState::Fighting:
+      if (lossCheck) {
+        enter(BattleState::PlayerDown);
+        updateReinforcements(time);
+      } else if (victoryDue(*this, time)) {
+        if (offer.kind == BattleKind::Final) {
+          finish(BattleOutcome::Won);
+        } else {
+          enter(BattleState::CarrierInbound);
+          spawnReturnCarrier(time);
+          hud.showMissionComplete();
+          if (playerController) playerController->weaponsEnabled = false;
+        }
+      } else {
+        updateReinforcements(time);
+      }
+      break;
+    case BattleState::PlayerDown:
+      if (playerShipGone(*this)) finish(BattleOutcome::Lost);
+      break;
+    case BattleState::CarrierInbound:
+      if (lossCheck) {
+        enter(BattleState::PlayerDown);
+      } else if (elapsed > kWingmenRecallDelay) {
+        for (size_t i = 0; i < wingmanCount(*this); ++i) friendlyPilots[i]->returnToCarrier();
+        enter(outcome != BattleOutcome::NoPlayer ? BattleState::ReturnToCarrier : BattleState::Idle);
+      }
+      break;
+    case BattleState::ReturnToCarrier:
+      if (lossCheck) {
+        enter(BattleState::PlayerDown);
+      } else if (const Ship* ship = carrier.objectAs<Ship>()) {
+        if (elapsed > kReturnFlightLimit || someoneReachedCarrier(*this, *ship)) finish(BattleOutcome::Won);
+      }
+      break;
+    case BattleState::Finished:
+    case BattleState::Idle:
+      break;
+  }
+}
+
+CombatPilot* Battle::friendlyPilot(int i) const {
+  if (i < 0 || static_cast<size_t>(i) >= friendlyPilots.size()) return nullptr;
+  return friendlyPilots[static_cast<size_t>(i)].get();
+}
 
 }  // namespace karvossa

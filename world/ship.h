@@ -79,6 +79,7 @@ class Ship : public RigidBody, public Drawable, public Damageable, public TeamMe
   // Weapons.
   void setTriggers(bool pressed);
   void setDamageMultiplier(float factor);
+  float damageMultiplier() const { return damageFactor_; }
   void firePrimary();
   void fireSecondary();
   bool hasReadyWeapon() const;
@@ -124,6 +125,11 @@ class Ship : public RigidBody, public Drawable, public Damageable, public TeamMe
   float speedBoostReady() const { return speedBoostReady_; }
   float nextSmokeHealth() const { return nextSmokeHealth_; }
   float animationPhase() const { return animationPhase_; }
+  // A ship brought in by a warp portal takes the portal's phase.
+  void setAnimationPhase(float phase) { animationPhase_ = phase; }
+  // The pose extrapolated to the render time by the last collect.
+  Vector3 renderPosition() const { return renderPosition_; }
+  const Matrix3& renderOrientation() const { return renderOrientation_; }
 
   uint8_t flags = Visible;
   float damageTakenFactor = 1.0f;

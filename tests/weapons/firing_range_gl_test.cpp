@@ -1,5 +1,6 @@
-// Every weapon family firing at a RizoRar cruiser in front of an Earth sky, drawn by the World's own frame
-// (glow pass, backdrop, effect list, batches) and saved as <build>/game/firing_range.png.
+// Every weapon family firing at a RizoRar cruiser in front of an Earth sky, with the ships' devices around it (an
+// energy shield, a teleport, a warp-in), drawn by the World's own frame (glow pass, backdrop, effect list,
+// batches) and saved as <build>/game/firing_range.png.
 #include <vector>
 
 #include "render/render_parameters.h"
@@ -7,6 +8,7 @@
 #include "weapons/bolt_bullet.h"
 #include "weapons/bullet_batches.h"
 #include "weapons/disruptor_bullet.h"
+#include "weapons/energy_shield.h"
 #include "weapons/explosion.h"
 #include "weapons/guided_missile.h"
 #include "weapons/homing_bullet.h"
@@ -14,6 +16,8 @@
 #include "weapons/mine.h"
 #include "weapons/shell_bullet.h"
 #include "weapons/smoke_trail.h"
+#include "weapons/teleport_effect.h"
+#include "weapons/warp_portal.h"
 #include "weapons/weapon_specs.h"
 #include "world/race.h"
 #include "world/ship_type.h"
@@ -41,6 +45,34 @@ void volley(Vector3 from, Vector3 to, int count, float speed, float gap, Make ma
   for (int i = 0; i < count; ++i) make(from + direction * (speed * gap * static_cast<float>(i)), direction);
 }
 
+// A Shark behind its energy shield, low on the right, turning toward the target.
+void raiseShield(World& flight, const ShipType& type, Team& team) {
+  Ship& ship = *new Ship(flight, type, {5.6f, -2.9f, -13});
+  ship.setOrientation(Matrix3::fromForwardUp(Vector3(-1, 0.15f, -0.5f).normalized(), {0, 1, 0}));
+  ship.setTeam(&team);
+  new EnergyShield(ship);
+}
+
+// A Shark that starts to teleport from the upper left; it jumps during the last moments before the picture.
+Ship& startTeleport(World& flight, const ShipType& type, Team& team) {
+  Ship& ship = *new Ship(flight, type, {-8.6f, 4.1f, -16});
+  ship.setOrientation(Matrix3::fromForwardUp(Vector3(1, -0.2f, -0.6f).normalized(), {0, 1, 0}));
+  ship.setTeam(&team);
+  new TeleportEffect(ship, TeleportEffect::kShipColour);
+  return ship;
+}
+
+// Its free place is random; for the picture it lands just up and to the right of its ghost.
+void landTeleported(Ship& ship) { ship.setPosition({-5.2f, 6.0f, -18}); }
+
+// A second cruiser of the target's type warping in behind it on the right, a few seconds into its approach.
+void openWarpIn(World& flight, const ShipType& type, Team& team) {
+  auto& portal = *new WarpPortal(flight, type, 0);
+  portal.setPosition({17, 7, -40});
+  portal.setOrientation(Matrix3::fromForwardUp(Vector3(-0.6f, -0.1f, 0.8f).normalized(), {0, 1, 0}));
+  portal.scheduleWarpIn(flight.time() - 2.75f, nullptr, &team, 0);
+}
+
 TEST_F(FiringRangeTest, EveryFamilyFiresAtATargetShip) {
   World& flight = range.flight;
   flight.effectList.setBatchDrawer(&bulletBatchDrawer);
@@ -58,6 +90,8 @@ TEST_F(FiringRangeTest, EveryFamilyFiresAtATargetShip) {
   target.setTeam(&range.red);
   Ship& shooter = *new Ship(flight, *shipType(kShooterType), {0, -60, 80});
   shooter.setTeam(&range.blue);
+  raiseShield(flight, *shipType(kShooterType), range.blue);
+  openWarpIn(flight, targetType, range.red);
 
   // What has been under way for a while: a missile and a disruptor bolt with their trails, the target's damage
   // smoke, a mine drifting out, a blast on the hull.
@@ -76,7 +110,9 @@ TEST_F(FiringRangeTest, EveryFamilyFiresAtATargetShip) {
                 {1.0f, 0.5f, 0.2f}, DamageKind::Blast, 0, false);
   new DisruptorBullet(flight, &shooter, centre + Vector3(1.8f * size, 0.9f * size, 2.0f * size),
                       Vector3(-0.7f, 0.1f, -0.4f).normalized(), 1);
+  Ship& teleported = startTeleport(flight, *shipType(kShooterType), range.blue);
   range.runSeconds(0.3f);
+  landTeleported(teleported);
 
   // The shots in the air at the moment of the picture.
   const Vector3 aim = target.position();

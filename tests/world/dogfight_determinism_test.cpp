@@ -2,26 +2,22 @@
 // for bit whenever it is flown from the same seed: again in the same process, where the heap hands out other
 // addresses, and in a fresh process of its own.
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
-#include "tests/support/file_fixtures.h"
+#include "tests/support/child_test_process.h"
 #include "tests/world/body_state_hash.h"
 #include "tests/world/test_models.h"
 #include "tests/world/test_ships.h"
 #include "world/asteroid_type.h"
 #include "world/combat_pilot.h"
 #include "world/ship.h"
-
-extern char** environ;
 
 namespace karvossa {
 namespace {
@@ -110,21 +106,8 @@ TEST(DogfightDeterminismTest, AMinuteOfDogfightEndsTheSameInThisProcessAndAnothe
   EXPECT_EQ(flyDogfight(23), first);
   EXPECT_NE(flyDogfight(0, kSeed + 1), first) << "another seed, another fight";
 
-  testing::ScratchDirectory scratch;
-  const std::string hashFile = scratch.path() + "/hash";
-  const std::string assignment = std::string(kHashFileVariable) + "=" + hashFile;
-  std::vector<char*> environment{const_cast<char*>(assignment.c_str())};
-  for (char** variable = environ; *variable; ++variable) environment.push_back(*variable);
-  environment.push_back(nullptr);
-  std::string filter = "--gtest_filter=DogfightChild.*";
-  char* arguments[] = {const_cast<char*>("/proc/self/exe"), filter.data(), nullptr};
-  pid_t child = 0;
-  ASSERT_EQ(posix_spawn(&child, "/proc/self/exe", nullptr, nullptr, arguments, environment.data()), 0);
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   uint64_t other = 0;
-  std::ifstream(hashFile) >> other;
+  std::istringstream(testing::runChildTest("DogfightChild.*", kHashFileVariable)) >> other;
   EXPECT_EQ(other, first);
 }
 

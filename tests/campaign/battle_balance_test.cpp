@@ -1,0 +1,140 @@
+// The balancing of the two sides, the difficulty factor from the player's score against the best wingman's,
+// and the player's rating score.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "campaign/battle.h"
+#include "tests/campaign/battle_flow_fixture.h"
+#include "world/combat_pilot.h"
+#include "world/player_controller.h"
+
+namespace karvossa {
+namespace {
+
+using BattleBalanceTest = test::BattleFlowTest;
+
+// A wingman's pilot that has chosen its target.
+class TargetingPilot : public Controller {
+ public:
+  void update(float) override {}
+  Ship* currentTarget() override { return target; }
+  Ship* target = nullptr;
+};
+
+void hurt(Ship& ship, float amount) {
+  ship.damageTakenFactor = 1;
+  DamageInfo hit;
+  hit.amount = amount;
+  hit.kind = DamageKind::Blast;
+  ship.takeDamage(hit);
+}
+
+TEST_F(BattleBalanceTest, AStrongEnemySideTakesMoreAndALoneEnemyMoreStill) {
+  Ship* player = spawnPlayer();
+  player->damageTakenFactor = 2.5f;
+  player->setDamageMultiplier(2.5f);
+  Ship* wingman = spawnWingman();
+  Ship* enemy = spawnEnemy();
+  battle.balanceTeams();
+  // Strength 20 against two: the side's factor caps at 4, and nobody attacks the enemy.
+  EXPECT_EQ(enemy->damageTakenFactor, 4);
+  EXPECT_EQ(wingman->damageTakenFactor, 1);
+  EXPECT_EQ(wingman->damageMultiplier(), 1);
+  EXPECT_EQ(player->damageTakenFactor, 2.5f) << "the player's ship is never adjusted";
+  EXPECT_EQ(player->damageMultiplier(), 2.5f);
+}
+
+TEST_F(BattleBalanceTest, AgainstAWeakEnemyTheWingmenTakeMoreAndDealLessMostWhenCrowdingOneTarget) {
+  battle.difficultyScale = 0.05f;  // the enemy fighter counts 1
+  spawnPlayer();
+  Ship* idle = spawnWingman();
+  Ship* enemy = spawnEnemy();
+  Ship* crowding = spawn(fighter_.type, battle.friendlyTeam);
+  TargetingPilot pilot;
+  pilot.target = enemy;
+  crowding->attachController(&pilot);
+  enemy->attackerCount = 2;
+  battle.balanceTeams();
+  // Strength 1 against three: b = 3, c = 1/3.
+  EXPECT_FLOAT_EQ(idle->damageTakenFactor, 3);
+  EXPECT_FLOAT_EQ(idle->damageMultiplier(), 1.0f / 3);
+  EXPECT_FLOAT_EQ(crowding->damageTakenFactor, 2.5f);
+  EXPECT_FLOAT_EQ(crowding->damageMultiplier(), (0.5f + 1.0f / 3) / 2);
+  EXPECT_EQ(enemy->damageTakenFactor, 1) << "attacked by more than its strength";
+}
+
+TEST_F(BattleBalanceTest, ADamagedLargeShipCountsForLess) {
+  spawnPlayer();
+  for (float damage : {0.0f, 50.0f, 75.0f}) {
+    Ship* enemy = spawnEnemy(cruiser_.type);
+    hurt(*enemy, damage);
+    enemy->attackerCount = 20;
+    battle.balanceTeams();
+    // Strength 100 x (0.2 + 0.8 h) over twenty attackers, against the side's capped 4.
+    const float strength = 100 * (0.2f + 0.8f * (100 - damage) / 100);
+    EXPECT_FLOAT_EQ(enemy->damageTakenFactor, (std::min(strength / 20, 4.0f) + 4) / 2) << damage;
+    delete enemy;
+  }
+}
+
+TEST_F(BattleBalanceTest, WithoutEnemiesOrWithoutFriendsNothingChanges) {
+  Ship* wingman = spawnWingman();
+  wingman->damageTakenFactor = 2.5f;
+  battle.balanceTeams();
+  EXPECT_EQ(wingman->damageTakenFactor, 2.5f);
+  delete wingman;
+  Ship* enemy = spawnEnemy();
+  enemy->damageTakenFactor = 2.5f;
+  battle.balanceTeams();
+  EXPECT_EQ(enemy->damageTakenFactor, 2.5f);
+}
+
+TEST_F(BattleBalanceTest, TheDifficultyFactorFollowsThePlayerAgainstTheBestWingman) {
+  struct Case {
+    const char* why;
+    int shipClass;
+    float best, raw, scale, expected;
+  };
+  for (const Case& c : {
+           Case{"no wingman scored", 1, 1.0f, 500, 0.5f, 0.5f},
+           Case{"far behind", 1, 600, 100, 0.5f, 2 / (1 + 7 * (2.0f / 3) + 2)},
+           Case{"nobody scored", 1, 600, 0, 1, 2.0f / 9},
+           Case{"level", 1, 600, 600, 0.5f, (1 + 8.0f / 27 + 0.5f) / 2},
+           Case{"a small fight", 1, 150, 150, 1, (1 + 4.0f / 27 + 1) / 2},
+           Case{"far ahead", 1, 300, 1e6f, 1, 10.5f},
+           Case{"a damaged advanced fighter", 15, 600, 600, 1, (1 + 0.064f + 1) / 2},
+       }) {
+    SCOPED_TRACE(c.why);
+    TearDown();
+    SetUp();
+    battle.playerShipClass = c.shipClass;
+    hurt(*spawnPlayer(), 350);  // a seventh of it reaches the player: half the health
+    battle.bestSquadScore = c.best;
+    battle.playerController->stats.enemyDamage = c.raw;
+    battle.difficultyScale = c.scale;
+    EXPECT_NEAR(battle.difficultyFactor(), c.expected, 1e-5f);
+  }
+  battle.playerController.reset();
+  EXPECT_EQ(battle.difficultyFactor(), battle.difficultyScale) << "without a player";
+}
+
+TEST_F(BattleBalanceTest, ThePlayersScoreIsHalfHisDamageLessTheAdvancedFightersLosses) {
+  struct Case {
+    int shipClass;
+    bool shipLeft;
+    float expected;
+  };
+  for (const Case& c : {Case{1, true, 150}, Case{1, false, 150}, Case{15, true, 90}, Case{15, false, 30}}) {
+    TearDown();
+    SetUp();
+    battle.playerShipClass = c.shipClass;
+    Ship* player = spawnPlayer();
+    hurt(*player, 350);
+    if (!c.shipLeft) delete player;
+    EXPECT_FLOAT_EQ(battle.playerScore(300), c.expected) << c.shipClass << c.shipLeft;
+  }
+}
+
+}  // namespace
+}  // namespace karvossa
