@@ -138,7 +138,7 @@ void Battle::start(World& flight, bool attract) {
 
 void Battle::clear() {
   started = false;
-  removeFlight(world);
+  removeFlight(*flight_);
 }
 
 void Battle::removeFlight(World& flight) {

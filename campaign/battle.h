@@ -124,6 +124,8 @@ class Battle {
   // Deletes the battle's pilots and the player's ship, the carrier and the launch bay, and lets go of every
   // reference: what start finds of an earlier flight and what clear removes.
   void removeFlight(World& flight);
+  // The offer's squads that fly: one per bay of the carrier, so at most BattleOffer::kMaxSquads.
+  size_t squadCount() const;
 
   // The World that start builds the flight in.
   World* flight_;

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 
 #include "base/random.h"
@@ -54,9 +55,9 @@ void Battle::spawnPlayerSide(Random& random) {
     playerController = std::make_unique<PlayerController>(profile.controls());
     ship->attachController(playerController.get());
   }
-  if (offer.squads.empty()) return;
+  if (squadCount() == 0) return;
   // The player takes the first place of the first squad.
-  const size_t count = 10 * offer.squads.size() - (playerFlies ? 1 : 0);
+  const size_t count = 10 * squadCount() - (playerFlies ? 1 : 0);
   friendlyShips.clear();
   friendlyPilots.clear();
   for (size_t i = 0; i < count; ++i) {
@@ -65,6 +66,10 @@ void Battle::spawnPlayerSide(Random& random) {
     friendlyPilots.push_back(std::make_unique<CombatPilot>());
     ship->attachController(friendlyPilots.back().get());
   }
+}
+
+size_t Battle::squadCount() const {
+  return std::min(offer.squads.size(), static_cast<size_t>(BattleOffer::kMaxSquads));
 }
 
 }  // namespace karvossa

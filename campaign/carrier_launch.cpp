@@ -21,6 +21,7 @@ namespace {
 
 constexpr int kCarrierClass = 0;
 constexpr int kBayCount = static_cast<int>(kCarrierLaunchBays.size());
+static_assert(BattleOffer::kMaxSquads <= kBayCount, "every squad launches from a bay of its own");
 constexpr int kSquadSize = 10;
 constexpr float kWarpOutDelay = 11;
 constexpr float kLaunchEndAfterStart = 12;
@@ -128,9 +129,8 @@ void Battle::launchSquads(Random& random) {
   const float now = flight_->time();
   Ship* player = playerShip.objectAs<Ship>();
 
-  // One bay per squad: a campaign offer lists at most as many squads as the carrier has bays.
-  const size_t squads =
-      offer.squads.empty() ? (player ? 1 : 0) : std::min(offer.squads.size(), static_cast<size_t>(kBayCount));
+  // Without squads the player launches alone.
+  const size_t squads = offer.squads.empty() ? (player ? 1 : 0) : squadCount();
   std::array<int, kBayCount> freeBays;
   std::iota(freeBays.begin(), freeBays.end(), 0);
   for (size_t s = 0; s < squads; ++s) {

@@ -300,6 +300,28 @@ TEST_F(BattleSetupTest, ALargeFieldPutsTheLaunchPointOnItsEdge) {
   EXPECT_NEAR(length(cross(launch, centre)), 0, 1) << "on the line from the field's centre to the battle";
 }
 
+TEST_F(BattleSetupTest, AFieldAroundTheCentreKeepsTheLaunchPointOutOfItsReach) {
+  struct Case {
+    const char* name;
+    float fieldSize;
+  };
+  const float carrierRadius = shipType(0)->shape->getRadius();
+  for (const Case& c : {Case{"small", 100}, Case{"middle", 700}}) {
+    SCOPED_TRACE(c.name);
+    BattleOffer offer = offerWith({0}, {kCruiser}, 99);
+    offer.asteroidAmount = 10;
+    offer.fieldSize = c.fieldSize;
+    startBattle(offer);
+    const Vector3 centre = world.asteroidField->centre();
+    const Vector3 launch = battle.carrier.objectAs<Ship>()->position();
+    EXPECT_NEAR(length(launch), 800, 0.01f);
+    EXPECT_GE(length(launch - centre), c.fieldSize + 32 + carrierRadius + 32 - 0.01f);
+    battle.clear();
+    battle.releaseResources();
+    world.endFlight();
+  }
+}
+
 TEST_F(BattleSetupTest, SquadsLeaveFromBaysOfTheirOwnInSlotsAndRows) {
   startBattle(offerWith({0, 2, 5, 7}, {kCruiser}));
   const Ship& carrier = *battle.carrier.objectAs<Ship>();
@@ -352,6 +374,12 @@ TEST_F(BattleSetupTest, LaunchPathsClearTheCarrierAndHeadForTheBattle) {
     }
   }
   EXPECT_EQ(seen.size(), 100u) << "every ship of the ten squads flown by its own autopilot";
+}
+
+TEST_F(BattleSetupTest, SquadsBeyondTheCarriersBaysStayBehind) {
+  startBattle(offerWith({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {kCruiser}));
+  EXPECT_EQ(battle.friendlyShips.size(), 99u);
+  EXPECT_EQ(battle.launchPilots.size(), 100u);
 }
 
 TEST_F(BattleSetupTest, EveryShipFliesItsPathAndTheCarrierLeaves) {
