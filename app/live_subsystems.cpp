@@ -1,8 +1,10 @@
 // The game's implementation of Subsystems: each call goes to the real entry point of its subsystem.
 #include <GL/gl.h>
 
+#include "app/battle_end.h"
 #include "app/game_window.h"
 #include "app/live_ship_services.h"
+#include "app/main_loop.h"
 #include "app/subsystems.h"
 #include "audio/audio_system.h"
 #include "audio/music_tracks.h"
@@ -72,6 +74,10 @@ class LiveSubsystems final : public Subsystems {
   }
   void quitVideo() override { karvossa::quitVideo(); }
 
+  void createHud() override {
+    karvossa::createHud();
+    hud.inputBindings = &profile.controls();
+  }
   void loadSettings() override { karvossa::loadSettings(); }
   void setEffectsVolume() override { audioSystem.setEffectsVolume(settings.effectsVolume); }
   void setMusicVolume() override { audioSystem.setMusicVolume(settings.musicVolume); }
@@ -107,6 +113,7 @@ class LiveSubsystems final : public Subsystems {
   void destroySharedColliders() override { karvossa::destroySharedColliders(); }
   void releaseArchive() override { karvossa::releaseArchive(); }
   void saveSettings() override { karvossa::saveSettings(); }
+  void destroyHud() override { karvossa::destroyHud(); }
 
   bool pollEvent(SDL_Event& event) override { return SDL_PollEvent(&event) == 1; }
   bool waitEvent(SDL_Event& event) override { return SDL_WaitEvent(&event) == 1; }
@@ -180,8 +187,8 @@ void connectWorld() {
   world.setClock(secondsSinceStart);
   world.setStepListener([](float time) { battle.update(time); });
   world.setInputBindings(&profile.controls());
-  hud.inputBindings = &profile.controls();
   setShipServices(&liveShipServices());
+  setQueuedInputDropper(suppressInputUntilNextFrame);
   world.effectList.setBatchDrawer(&bulletBatchDrawer);
 }
 

@@ -35,6 +35,7 @@ void showWarningBox(const std::string& text, const std::string& caption) {
 void startUp() {
   Subsystems& s = subsystems();
   sceneVisible = true;
+  s.createHud();
   s.loadSettings();
   s.setEffectsVolume();
   s.setMusicVolume();
@@ -71,6 +72,8 @@ void shutDown() {
   s.destroySharedColliders();
   s.releaseArchive();
   s.saveSettings();
+  // Last: every flight object that unregisters from the HUD went with endBattle.
+  s.destroyHud();
 }
 
 int run() {

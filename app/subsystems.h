@@ -30,6 +30,8 @@ class Subsystems {
   virtual void quitVideo() = 0;
 
   // Start-up.
+  // The HUD with the player's bindings; it lives until destroyHud, the last step of shutdown.
+  virtual void createHud() = 0;
   virtual void loadSettings() = 0;
   virtual void setEffectsVolume() = 0;
   virtual void setMusicVolume() = 0;
@@ -63,6 +65,7 @@ class Subsystems {
   virtual void destroySharedColliders() = 0;
   virtual void releaseArchive() = 0;
   virtual void saveSettings() = 0;
+  virtual void destroyHud() = 0;
 
   // Event loop. Ticks are SDL's milliseconds.
   virtual bool pollEvent(SDL_Event& event) = 0;
@@ -119,7 +122,7 @@ void setSubsystems(Subsystems* replacement);
 // Lets the menus start the attract battle through the implementation in use (see ui/scene_visibility.h).
 void installAttractBattleStarter();
 // Hands the World what it reads from above: the program's clock, the battle's update as its step listener and
-// the player's controls.
+// the player's controls; and the battle entry the program's input suppression.
 void connectWorld();
 
 }  // namespace karvossa

@@ -12,13 +12,19 @@
 
 namespace karvossa {
 
+VideoModeStep videoModeStep(const Settings& current, int width, int height, int bits, bool fullscreen) {
+  const Vector2i& size = fullscreen ? current.fullScreenSize : current.windowedSize;
+  const bool unchanged =
+      fullscreen == current.fullScreen && Vector2i(width, height) == size && (!fullscreen || bits == current.bitsColor);
+  return unchanged ? VideoModeStep::ReapplySwapInterval : VideoModeStep::ReopenWindow;
+}
+
 void changeVideoMode(int width, int height, int bits, bool fullscreen) {
-  Vector2i& size = fullscreen ? settings.fullScreenSize : settings.windowedSize;
-  if (fullscreen == settings.fullScreen && Vector2i(width, height) == size &&
-      (!fullscreen || bits == settings.bitsColor)) {
+  if (videoModeStep(settings, width, height, bits, fullscreen) == VideoModeStep::ReapplySwapInterval) {
     setSwapInterval(settings.refreshSync);
     return;
   }
+  Vector2i& size = fullscreen ? settings.fullScreenSize : settings.windowedSize;
   glowBuffer.releaseLevels();
   const void* oldContext = currentContextIdentity();
   settings.fullScreen = fullscreen;

@@ -21,7 +21,7 @@ inline constexpr int kRender = 1030;
 inline constexpr int kAudio = 1040;
 // world: its registry and the references it holds give their handles back to handlePool().
 inline constexpr int kWorld = 1050;
-// battle, profile and hud: the battle holds references to the world's objects.
+// battle and profile: the battle holds references to the world's objects.
 inline constexpr int kCampaign = 1060;
 // The attract-battle starter of the scene flag.
 inline constexpr int kUi = 1070;

@@ -14,6 +14,12 @@
 
 namespace karvossa {
 
+namespace {
+void (*queuedInputDropper)() = nullptr;
+}
+
+void setQueuedInputDropper(void (*dropQueuedInput)()) { queuedInputDropper = dropQueuedInput; }
+
 void enterBattle(bool attract) {
   showLoadingScreen();
   battle.acquireResources();
@@ -30,6 +36,7 @@ void enterBattle(bool attract) {
   if (!attract) setMusicMode(MusicMode::BattlePlaylist);
   const double now = secondsSinceStart();
   world.stepOnce();
+  if (queuedInputDropper) queuedInputDropper();
   // The attract battle runs at once; a player battle waits for the menus to hand over.
   if (battle.outcome == BattleOutcome::NoPlayer) world.setPaused(false, now);
 }
@@ -42,7 +49,5 @@ void endBattle() {
   battle.releaseResources();
   audioSystem.stopGroup(FlightSounds);
 }
-
-void runBattleEndStep() {}
 
 }  // namespace karvossa

@@ -4,10 +4,11 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cstddef>
 #include <functional>
+#include <new>
 
 #include "audio/audio_system.h"
-#include "base/global_order.h"
 #include "campaign/hud_local.h"
 #include "core/settings.h"
 #include "render/font.h"
@@ -20,7 +21,15 @@
 
 namespace karvossa {
 
-[[gnu::init_priority(global_order::kCampaign)]] Hud hud;
+namespace {
+alignas(Hud) std::byte hudStorage[sizeof(Hud)];
+}
+
+Hud& hud = reinterpret_cast<Hud&>(hudStorage);
+
+void createHud() { new (hudStorage) Hud(); }
+
+void destroyHud() { hud.~Hud(); }
 
 void playHudCue(const SoundHandle& sound) {
   if (Voice* voice = audioSystem.createVoice(sound.get(), 100, FlightSounds)) {

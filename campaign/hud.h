@@ -167,6 +167,11 @@ class Hud {
   void drawRadioBox(const RadioMessage& message);
 };
 
-extern Hud hud;
+// The one HUD. Start-up builds it (createHud) before anything posts to it and shutdown tears it down
+// (destroyHud) after the flight has ended, so every flight object that unregisters from it finds it alive,
+// whatever order the globals are destroyed in. Using it outside that span is an error.
+extern Hud& hud;
+void createHud();
+void destroyHud();
 
 }  // namespace karvossa

@@ -27,11 +27,11 @@ using ::testing::HasSubstr;
 using karvossa::testing::LogCapture;
 
 const std::vector<std::string> kStartUpOrder = {
-    "loadSettings",        "setEffectsVolume",   "setMusicVolume",       "createSharedColliders", "openWindow",
-    "selectAudioDevice",   "loadFonts",          "loadPendingResources", "showLoadingScreen",     "loadMedia",
-    "loadRaces",           "loadShipTypes",      "loadWeaponSpecs",      "loadAsteroidTypes",     "acquireShipType(1)",
-    "acquireShipType(2)",  "acquireShipType(3)", "acquireShipType(5)",   "acquireShipType(4)",    "acquireShipType(0)",
-    "acquireShipType(15)", "enterUiState(1)",
+    "createHud",          "loadSettings",        "setEffectsVolume",   "setMusicVolume",       "createSharedColliders",
+    "openWindow",         "selectAudioDevice",   "loadFonts",          "loadPendingResources", "showLoadingScreen",
+    "loadMedia",          "loadRaces",           "loadShipTypes",      "loadWeaponSpecs",      "loadAsteroidTypes",
+    "acquireShipType(1)", "acquireShipType(2)",  "acquireShipType(3)", "acquireShipType(5)",   "acquireShipType(4)",
+    "acquireShipType(0)", "acquireShipType(15)", "enterUiState(1)",
 };
 
 const std::vector<std::string> kBattleTeardown = {
@@ -44,7 +44,7 @@ std::vector<std::string> shutDownOrder(bool profileLoaded) {
   if (profileLoaded) order.push_back("saveProfile");
   for (const char* step : {"disableJoystick", "stopMusic", "stopAllSounds", "clearAsteroidTypes", "freeShipTypes",
                            "unloadRaceMedia", "releaseMedia", "shutdownAudio", "releaseMusicFile",
-                           "destroySharedColliders", "releaseArchive", "saveSettings"}) {
+                           "destroySharedColliders", "releaseArchive", "saveSettings", "destroyHud"}) {
     order.push_back(step);
   }
   return order;

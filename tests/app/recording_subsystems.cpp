@@ -59,6 +59,7 @@ void RecordingSubsystems::enterUiState(UiState newState) {
   record("enterUiState(" + std::to_string(static_cast<int>(newState)) + ")");
   state = newState;
 }
+void RecordingSubsystems::createHud() { record("createHud"); }
 void RecordingSubsystems::endBattle() { record("endBattle"); }
 bool RecordingSubsystems::isProfileLoaded() {
   record("isProfileLoaded");
@@ -77,6 +78,7 @@ void RecordingSubsystems::releaseMusicFile() { record("releaseMusicFile"); }
 void RecordingSubsystems::destroySharedColliders() { record("destroySharedColliders"); }
 void RecordingSubsystems::releaseArchive() { record("releaseArchive"); }
 void RecordingSubsystems::saveSettings() { record("saveSettings"); }
+void RecordingSubsystems::destroyHud() { record("destroyHud"); }
 bool RecordingSubsystems::pollEvent(SDL_Event& event) {
   record("pollEvent");
   return nextEvent(event);

@@ -65,6 +65,7 @@ class RecordingSubsystems : public Subsystems {
   void loadAsteroidTypes() override;
   void acquireShipType(int id) override;
   void enterUiState(UiState state) override;
+  void createHud() override;
   void endBattle() override;
   bool isProfileLoaded() override;
   void saveProfile() override;
@@ -80,6 +81,7 @@ class RecordingSubsystems : public Subsystems {
   void destroySharedColliders() override;
   void releaseArchive() override;
   void saveSettings() override;
+  void destroyHud() override;
   bool pollEvent(SDL_Event& event) override;
   bool waitEvent(SDL_Event& event) override;
   uint32_t ticks() override;

@@ -67,16 +67,18 @@ std::string GameDirectory::read(const std::string& name) const { return testing:
 
 bool GameDirectory::exists(const std::string& name) const { return std::filesystem::exists(file(name)); }
 
-GameProcess::GameProcess(const GameDirectory& directory, const std::vector<std::string>& extraEnvironment)
+GameProcess::GameProcess(const GameDirectory& directory, const std::vector<std::string>& extraEnvironment,
+                         const std::vector<std::string>& leakCheckedCommand)
     : errorPath_(directory.file("stderr.txt")) {
   // The first of two equal names wins in getenv: the extra entries come first, then the defaults, which replace
   // the inherited sanitizer options and sound driver.
   std::vector<std::string> environment = extraEnvironment;
-  environment.emplace_back("ASAN_OPTIONS=detect_leaks=0");
+  if (leakCheckedCommand.empty()) environment.emplace_back("ASAN_OPTIONS=detect_leaks=0");
   environment.emplace_back("ALSOFT_DRIVERS=null");
   for (char** entry = environ; *entry; ++entry)
     if (!std::string_view(*entry).starts_with("ASAN_OPTIONS=")) environment.emplace_back(*entry);
-  std::vector<std::string> arguments = {KARVOSSA_BINARY};
+  std::vector<std::string> arguments = leakCheckedCommand;
+  if (arguments.empty()) arguments = {KARVOSSA_BINARY};
   std::vector<char*> args = pointers(arguments);
   std::vector<char*> env = pointers(environment);
   pid_ = fork();

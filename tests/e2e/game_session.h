@@ -40,12 +40,14 @@ class GameDirectory {
   testing::ScratchDirectory scratch_;
 };
 
-// One run of the game in a directory. Leak checking is off in the child: the GL libraries unload Mesa's
+// One run of the game in a directory. Leak checking is off in the game binary: the GL libraries unload Mesa's
 // driver when the display closes, and its still-referenced blocks are then reported without a module to
-// name (the unit and GL tests check our own code for leaks).
+// name (the unit and GL tests check our own code for leaks). A leak-checked command (a program that keeps the
+// driver loaded, with its arguments) runs instead of the game with leak checking on.
 class GameProcess {
  public:
-  GameProcess(const GameDirectory& directory, const std::vector<std::string>& extraEnvironment = {});
+  GameProcess(const GameDirectory& directory, const std::vector<std::string>& extraEnvironment = {},
+              const std::vector<std::string>& leakCheckedCommand = {});
   ~GameProcess();  // kills the game if it still runs
   GameProcess(const GameProcess&) = delete;
   GameProcess& operator=(const GameProcess&) = delete;

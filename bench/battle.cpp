@@ -1,0 +1,233 @@
+// The battle as the game runs it: the program's own start-up in a 1024 x 768 window over the generated data set
+// (<build>/game/Data), with the attract battle behind the first screen. Needs an X display (Xvfb is fine).
+//
+// BM_EnterBattle: from enterBattle to the end of the first frame (goal 0.5 s), beside BM_BareStartUp, the
+// program's start-up to its first frame without a battle.
+// BM_AttractStep: one World step of the attract battle, 20 s in, the battle's update included (goal 1 ms).
+// BM_AttractFrame: the attract battle's scene drawn, frozen at one moment (goal 60 frames per second), beside
+// BM_AttractReference, the same ships' triangles in one static vertex buffer over a plain clear; and
+// BM_AttractGameFrame, the game's whole frame (steps, scene, menu and sound) while the battle runs on.
+#include "campaign/battle.h"
+
+#include <GL/gl.h>
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "app/main_loop.h"
+#include "app/program.h"
+#include "app/subsystems.h"
+#include "bench/bench_window.h"
+#include "bench/static_triangles.h"
+#include "campaign/battle_entry.h"
+#include "core/clock.h"
+#include "render/camera.h"
+#include "render/model_render.h"
+#include "ui/scene_visibility.h"
+#include "world/object_handle.h"
+#include "world/ship.h"
+#include "world/ship_type.h"
+#include "world/world.h"
+
+namespace karvossa::bench {
+namespace {
+
+// A game folder of its own (the data set linked in, a 1024 x 768 window asked for), entered for the whole run.
+bool enterGameFolder() {
+  static const bool entered = [] {
+    std::string folder = (std::filesystem::temp_directory_path() / "karvossa-bench-XXXXXX").string();
+    if (mkdtemp(folder.data()) == nullptr) return false;
+    std::filesystem::create_directory_symlink(KARVOSSA_GAME_DIR "/Data", folder + "/Data");
+    std::ofstream(folder + "/settings.cfg")
+        << "Ren.FullScreen = no\nRen.WindowedSize.x = 1024\nRen.WindowedSize.y = 768\n";
+    if (chdir(folder.c_str()) != 0) return false;
+    Subsystems& s = subsystems();
+    connectWorld();
+    s.openRunLog();
+    s.addSearchRoots();
+    s.startSdl();
+    return true;
+  }();
+  return entered;
+}
+
+// Start-up with the scene shown but no battle started behind it.
+void startWithoutBattle() {
+  setAttractBattleStarter({[] { return true; }, [] {}});
+  startUp();
+  installAttractBattleStarter();
+}
+
+// The game started once for the battle benchmarks, its attract battle running.
+bool gameRunning() {
+  static const bool running = [] {
+    if (!enterGameFolder()) return false;
+    startWithoutBattle();
+    battle.setupAttract();
+    enterBattle(true);
+    runFrame();
+    return true;
+  }();
+  return running;
+}
+
+void finishGameFrame() {
+  glFinish();
+  SDL_GL_SwapBuffers();
+}
+
+// Runs the attract battle on the bench's own clock, one step per call.
+class SteppedBattle {
+ public:
+  SteppedBattle() {
+    world.setClock([this] { return now_; });
+    now_ = world.clockBase() + world.time();
+  }
+  ~SteppedBattle() { world.setClock(secondsSinceStart); }
+  void step() {
+    now_ = world.clockBase() + world.time() + 1.5 * World::kStepLength;
+    world.advance();
+  }
+
+ private:
+  double now_ = 0;
+};
+
+void freshAttractBattle(float seconds) {
+  endBattle();
+  battle.setupAttract();
+  enterBattle(true);
+  SteppedBattle stepped;
+  while (world.time() < seconds) stepped.step();
+}
+
+void BM_BareStartUp(benchmark::State& state) {
+  if (!enterGameFolder()) {
+    state.SkipWithError("no game folder");
+    return;
+  }
+  for (auto _ : state) {
+    startWithoutBattle();
+    runFrame();
+    glFinish();
+    state.PauseTiming();
+    shutDown();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_BareStartUp)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5)->Repetitions(3);
+
+void BM_EnterBattle(benchmark::State& state) {
+  if (!gameRunning()) {
+    state.SkipWithError("no OpenGL window (is DISPLAY set?)");
+    return;
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    endBattle();
+    battle.setupAttract();
+    state.ResumeTiming();
+    enterBattle(true);
+    runFrame();
+    glFinish();
+  }
+}
+BENCHMARK(BM_EnterBattle)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5)->Repetitions(3);
+
+int objectsAlive() {
+  int count = 0;
+  for (const ObjectHandle* handle = world.registryHead(); handle; handle = handle->next)
+    count += handle->object != nullptr;
+  return count;
+}
+
+void BM_AttractStep(benchmark::State& state) {
+  if (!gameRunning()) {
+    state.SkipWithError("no OpenGL window (is DISPLAY set?)");
+    return;
+  }
+  freshAttractBattle(20);
+  SteppedBattle stepped;
+  for (auto _ : state) stepped.step();
+  state.counters["objects"] = objectsAlive();
+}
+BENCHMARK(BM_AttractStep)->Unit(benchmark::kMicrosecond)->MinTime(2)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The attract battle 20 s in, paused there.
+void frozenAttractBattle() {
+  freshAttractBattle(20);
+  world.setPaused(true, secondsSinceStart());
+}
+
+void BM_AttractFrame(benchmark::State& state) {
+  if (!gameRunning()) {
+    state.SkipWithError("no OpenGL window (is DISPLAY set?)");
+    return;
+  }
+  frozenAttractBattle();
+  for (auto _ : state) {
+    world.render();
+    finishGameFrame();
+  }
+  countFrames(state);
+  state.counters["objects"] = objectsAlive();
+}
+BENCHMARK(BM_AttractFrame)->Apply(measuredRuns);
+
+// Every ship of the frozen battle at the level its distance from the camera chooses.
+void addShips(StaticTriangles& triangles) {
+  const Vector3 eye = world.camera.position();
+  for (const ObjectHandle* handle = world.registryHead(); handle; handle = handle->next) {
+    const auto* ship = dynamic_cast<const Ship*>(handle->object);
+    if (!ship || !ship->type().model) continue;
+    const Model& model = *ship->type().model;
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    world.camera.applyView();
+    glMultMatrixf(Matrix4::fromRotationTranslation(ship->orientation(), ship->position()).m);
+    const Vector3 centre = ship->type().shape ? ship->type().shape->centreOfMass() : Vector3();
+    glTranslatef(-centre.x, -centre.y, -centre.z);
+    triangles.add(model.levels[chooseLevel(model.levels, lengthSquared(eye - ship->position()), lodFactor)]);
+  }
+  glLoadIdentity();
+}
+
+void BM_AttractReference(benchmark::State& state) {
+  if (!gameRunning() || glCaps.glGenBuffersARB == nullptr) {
+    state.SkipWithError("no OpenGL window with vertex buffers (is DISPLAY set?)");
+    return;
+  }
+  frozenAttractBattle();
+  world.render();
+  StaticTriangles reference;
+  addShips(reference);
+  reference.upload();
+  for (auto _ : state) {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    reference.draw();
+    finishGameFrame();
+  }
+  countFrames(state);
+  state.counters["triangles"] = reference.triangleCount();
+}
+BENCHMARK(BM_AttractReference)->Apply(measuredRuns);
+
+void BM_AttractGameFrame(benchmark::State& state) {
+  if (!gameRunning()) {
+    state.SkipWithError("no OpenGL window (is DISPLAY set?)");
+    return;
+  }
+  freshAttractBattle(20);
+  world.setPaused(false, secondsSinceStart());
+  for (auto _ : state) runFrame();
+  countFrames(state);
+}
+BENCHMARK(BM_AttractGameFrame)->Apply(measuredRuns);
+
+}  // namespace
+}  // namespace karvossa::bench

@@ -1,0 +1,114 @@
+// The attract battle behind the first screen of the real game: it is entered at start-up, its ships fly in
+// front of the backdrop in the screenshot, and the game still stops cleanly; and the same program run through
+// its own loop in one process, with leak checking on, stops on SIGTERM with nothing leaked.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "game_session.h"
+#include "tools/datakit/formats/png_writer.h"
+
+namespace karvossa::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+using ::testing::HasSubstr;
+
+constexpr auto kStartLimit = 60s;
+constexpr auto kExitLimit = 60s;
+constexpr int kWidth = 640;
+constexpr int kHeight = 480;
+constexpr size_t kBmpSize = 54 + kWidth * kHeight * 3;
+
+// The 24-bit screenshot (bottom row first, BGR) as a picture, top row first.
+Picture screenshotPicture(const std::string& bmp) {
+  Picture picture(kWidth, kHeight, 3);
+  const size_t rowBytes = static_cast<size_t>(kWidth) * 3;
+  for (int y = 0; y < kHeight; ++y) {
+    const char* row = bmp.data() + 54 + static_cast<size_t>(kHeight - 1 - y) * rowBytes;
+    for (int x = 0; x < kWidth; ++x) {
+      for (int c = 0; c < 3; ++c) picture.at(x, y)[c] = static_cast<uint8_t>(row[x * 3 + 2 - c]);
+    }
+  }
+  return picture;
+}
+
+void savePicture(const Picture& picture, const char* path) {
+  const std::vector<uint8_t> png = encodePng(picture);
+  if (FILE* file = std::fopen(path, "wb")) {
+    std::fwrite(png.data(), 1, png.size(), file);
+    std::fclose(file);
+  }
+}
+
+// A lit metal hull, grey under white light, fills a block of the frame; the backdrop's stars are points, its
+// nebulas dim and its planets tinted.
+bool isHullGrey(const uint8_t* p) {
+  const int low = std::min({p[0], p[1], p[2]});
+  const int high = std::max({p[0], p[1], p[2]});
+  return p[0] + p[1] + p[2] > 150 && high - low < 40;
+}
+
+bool showsAHull(Picture& shot) {
+  constexpr int kBlock = 16;
+  for (int top = 0; top + kBlock <= kHeight; top += kBlock / 2) {
+    for (int left = 0; left + kBlock <= kWidth; left += kBlock / 2) {
+      int lit = 0;
+      for (int y = top; y < top + kBlock; ++y) {
+        for (int x = left; x < left + kBlock; ++x) {
+          lit += isHullGrey(shot.at(x, y));
+        }
+      }
+      if (lit >= kBlock * kBlock * 3 / 4) return true;
+    }
+  }
+  return false;
+}
+
+TEST(AttractBattle, RunsBehindTheFirstScreenWithItsShipsInFrontOfTheBackdrop) {
+  GameDirectory directory;
+  GameProcess game(directory);
+  const unsigned long window = waitForWindow("Karvossa", kStartLimit);
+  ASSERT_NE(window, 0u) << game.errorOutput();
+  // The squads leave the carrier over the first seconds; the showcase's camera moves between the ships, so a
+  // few shots are taken.
+  std::this_thread::sleep_for(10s);
+  bool hull = false;
+  for (int shot = 1; shot <= 4 && !hull; ++shot) {
+    pressKey(window, "F8");
+    const std::string name = "ScreenShot" + std::to_string(shot) + ".bmp";
+    ASSERT_TRUE(eventually([&] { return directory.read(name).size() == kBmpSize; }, kStartLimit));
+    Picture picture = screenshotPicture(directory.read(name));
+    hull = showsAHull(picture);
+    if (hull || shot == 1) savePicture(picture, KARVOSSA_GAME_DIR "/attract_battle.png");
+    if (!hull) std::this_thread::sleep_for(3s);
+  }
+  EXPECT_TRUE(hull) << "no ship in the shots; see attract_battle.png";
+
+  game.terminate();
+  EXPECT_EQ(game.waitForExit(kExitLimit), 0);
+  // The battle's batch load brings the ships' pictures from their archive before start-up completes.
+  const std::string log = directory.read("run.log");
+  const size_t ships = log.find("Opening resource file \"Data/Images/Ships.box\"");
+  ASSERT_NE(ships, std::string::npos) << log;
+  const size_t loaded = log.find("] Load complete\n", ships);
+  EXPECT_LT(loaded, log.find("] Startup complete\n")) << log;
+}
+
+TEST(AttractBattle, TheProgramsOwnLoopStopsOnSigtermWithNothingLeaked) {
+  GameDirectory directory;
+  GameProcess game(directory, {}, {KARVOSSA_SOAK_DRIVER, "10"});
+  const unsigned long window = waitForWindow("Karvossa", kStartLimit);
+  ASSERT_NE(window, 0u) << game.errorOutput();
+  std::this_thread::sleep_for(10s);
+  ASSERT_TRUE(game.isRunning()) << game.errorOutput();
+  game.terminate();
+  EXPECT_EQ(game.waitForExit(kExitLimit), 0) << game.errorOutput();
+  EXPECT_THAT(game.errorOutput(), ::testing::Not(HasSubstr("LeakSanitizer")));
+}
+
+}  // namespace
+}  // namespace karvossa::e2e
