@@ -223,6 +223,17 @@ void drawScreenBackground() {
   drawBackgroundInGrey(0.5f);
 }
 
+// Building the story or the loss screen again would start the show or the revive fade over: those two only lay
+// their widgets out again.
+void rebuildForNewWindowSize() {
+  const UiState state = getUiState();
+  if (state == UiState::Story || state == UiState::MissionFailed) {
+    for (Widget* widget : activeWidgets) widget->relayout();
+    return;
+  }
+  enterUiState(state);
+}
+
 }  // namespace
 
 void onMenuKeyDown(const SDL_Event& event) {
@@ -295,7 +306,7 @@ void drawMenus(float t) {
   Widget::updatePulseTint(t);
   if (layoutDirty) {
     layoutDirty = false;
-    enterUiState(getUiState());
+    rebuildForNewWindowSize();
   }
   glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT);
   glDisable(GL_LIGHTING);

@@ -152,5 +152,25 @@ TEST_F(MenuScreensDrawTest, TheExitFadeEndsInAQuitEvent) {
   EXPECT_EQ(SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_QUITMASK), 1);
 }
 
+TEST_F(MenuScreensDrawTest, AResizeRebuildsTheScreenButNotTheStory) {
+  enterUiState(UiState::MainMenu);
+  drawAt(now);
+  SDL_Event down{};
+  down.key.type = SDL_KEYDOWN;
+  down.key.keysym.sym = SDLK_DOWN;
+  onMenuKeyDown(down);
+  ASSERT_FALSE(activeWidgets[1]->focused());
+  invalidateMenuLayout();
+  drawAt(now);
+  EXPECT_TRUE(activeWidgets[1]->focused());
+
+  enterUiState(UiState::Story);
+  const uint32_t story = screenGeneration();
+  invalidateMenuLayout();
+  drawAt(now);
+  EXPECT_EQ(screenGeneration(), story);
+  EXPECT_EQ(getUiState(), UiState::Story);
+}
+
 }  // namespace
 }  // namespace karvossa

@@ -96,6 +96,26 @@ TEST_F(MessageBox, TheReplyBoxGrowsAroundItsListWithCancelBelow) {
   emailTemplates.erase(9999);
 }
 
+TEST_F(MessageBox, ClickingAReplyAnswersTheMailAndGoesNoFurther) {
+  makeProfile("Ned");
+  enterUiState(UiState::ProfileSelect);
+  press(SDLK_RIGHT);
+  pressReturn();
+  EmailTemplate letter;
+  letter.replies = {{"Yes.", false, 0}, {"No.", false, 0}};
+  emailTemplates[9998] = letter;
+  profile.inbox = {{9998, true, {0, 1}}};
+  mailList.selected = 0;
+  enterUiState(UiState::PadMessage);
+  showMessageBox(MessageBoxKind::ReplyOptions);
+  const Rect option = replyOptions.getRect();
+  click(option.x0 + 10, option.y0 + 2);
+  EXPECT_EQ(messageBoxKind, MessageBoxKind::None);
+  EXPECT_EQ(getUiState(), UiState::PadInbox);
+  EXPECT_TRUE(profile.inbox[0].offeredReplies.empty());
+  emailTemplates.erase(9998);
+}
+
 TEST_F(MessageBox, ABoxOverAnyScreenTakesTheKeysAndLeavesTheScreen) {
   makeProfile("Max");
   enterUiState(UiState::ProfileSelect);
