@@ -128,8 +128,11 @@ void acceptProfileName() {
     showMessageBox(MessageBoxKind::ProfileExists);
     return;
   }
-  // A profile that could not be written is not shown as made: the screen stays for another try.
-  if (!profile.create(name)) return;
+  // A profile that could not be written is not made: the screen stays for another try.
+  if (!profile.create(name)) {
+    profile.close();
+    return;
+  }
   enterUiState(UiState::MainMenu);
 }
 

@@ -57,6 +57,15 @@ TEST_F(FrontScreens, NamesAreTrimmedAndRefusedWhenBlankOrTaken) {
   EXPECT_EQ(messageLabel.text(), "That profile already exists.");
 }
 
+TEST_F(FrontScreens, AProfileThatCannotBeWrittenIsNotMade) {
+  std::ofstream("Players") << "a file where the folder should be";
+  enterUiState(UiState::NewProfile);
+  type("Vic");
+  pressReturn();
+  EXPECT_EQ(getUiState(), UiState::NewProfile);
+  EXPECT_FALSE(profile.isLoaded());
+}
+
 TEST_F(FrontScreens, TheTypedNameSurvivesCancel) {
   makeProfile("Ola");
   enterUiState(UiState::ProfileSelect);
