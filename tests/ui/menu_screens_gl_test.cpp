@@ -27,7 +27,7 @@ constexpr Rect kBottomBar{20, 652, 1024, 768};
 
 class MenuScreensDrawTest : public testing::MenuScreenTest {
  protected:
-  // A grey-ramp cell picture ahead of the data set, so the PAD has a known background.
+  // Plain grey cell pictures ahead of the data set, so the PAD has a known background.
   static void SetUpTestSuite() {
     MenuScreenTest::SetUpTestSuite();
     pictures = std::make_unique<testing::ScratchDirectory>();
@@ -39,7 +39,9 @@ class MenuScreensDrawTest : public testing::MenuScreenTest {
       }
     }
     const std::vector<uint8_t> png = encodePng(ramp);
-    testing::writeBytes(pictures->at("Images/Pad/Cell0.jpg"), std::string(png.begin(), png.end()));
+    for (const char* cell : {"Images/Pad/Cell0.jpg", "Images/Pad/Cell1.jpg"}) {
+      testing::writeBytes(pictures->at(cell), std::string(png.begin(), png.end()));
+    }
     resourceLocator.clear();
     addSearchRoot(pictures->path());
     addSearchRoot(KARVOSSA_GAME_DIR "/Data");

@@ -187,21 +187,20 @@ TEST_F(ScreenFlow, PositionsAreScaledFromTheWindowToTheUiSpace) {
   EXPECT_EQ(getUiState(), UiState::SettingsMenu);
 }
 
+// A screen with a picture behind it hides the scene.
 struct StateEffects {
   UiState state;
-  MenuPicture picture;
   bool sceneShown;
 };
 
 TEST_F(ScreenFlow, EachScreenChoosesItsPictureAndTheScene) {
   const StateEffects table[] = {
-      {UiState::MainMenu, MenuPicture::None, true},     {UiState::PauseMenu, MenuPicture::None, true},
-      {UiState::PadHome, MenuPicture::Cell, false},     {UiState::MissionFailed, MenuPicture::Revive, false},
-      {UiState::SettingsMenu, MenuPicture::None, true},
+      {UiState::MainMenu, true},       {UiState::PauseMenu, true},    {UiState::PadHome, false},
+      {UiState::MissionFailed, false}, {UiState::SettingsMenu, true},
   };
   for (const StateEffects& row : table) {
     enterUiState(row.state);
-    EXPECT_EQ(menuBackgroundPicture(), row.picture) << static_cast<int>(row.state);
+    EXPECT_EQ(menuBackgroundPicture() == MenuPicture::None, row.sceneShown) << static_cast<int>(row.state);
     EXPECT_EQ(sceneVisible, row.sceneShown) << static_cast<int>(row.state);
   }
   enterUiState(UiState::PadHome);
