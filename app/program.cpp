@@ -8,6 +8,7 @@
 #include "campaign/battle_entry.h"
 #include "core/exception.h"
 #include "core/log.h"
+#include "ui/menu_commands.h"
 #include "ui/scene_visibility.h"
 
 namespace karvossa {
@@ -80,6 +81,7 @@ int run() {
   Subsystems& s = subsystems();
   if (s.isAnotherInstanceRunning()) return 0;
   installAttractBattleStarter();
+  installMenus();
   connectWorld();
   // Only now: a second copy must not truncate the running copy's log.
   s.openRunLog();

@@ -1,13 +1,25 @@
 #include "platform/document_opener.h"
 
 #include <spawn.h>
+#include <strings.h>
 #include <sys/wait.h>
 
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <thread>
 
 extern char** environ;
 
 namespace karvossa {
+
+namespace {
+
+bool isWebAddress(const std::string& path) {
+  return strncasecmp(path.c_str(), "http://", 7) == 0 || strncasecmp(path.c_str(), "https://", 8) == 0;
+}
+
+}  // namespace
 
 pid_t spawnProgram(const std::string& program, const std::vector<std::string>& arguments) {
   std::vector<char*> argv;
@@ -16,14 +28,23 @@ pid_t spawnProgram(const std::string& program, const std::vector<std::string>& a
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
   pid_t pid = -1;
-  if (posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return -1;
+  const int error = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ);
+  if (error != 0) {
+    errno = error;
+    return -1;
+  }
   return pid;
 }
 
-std::string documentArgument(const std::string& path) { return path.starts_with('-') ? "./" + path : path; }
+std::string documentArgument(const std::string& path) {
+  if (isWebAddress(path)) return path;
+  char resolved[PATH_MAX];
+  if (realpath(path.c_str(), resolved) == nullptr) return "";
+  return resolved;
+}
 
-bool openDocument(const std::string& path) {
-  const pid_t pid = spawnProgram("xdg-open", {documentArgument(path)});
+bool startDocumentViewer(const std::string& argument) {
+  const pid_t pid = spawnProgram("xdg-open", {argument});
   if (pid < 0) return false;
   std::thread([pid] {
     int status = 0;

@@ -6,10 +6,12 @@
 
 namespace karvossa {
 
+// Every key reaches the menus only (never the flight's keys); only Escape skips a fade or title.
 void onMenuKeyDown(const SDL_Event& event);
-void onMenuMouseMotion(const SDL_Event& event);
+// The mouse handlers return true when the event was taken; positions are in window pixels.
+bool onMenuMouseMotion(const SDL_Event& event);
 // Also receives the double click, as an SDL_USEREVENT with the button and position of the second press.
-void onMenuMouseButton(const SDL_Event& event);
+bool onMenuMouseButton(const SDL_Event& event);
 
 // True when a control binding is being captured and the event was taken for it (Escape cancels a capture).
 bool onBindingCaptureEvent(const SDL_Event& event);

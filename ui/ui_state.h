@@ -1,5 +1,12 @@
-// The screen the menus show: the state machine of the menu and PAD screens.
+// The screen the menus show: the state machine of the menu and PAD screens. Exactly one UiState is current;
+// entering one rebuilds activeWidgets (in focus order, also the drawing order) from its layout, gives the focus,
+// chooses the picture behind the screen and whether the 3D scene shows. The FlowPhase sequencer runs the timed
+// fades and title cards between screens; input is taken only while it is Idle.
 #pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
 
 #include "ui/rect.h"
 
@@ -32,13 +39,31 @@ enum class UiState : int {
 
 UiState getUiState();
 
-// Leaves the current screen and builds the new one. Every screen but the flight and the story shows the 3D
-// scene behind it (which starts the attract battle when no flight exists).
+// Leaves the current screen and builds the new one (also the current one again). Entering ProfileSelect with
+// no profile to list moves on to NewProfile at once.
 void enterUiState(UiState state);
+
+// The widgets of the current screen and the index of the focused one among them.
+extern std::vector<Widget*> activeWidgets;
+extern int focusIndex;
+
+// Set when a profile screen is entered, cleared when a week title starts: Start then runs its fade.
+extern bool freshProfile;
+// Shown by the Title phase.
+extern std::string titleText;
 
 // Places a widget of the screen being built: sets its rect and appends it to the screen's widgets, whose order
 // is the focus order.
 void addWidgetAt(Widget& widget, const Rect& rect);
+
+// Relayouts every widget of the list, then focuses the one at index, or the next one after it that takes the
+// focus; index ends on the focused widget (where it started when none takes it).
+void focusFirstWidget(std::vector<Widget*>& list, int& index);
+
+// Changes each time the screen or the message box is rebuilt: routing stops once a command changed it, so an
+// event never falls through into the screen that replaced the one it was meant for.
+uint32_t screenGeneration();
+void noteScreenRebuilt();
 
 // The timed fades and title cards between screens; input is taken only while Idle.
 enum class FlowPhase : int {
@@ -58,7 +83,13 @@ enum class FlowPhase : int {
 };
 
 FlowPhase getFlowPhase();
+// When the phase ends, on the secondsSinceStart clock (for ReviveFade: the time the fade started).
+double phaseEndTime();
 // Starts a phase; phaseEndTime is on the secondsSinceStart clock (for ReviveFade: the time the fade starts).
 void startFlowPhase(FlowPhase phase, double phaseEndTime);
+// The title card of the week ("Your cell, week " or "One week later, week " and the profile's week) for 2.5 s.
+void showWeekTitle(const char* lead);
+// Ends the current phase at once and performs its action (launch, next week, start, results, quit, exit).
+void stepFlowPhase();
 
 }  // namespace karvossa

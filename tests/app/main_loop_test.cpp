@@ -284,13 +284,14 @@ TEST(SceneVisible, EnteringAMenuScreenShowsTheSceneAndTheStoryDoesNot) {
   RecordingSubsystems recorder;
   recorder.flightActive = false;
   ScopedSubsystems scope(recorder);
+  sceneVisible = false;
   enterUiState(UiState::Story);
   EXPECT_FALSE(sceneVisible);
   EXPECT_TRUE(recorder.calls.empty());
-  enterUiState(UiState::ProfileSelect);
+  enterUiState(UiState::MainMenu);
   EXPECT_TRUE(sceneVisible);
   EXPECT_THAT(recorder.calls, ElementsAre("startAttractBattle"));
-  EXPECT_EQ(getUiState(), UiState::ProfileSelect);
+  EXPECT_EQ(getUiState(), UiState::MainMenu);
   enterUiState(UiState::InFlight);
 }
 

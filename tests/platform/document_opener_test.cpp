@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -56,15 +57,28 @@ TEST_F(DocumentOpenerTest, AMissingProgramDoesNotStart) {
   EXPECT_EQ(spawnProgram("karvossa-no-such-program", {"x"}), -1);
 }
 
-TEST(DocumentArgument, APathIsNeverReadAsAnOption) {
-  const std::pair<std::string, std::string> cases[] = {
-      {"Manual/index.html", "Manual/index.html"},
-      {"-e evil", "./-e evil"},
-      {"--help", "./--help"},
-      {"/abs/-x", "/abs/-x"},
-      {"", ""},
-  };
-  for (const auto& [path, expected] : cases) EXPECT_EQ(documentArgument(path), expected) << path;
+TEST(DocumentArgument, AFileBecomesItsAbsolutePathAndAWebAddressStaysAsItIs) {
+  testing::ScratchDirectory directory;
+  const std::string file = directory.at("-a b;$(x).html");
+  std::ofstream(file) << "<html></html>";
+  char resolved[PATH_MAX];
+  ASSERT_NE(realpath(file.c_str(), resolved), nullptr);
+  EXPECT_EQ(documentArgument(file), resolved);
+  EXPECT_EQ(documentArgument(directory.at("missing.html")), "");
+  EXPECT_EQ(documentArgument(""), "");
+  for (const char* address : {"http://example.org/a", "HTTPS://example.org/b"}) {
+    EXPECT_EQ(documentArgument(address), address);
+  }
+}
+
+TEST_F(DocumentOpenerTest, TheViewerGetsTheDocumentAsItsOnlyArgument) {
+  const std::string document = directory_.at("a b;$(x).html");
+  std::ofstream(document) << "<html></html>";
+  ASSERT_TRUE(startDocumentViewer(documentArgument(document)));
+  for (int i = 0; i < 500 && recordedArguments().empty(); ++i) usleep(10000);
+  const std::vector<std::string> recorded = recordedArguments();
+  ASSERT_EQ(recorded.size(), 1u);
+  EXPECT_EQ(recorded[0], documentArgument(document));
 }
 
 }  // namespace

@@ -1,0 +1,185 @@
+#include "ui/front_screens.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "campaign/profile.h"
+#include "core/settings.h"
+#include "tests/ui/menu_flow_fixture.h"
+#include "ui/menu_commands.h"
+#include "ui/menu_message_box.h"
+#include "ui/open_document.h"
+#include "ui/ui_state.h"
+#include "ui/widget_set.h"
+
+namespace karvossa::testing {
+namespace {
+
+using FrontScreens = MenuFlowTest;
+
+TEST_F(FrontScreens, TheScanListsOnlyFoldersWithAReadableProfile) {
+  scanProfiles();
+  EXPECT_EQ(profileCount(), 0);
+  const std::string kept = makeProfile("Nia");
+  std::filesystem::create_directories("Players/empty");
+  std::filesystem::create_directories("Players/broken");
+  std::ofstream("Players/broken/player.dat") << "not a profile";
+  std::ofstream("Players/stray.dat") << "x";
+  scanProfiles();
+  ASSERT_EQ(profileCount(), 1);
+  EXPECT_EQ(profileList.entries[0].shownName, "Nia");
+  EXPECT_EQ(profileList.entries[0].folder + "/", kept);
+}
+
+TEST_F(FrontScreens, NamesAreTrimmedAndRefusedWhenBlankOrTaken) {
+  enterUiState(UiState::NewProfile);
+  type("   ");
+  pressReturn();
+  EXPECT_EQ(messageBoxKind, MessageBoxKind::NameRequired);
+  EXPECT_EQ(messageLabel.text(), "Please enter a profile name.");
+  pressReturn();
+  nameEntry.setText("  Bob  ");
+  pressReturn();
+  ASSERT_EQ(getUiState(), UiState::MainMenu);
+  EXPECT_EQ(profile.name, "Bob");
+
+  command(UiCommand::ChangeProfile);
+  command(UiCommand::CreateProfile);
+  nameEntry.setText("bob");
+  pressReturn();
+  EXPECT_EQ(messageBoxKind, MessageBoxKind::ProfileExists);
+  EXPECT_EQ(messageLabel.text(), "That profile already exists.");
+}
+
+TEST_F(FrontScreens, AProfileThatCannotBeWrittenIsNotMade) {
+  std::ofstream("Players") << "a file where the folder should be";
+  enterUiState(UiState::NewProfile);
+  type("Vic");
+  pressReturn();
+  EXPECT_EQ(getUiState(), UiState::NewProfile);
+  EXPECT_FALSE(profile.isLoaded());
+}
+
+TEST_F(FrontScreens, TheTypedNameSurvivesCancel) {
+  makeProfile("Ola");
+  enterUiState(UiState::ProfileSelect);
+  command(UiCommand::CreateProfile);
+  type("Pat");
+  command(UiCommand::Cancel);
+  ASSERT_EQ(getUiState(), UiState::ProfileSelect);
+  command(UiCommand::CreateProfile);
+  EXPECT_EQ(nameEntry.text(), "Pat");
+}
+
+TEST_F(FrontScreens, TheMainMenuShowsStartUntilTheStoryWasSeen) {
+  makeProfile("Quin");
+  enterUiState(UiState::ProfileSelect);
+  command(UiCommand::SelectProfile);
+  EXPECT_EQ(activeWidgets[1], &startButton);
+  profile.markIntroStoryShown();
+  enterUiState(UiState::MainMenu);
+  EXPECT_EQ(activeWidgets[1], &continueButton);
+  for (Widget* widget : activeWidgets) EXPECT_NE(widget, &startButton);
+}
+
+TEST_F(FrontScreens, DeletingTheSelectedProfileRemovesItsFolder) {
+  const std::string first = makeProfile("Rae");
+  const std::string second = makeProfile("Sol");
+  enterUiState(UiState::ProfileSelect);
+  ASSERT_EQ(profileCount(), 2);
+  const std::string doomed = profileList.entries[0].folder;
+  command(UiCommand::DeleteProfile);
+  command(UiCommand::Ok);
+  EXPECT_FALSE(std::filesystem::exists(doomed));
+  EXPECT_EQ(getUiState(), UiState::ProfileSelect);
+  EXPECT_EQ(profileCount(), 1);
+}
+
+TEST_F(FrontScreens, AProfileThatWentBadAfterTheScanIsNotEntered) {
+  makeProfile("Tam");
+  makeProfile("Uma");
+  enterUiState(UiState::ProfileSelect);
+  std::ofstream(profileList.entries[0].folder + "/player.dat") << "damaged";
+  command(UiCommand::SelectProfile);
+  EXPECT_EQ(getUiState(), UiState::ProfileSelect);
+  EXPECT_FALSE(profile.isLoaded());
+  EXPECT_EQ(profileCount(), 1);
+}
+
+int minimised = 0;
+
+// A recording xdg-open first on PATH, and the manual in the working directory.
+class ManualTest : public MenuFlowTest {
+ protected:
+  void SetUp() override {
+    MenuFlowTest::SetUp();
+    std::filesystem::create_directories("bin");
+    std::ofstream("bin/xdg-open") << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$0.args\"\n";
+    chmod("bin/xdg-open", 0700);
+    argumentsFile_ = std::filesystem::absolute("bin/xdg-open.args");
+    const char* path = std::getenv("PATH");
+    savedPath_ = path != nullptr ? path : "";
+    setenv("PATH", (std::filesystem::absolute("bin").string() + ":" + savedPath_).c_str(), 1);
+    minimised = 0;
+    setWindowMinimiser([] { ++minimised; });
+  }
+  void TearDown() override {
+    setWindowMinimiser(nullptr);
+    setenv("PATH", savedPath_.c_str(), 1);
+    MenuFlowTest::TearDown();
+  }
+  void writeManual() {
+    std::filesystem::create_directories("Manual");
+    std::ofstream("Manual/manual.html") << "<html></html>";
+  }
+  std::vector<std::string> viewerArguments() const {
+    for (int i = 0; i < 500 && !std::filesystem::exists(argumentsFile_); ++i) usleep(10000);
+    std::vector<std::string> lines;
+    std::ifstream in(argumentsFile_);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
+
+  std::filesystem::path argumentsFile_;
+  std::string savedPath_;
+};
+
+TEST_F(ManualTest, InAWindowTheManualOpensAtOnceAndTheGameMinimises) {
+  writeManual();
+  enterUiState(UiState::MainMenu);
+  command(UiCommand::OpenManual);
+  EXPECT_EQ(messageBoxKind, MessageBoxKind::None);
+  EXPECT_EQ(minimised, 1);
+  const std::vector<std::string> arguments = viewerArguments();
+  ASSERT_EQ(arguments.size(), 1u);
+  EXPECT_EQ(arguments[0], std::filesystem::canonical("Manual/manual.html").string());
+}
+
+TEST_F(ManualTest, InFullscreenItAsksFirst) {
+  writeManual();
+  settings.fullScreen = true;
+  enterUiState(UiState::MainMenu);
+  command(UiCommand::OpenManual);
+  EXPECT_EQ(messageBoxKind, MessageBoxKind::ConfirmManual);
+  EXPECT_EQ(minimised, 0);
+  command(UiCommand::Ok);
+  EXPECT_EQ(minimised, 1);
+  EXPECT_EQ(viewerArguments().size(), 1u);
+}
+
+TEST_F(ManualTest, AMissingManualIsLoggedAndTheGameStays) {
+  LogCapture log;
+  enterUiState(UiState::MainMenu);
+  command(UiCommand::OpenManual);
+  EXPECT_EQ(minimised, 0);
+  EXPECT_NE(log.text().find("Manual/manual.html"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace karvossa::testing

@@ -1,0 +1,225 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "audio/music_tracks.h"
+#include "campaign/battle.h"
+#include "campaign/profile.h"
+#include "render/gl_caps.h"
+#include "tests/ui/menu_flow_fixture.h"
+#include "ui/front_screens.h"
+#include "ui/menu_background.h"
+#include "ui/menu_message_box.h"
+#include "ui/menus.h"
+#include "ui/scene_visibility.h"
+#include "ui/ui_state.h"
+#include "ui/widget_set.h"
+#include "world/world.h"
+
+namespace karvossa::testing {
+namespace {
+
+using ScreenFlow = MenuFlowTest;
+
+TEST_F(ScreenFlow, AFreshStartTypesANameAndReachesTheMainMenu) {
+  enterUiState(UiState::ProfileSelect);
+  ASSERT_EQ(getUiState(), UiState::NewProfile);
+  EXPECT_EQ(musicMode, MusicMode::Menu);
+  EXPECT_EQ(focusedWidget(), &nameEntry);
+
+  type("  Bob  ");
+  pressReturn();
+
+  ASSERT_EQ(getUiState(), UiState::MainMenu);
+  EXPECT_EQ(profile.name, "Bob");
+  EXPECT_TRUE(std::filesystem::exists(profile.folder + "player.dat"));
+  EXPECT_TRUE(std::filesystem::exists(profile.folder + "controls.dat"));
+  EXPECT_EQ(focusedWidget(), &startButton);
+  EXPECT_TRUE(freshProfile);
+}
+
+TEST_F(ScreenFlow, StartRunsItsFadeThenTheStoryWhichEscapeSkipsToTheWeekTitle) {
+  enterUiState(UiState::ProfileSelect);
+  type("Ann");
+  pressReturn();
+  pressReturn();
+  EXPECT_EQ(getFlowPhase(), FlowPhase::StartFade);
+  EXPECT_DOUBLE_EQ(phaseEndTime(), now + 0.5);
+  EXPECT_EQ(getUiState(), UiState::MainMenu);
+
+  pressEscape();
+  ASSERT_EQ(getUiState(), UiState::Story);
+  EXPECT_TRUE(profile.introStoryShown());
+  EXPECT_EQ(getFlowPhase(), FlowPhase::Idle);
+
+  pressEscape();
+  EXPECT_EQ(getUiState(), UiState::PadHome);
+  EXPECT_EQ(getFlowPhase(), FlowPhase::Title);
+  EXPECT_EQ(titleText, "Your cell, week 1");
+  EXPECT_EQ(musicMode, MusicMode::Cell);
+  EXPECT_FALSE(freshProfile);
+
+  pressEscape();
+  EXPECT_EQ(getFlowPhase(), FlowPhase::Idle);
+  EXPECT_EQ(getUiState(), UiState::PadHome);
+}
+
+TEST_F(ScreenFlow, OtherKeysDuringAPhaseAreIgnoredAndAPressSkipsIt) {
+  enterUiState(UiState::MainMenu);
+  startFlowPhase(FlowPhase::Title, now + 2.5);
+  pressReturn();
+  press(SDLK_DOWN);
+  EXPECT_EQ(getFlowPhase(), FlowPhase::Title);
+  EXPECT_EQ(focusedWidget(), &startButton);
+  click(5, 5);
+  EXPECT_EQ(getFlowPhase(), FlowPhase::Idle);
+}
+
+TEST_F(ScreenFlow, EscapeDuringTheLaunchFadeLaunchesAtOnce) {
+  enterUiState(UiState::PadHome);
+  world.setPaused(true, now);
+  startFlowPhase(FlowPhase::LaunchFade, now + 0.5);
+  pressEscape();
+  EXPECT_EQ(getUiState(), UiState::InFlight);
+  EXPECT_EQ(battlesEnded, 1);
+  EXPECT_EQ(battlesLaunched, 1);
+  EXPECT_FALSE(world.isPaused());
+  EXPECT_EQ(getFlowPhase(), FlowPhase::Idle);
+}
+
+TEST_F(ScreenFlow, NextWeekFadeAdvancesTheTurnAndShowsTheWeekTitle) {
+  makeProfile("Cy");
+  enterUiState(UiState::ProfileSelect);
+  press(SDLK_RIGHT);
+  pressReturn();
+  ASSERT_EQ(getUiState(), UiState::MainMenu);
+  EXPECT_EQ(profile.name, "Cy");
+  const int turn = profile.turn;
+  startFlowPhase(FlowPhase::NextWeekFade, now + 0.5);
+  stepFlowPhase();
+  EXPECT_EQ(profile.turn, turn + 1);
+  EXPECT_EQ(getUiState(), UiState::PadHome);
+  EXPECT_EQ(getFlowPhase(), FlowPhase::Title);
+  EXPECT_EQ(titleText, "One week later, week " + std::to_string(profile.week()));
+}
+
+TEST_F(ScreenFlow, QuitEndsTheBattleAndFadesTheMainMenuIn) {
+  enterUiState(UiState::PauseMenu);
+  startFlowPhase(FlowPhase::QuitFade, now + 0.5);
+  stepFlowPhase();
+  EXPECT_EQ(battlesEnded, 1);
+  EXPECT_EQ(getUiState(), UiState::MainMenu);
+  EXPECT_EQ(getFlowPhase(), FlowPhase::MenuFadeIn);
+  EXPECT_DOUBLE_EQ(phaseEndTime(), now + 0.5);
+}
+
+TEST_F(ScreenFlow, ArrowsOnASingleFocusableWidgetKeepTheFocus) {
+  enterUiState(UiState::ControlsReference);
+  ASSERT_EQ(focusedWidget(), &backButton);
+  for (SDLKey key : {SDLK_UP, SDLK_DOWN, SDLK_LEFT, SDLK_RIGHT}) {
+    press(key);
+    EXPECT_EQ(focusedWidget(), &backButton);
+  }
+}
+
+TEST_F(ScreenFlow, ArrowsStepThroughTheMainMenuAndWrap) {
+  enterUiState(UiState::MainMenu);
+  press(SDLK_DOWN);
+  EXPECT_EQ(focusedWidget(), &profileButton);
+  press(SDLK_UP);
+  press(SDLK_UP);
+  EXPECT_EQ(focusedWidget(), &exitButton);
+  EXPECT_FALSE(startButton.focused());
+}
+
+TEST_F(ScreenFlow, TypingWhileOkHasTheFocusGoesToTheName) {
+  enterUiState(UiState::NewProfile);
+  press(SDLK_DOWN);
+  ASSERT_EQ(focusedWidget(), &boxOkButton);
+  type("Q");
+  EXPECT_EQ(focusedWidget(), &nameEntry);
+  EXPECT_FALSE(boxOkButton.focused());
+  EXPECT_EQ(nameEntry.text(), "Q");
+}
+
+TEST_F(ScreenFlow, TheProfileScreenKeepsTheFocusInsideItsColumns) {
+  makeProfile("Di");
+  enterUiState(UiState::ProfileSelect);
+  ASSERT_EQ(focusedWidget(), &profileList);
+  press(SDLK_LEFT);
+  EXPECT_EQ(focusedWidget(), &profileList);
+  press(SDLK_RIGHT);
+  ASSERT_EQ(focusedWidget(), &selectProfileButton);
+  press(SDLK_UP);
+  EXPECT_EQ(focusedWidget(), &selectProfileButton);
+  press(SDLK_DOWN);
+  press(SDLK_DOWN);
+  ASSERT_EQ(focusedWidget(), &newProfileButton);
+  press(SDLK_DOWN);
+  press(SDLK_RIGHT);
+  EXPECT_EQ(focusedWidget(), &newProfileButton);
+}
+
+TEST_F(ScreenFlow, HoverFocusesAnEnabledWidgetOnly) {
+  enterUiState(UiState::MainMenu);
+  const Rect exit = exitButton.getRect();
+  hover(exit.x0 + 1, exit.y0 + 1);
+  EXPECT_EQ(focusedWidget(), &exitButton);
+  const Rect settingsRect = settingsButton.getRect();
+  settingsButton.setEnabled(false);
+  hover(settingsRect.x0 + 1, settingsRect.y0 + 1);
+  EXPECT_EQ(focusedWidget(), &exitButton);
+  settingsButton.setEnabled(true);
+}
+
+TEST_F(ScreenFlow, APressFocusesAndActivatesTheButtonUnderIt) {
+  enterUiState(UiState::MainMenu);
+  const Rect rect = settingsButton.getRect();
+  click(rect.x0 + 1, rect.y0 + 1);
+  EXPECT_EQ(getUiState(), UiState::SettingsMenu);
+}
+
+TEST_F(ScreenFlow, PositionsAreScaledFromTheWindowToTheUiSpace) {
+  windowSize = Vector2i(2048, 1536);
+  enterUiState(UiState::MainMenu);
+  const Rect rect = settingsButton.getRect();
+  click((rect.x0 + 1) * 2, (rect.y0 + 1) * 2);
+  EXPECT_EQ(getUiState(), UiState::SettingsMenu);
+}
+
+// A screen with a picture behind it hides the scene.
+struct StateEffects {
+  UiState state;
+  bool sceneShown;
+};
+
+TEST_F(ScreenFlow, EachScreenChoosesItsPictureAndTheScene) {
+  const StateEffects table[] = {
+      {UiState::MainMenu, true},       {UiState::PauseMenu, true},    {UiState::PadHome, false},
+      {UiState::MissionFailed, false}, {UiState::SettingsMenu, true},
+  };
+  for (const StateEffects& row : table) {
+    enterUiState(row.state);
+    EXPECT_EQ(menuBackgroundPicture() == MenuPicture::None, row.sceneShown) << static_cast<int>(row.state);
+    EXPECT_EQ(sceneVisible, row.sceneShown) << static_cast<int>(row.state);
+  }
+  enterUiState(UiState::PadHome);
+  enterUiState(UiState::ControlsReference);
+  EXPECT_EQ(menuBackgroundPicture(), MenuPicture::ControlsReference);
+  EXPECT_FALSE(sceneVisible);
+  enterUiState(UiState::Story);
+  EXPECT_FALSE(sceneVisible);
+}
+
+TEST_F(ScreenFlow, TheMainMenuResumesTheAttractBattleOnly) {
+  world.setPaused(true, now);
+  battle.outcome = BattleOutcome::InProgress;
+  enterUiState(UiState::MainMenu);
+  EXPECT_TRUE(world.isPaused());
+  battle.outcome = BattleOutcome::NoPlayer;
+  enterUiState(UiState::MainMenu);
+  EXPECT_FALSE(world.isPaused());
+}
+
+}  // namespace
+}  // namespace karvossa::testing

@@ -1,0 +1,38 @@
+// The modal box over the current screen: a confirmation (Ok, Cancel), a notice (one Ok) or the replies to the
+// open mail. While a box is open its widgets take all input instead of the screen's; its buttons report Ok and
+// Cancel, whose effect depends on the box. At most one is open; opening another replaces it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace karvossa {
+
+class Widget;
+
+enum class MessageBoxKind : int {
+  None = 0,
+  ConfirmExit = 1,
+  ProfileExists = 2,
+  ConfirmDelete = 3,
+  NameRequired = 4,
+  ReplyOptions = 5,
+  UnreadMail = 6,
+  NoMissionChosen = 7,
+  SpecialMissionNote = 8,
+  NoShipChosen = 9,
+  ConfirmManual = 10,
+};
+
+extern MessageBoxKind messageBoxKind;
+extern std::vector<Widget*> messageBoxWidgets;
+extern int messageBoxFocus;
+
+// Opens the box of that kind over the current screen; None closes the open box and gives the screen its focus
+// back.
+void showMessageBox(MessageBoxKind kind);
+
+// The text a box of that kind shows over the current screen (empty for the reply list).
+std::string messageBoxText(MessageBoxKind kind);
+
+}  // namespace karvossa
