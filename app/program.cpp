@@ -5,10 +5,12 @@
 
 #include "app/main_loop.h"
 #include "app/subsystems.h"
+#include "app/video_mode_change.h"
 #include "campaign/battle_entry.h"
 #include "core/exception.h"
 #include "core/log.h"
 #include "ui/scene_visibility.h"
+#include "ui/video_mode_hook.h"
 
 namespace karvossa {
 
@@ -78,6 +80,7 @@ int run() {
   if (s.isAnotherInstanceRunning()) return 0;
   installAttractBattleStarter();
   connectWorld();
+  setVideoModeChanger(changeVideoMode);
   // Only now: a second copy must not truncate the running copy's log.
   s.openRunLog();
   try {
