@@ -6,11 +6,10 @@
 #include <array>
 #include <string>
 
+#include "render/tiled_image.h"
 #include "ui/menu_picture.h"
 
 namespace karvossa {
-
-class TiledImage;
 
 // The Back button (for a sub-page), the corner button of the turn (Fly Mission or Next Week) and the frame's
 // title "PAD Version 3.0" followed by the sub-title; the cell picture of the turn.
