@@ -49,6 +49,8 @@ std::vector<SlotPlace> slotPlaces(int offer) {
   return places;
 }
 
+ModelButton& slotButton(int slot) { return shipSlots[static_cast<size_t>(slot)]; }
+
 Model* slotModel(int slot) {
   const ShipType* type = shipType(shipSlotShips[static_cast<size_t>(slot)]);
   return type ? type->model.get() : nullptr;
@@ -67,8 +69,9 @@ void showShipInfo(int slot) {
     const int step = ratingStarImage.size().x;
     const int ratings[] = {info.speed, info.handling, info.armour};
     for (int row = 0; row < 3; ++row) {
-      for (int star = 0; star < ratings[row]; ++star)
+      for (int star = 0; star < ratings[row]; ++star) {
         shipStatsText.addIcon(&ratingStarImage, 95 + star * step, (row + 1) * h + 2);
+      }
     }
     shipDescriptionText.addParagraph(info.description, 0, 1, 1, 1);
   }
@@ -81,28 +84,27 @@ MenuPicture layoutPadShip() {
   int chosen = -1;
   for (const SlotPlace& place : places) {
     const int id = shipSlotShips[static_cast<size_t>(place.slot)];
-    ModelButton& button = shipSlots[static_cast<size_t>(place.slot)];
-    button.setModel(slotModel(place.slot));
+    slotButton(place.slot).setModel(slotModel(place.slot));
     // A slot whose ship type does not exist cannot be chosen.
-    button.setEnabled(place.offered && isShipClass(id));
+    slotButton(place.slot).setEnabled(place.offered && isShipClass(id));
     if (id == profile.chosenShipClass) chosen = place.slot;
   }
-  for (const SlotPlace& place : places) {
-    if (!shipSlots[static_cast<size_t>(place.slot)].enabled())
-      addWidgetAt(shipSlots[static_cast<size_t>(place.slot)], place.rect);
-  }
+  // The slots that cannot be chosen lie under the frame, the others above it.
+  const auto placeSlots = [&](bool enabled) {
+    for (const SlotPlace& place : places) {
+      if (slotButton(place.slot).enabled() == enabled) addWidgetAt(slotButton(place.slot), place.rect);
+    }
+  };
+  placeSlots(false);
   addWidgetAt(padFrame, padRect);
-  for (const SlotPlace& place : places) {
-    if (shipSlots[static_cast<size_t>(place.slot)].enabled())
-      addWidgetAt(shipSlots[static_cast<size_t>(place.slot)], place.rect);
-  }
-  for (const SlotPlace& place : places) shipSlots[static_cast<size_t>(place.slot)].setShowModel(place.slot != chosen);
+  placeSlots(true);
+  for (const SlotPlace& place : places) slotButton(place.slot).setShowModel(place.slot != chosen);
   if (chosen == -1) profile.chosenShipClass = -1;
   showShipInfo(chosen);
   if (chosen == -1) {
     shipView.setModel(nullptr, 0);
   } else {
-    shipView.setModel(shipSlots[static_cast<size_t>(chosen)].model(), shipSlots[static_cast<size_t>(chosen)].phase());
+    shipView.setModel(slotButton(chosen).model(), slotButton(chosen).phase());
   }
   addWidgetAt(shipStatsText, {118, 390, 400, 628});
   addWidgetAt(shipDescriptionText, {420, 230, 907, 628});

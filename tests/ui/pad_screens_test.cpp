@@ -135,6 +135,14 @@ TEST_F(PadScreenTest, OpeningAMailReadsItAndHoldsTheWeek) {
   EXPECT_TRUE(flyMissionButton.enabled()) << "the inbox gives the week back";
 }
 
+TEST_F(PadScreenTest, AMessageWithNoMailShowsNothing) {
+  profile.inbox.clear();
+  layoutPadInbox();
+  layoutPadMessage();
+  EXPECT_TRUE(textView.paragraphs().empty());
+  EXPECT_FALSE(replyButton.enabled());
+}
+
 TEST_F(PadScreenTest, ArchiveListsTheTitles) {
   const auto bytes = writeArchiveFile({{"Shark", "A fighter."}, {"Regulations", "Rules."}});
   testing::writeBytes(screenProfile.scratch.at("archive.dat"), {bytes.begin(), bytes.end()});

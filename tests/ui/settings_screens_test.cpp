@@ -166,15 +166,34 @@ TEST_F(SettingsScreenTest, VideoAcceptWithNoModesKeepsTheWindowSize) {
   EXPECT_EQ(modeRequests[0].height, 700);
 }
 
-TEST_F(SettingsScreenTest, VideoCancelLeavesTheSettings) {
+TEST_F(SettingsScreenTest, LeavingWithoutAcceptChangesNothing) {
+  profile.controls().mouseFlight = true;
+  profile.controls().invert = false;
   layoutVideoSettings();
   smokeCheck.checked = false;
   detailSlider.setValue(0);
-  layoutVideoSettings();
+  layoutAudioSettings();
+  musicVolumeSlider.setValue(0);
+  shuffleMusicCheck.checked = true;
+  layoutDeviceSettings();
+  inputDeviceList.select(0);
+  invertYCheck.checked = true;
+
   EXPECT_TRUE(settings.smoke);
-  EXPECT_TRUE(smokeCheck.checked) << "the screen shows the settings again";
-  EXPECT_FLOAT_EQ(detailSlider.value(), 0.5f);
+  EXPECT_FLOAT_EQ(settings.musicVolume, 0.5f);
+  EXPECT_FALSE(settings.shuffleMusic);
+  EXPECT_TRUE(profile.controls().mouseFlight);
+  EXPECT_FALSE(profile.controls().invert);
   EXPECT_TRUE(modeRequests.empty());
+  // Entering again shows what is stored.
+  layoutVideoSettings();
+  EXPECT_TRUE(smokeCheck.checked);
+  EXPECT_FLOAT_EQ(detailSlider.value(), 0.5f);
+  layoutAudioSettings();
+  EXPECT_FLOAT_EQ(musicVolumeSlider.value(), 0.5f);
+  layoutDeviceSettings();
+  EXPECT_EQ(inputDeviceList.selectedIndex(), 1);
+  EXPECT_FALSE(invertYCheck.checked);
 }
 
 TEST_F(SettingsScreenTest, AudioShowsAndAcceptsTheSettings) {
