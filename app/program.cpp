@@ -5,11 +5,13 @@
 
 #include "app/main_loop.h"
 #include "app/subsystems.h"
+#include "app/video_mode_change.h"
 #include "campaign/battle_entry.h"
 #include "core/exception.h"
 #include "core/log.h"
 #include "ui/menu_commands.h"
 #include "ui/scene_visibility.h"
+#include "ui/video_mode_hook.h"
 
 namespace karvossa {
 
@@ -83,6 +85,7 @@ int run() {
   installAttractBattleStarter();
   installMenus();
   connectWorld();
+  setVideoModeChanger(changeVideoMode);
   // Only now: a second copy must not truncate the running copy's log.
   s.openRunLog();
   try {

@@ -1,0 +1,78 @@
+#include "ui/choice_lists.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+
+#include "render/gl_caps.h"
+#include "ui/screen_layouts.h"
+#include "ui/widget_set.h"
+
+namespace karvossa {
+
+namespace {
+
+DisplayModeSource displayModeSource;
+
+std::vector<Vector2i> sdlFullscreenModes() {
+  std::vector<Vector2i> modes;
+  SDL_Rect** listed = SDL_ListModes(nullptr, SDL_FULLSCREEN | SDL_OPENGL);
+  if (listed == nullptr || listed == reinterpret_cast<SDL_Rect**>(-1)) return modes;
+  for (SDL_Rect** mode = listed; *mode != nullptr; ++mode) modes.emplace_back((*mode)->w, (*mode)->h);
+  return modes;
+}
+
+void fillTextureFilterList() {
+  textureFilterList.clear();
+  textureFilterList.addItem("Bilinear", 0);
+  textureFilterList.addItem("Trilinear", 0);
+  for (int n = 2; n <= glCaps.maxAnisotropy + 0.000001f; n *= 2) {
+    textureFilterList.addItem("Anisotropic " + std::to_string(n) + "x", 0);
+  }
+}
+
+void fillInputDeviceList() {
+  inputDeviceList.clear();
+  inputDeviceList.addItem("Keyboard only", 0);
+  inputDeviceList.addItem("Mouse", 0);
+  for (int i = 0; i < SDL_NumJoysticks(); ++i) {
+    const char* name = SDL_JoystickName(i);
+    inputDeviceList.addItem(name ? name : "", 0);
+  }
+}
+
+}  // namespace
+
+void setDisplayModeSource(DisplayModeSource source) { displayModeSource = std::move(source); }
+
+std::vector<Vector2i> fullscreenModes() { return displayModeSource ? displayModeSource() : sdlFullscreenModes(); }
+
+void fillResolutionList() {
+  struct Mode {
+    Vector2i size;
+    int index;
+  };
+  std::vector<Mode> modes;
+  const std::vector<Vector2i> listed = fullscreenModes();
+  for (size_t i = 0; i < listed.size(); ++i) {
+    if (listed[i].x >= 640 && listed[i].y >= 480) modes.push_back({listed[i], static_cast<int>(i)});
+  }
+  std::stable_sort(modes.begin(), modes.end(), [](const Mode& a, const Mode& b) {
+    return a.size.x != b.size.x ? a.size.x < b.size.x : a.size.y < b.size.y;
+  });
+  resolutionList.clear();
+  for (size_t i = 0; i < modes.size(); ++i) {
+    if (i > 0 && modes[i].size == modes[i - 1].size) continue;
+    resolutionList.addItem(std::to_string(modes[i].size.x) + "x" + std::to_string(modes[i].size.y), modes[i].index);
+  }
+}
+
+void fillChoiceLists() {
+  fillTextureFilterList();
+  fillResolutionList();
+  fillInputDeviceList();
+}
+
+}  // namespace karvossa
