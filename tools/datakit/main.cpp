@@ -1,6 +1,7 @@
 // The data kit: generates the game's default data set.
 // Usage: datakit <output Data folder> <authored data folder>. Every run writes the same bytes.
 #include <exception>
+#include <filesystem>
 #include <iostream>
 
 #include "tools/datakit/content/alien_ship_data.h"
@@ -21,6 +22,7 @@
 #include "tools/datakit/content/hud_atlas.h"
 #include "tools/datakit/content/interface_pictures.h"
 #include "tools/datakit/content/mission_pictures.h"
+#include "tools/datakit/content/player_manual.h"
 #include "tools/datakit/content/race_particles.h"
 #include "tools/datakit/content/rizorar_ships.h"
 #include "tools/datakit/content/story_pictures.h"
@@ -61,6 +63,10 @@ int main(int argc, char** argv) {
     // The ship pictures ship as Images/Ships.box, so the archive path is used in every run.
     dataSet.packDirectory("Images/Ships");
     dataSet.write();
+    // The manual opens from the working folder, beside Data rather than in it.
+    karvossa::DataSet gameFolder((std::filesystem::path(argv[1]) / "..").string());
+    karvossa::addPlayerManual(gameFolder, argv[2]);
+    gameFolder.write();
   } catch (const std::exception& error) {
     std::cerr << "datakit: " << error.what() << "\n";
     return 1;
