@@ -256,9 +256,10 @@ Picture paintInfirmary() {
   room.addBox({{-0.8f, -1.5f, 3.8f}, {0.8f, -0.5f, 3.9f}, Steel});
   // The sheet over the body: torso, legs and the head on its pillow.
   room.addBox({{-0.72f, -0.35f, 1.95f}, {0.72f, -0.31f, 3.55f}, Sheet});
-  room.addBox({{-0.3f, -0.31f, 2.0f}, {-0.03f, -0.22f, 2.9f}, Sheet});
-  room.addBox({{0.03f, -0.31f, 2.0f}, {0.3f, -0.22f, 2.9f}, Sheet});
-  room.addBox({{-0.4f, -0.31f, 2.9f}, {0.4f, -0.14f, 3.5f}, Sheet});
+  // The body under the sheet: low domes for chest, hips and legs, sunk into the mattress.
+  room.addSphere({{0, -0.66f, 3.25f}, 0.47f, Sheet});
+  room.addSphere({{0, -0.66f, 2.8f}, 0.42f, Sheet});
+  for (float side : {-0.14f, 0.14f}) room.addSphere({{side, -0.62f, 2.4f}, 0.36f, Sheet});
   room.addBox({{-0.32f, -0.35f, 3.62f}, {0.32f, -0.24f, 3.95f}, Pillow});
   room.addSphere({{0, -0.1f, 3.74f}, 0.14f, Skin});
   // The surgical lamp over the bed on its arm, the monitor on the left wall, cabinets at the back.

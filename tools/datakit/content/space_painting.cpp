@@ -266,8 +266,13 @@ void paintShip(PaintedScene& scene, const ShipPlacement& ship, Vector3 colour, V
     const Vector2 at = placeShape({mount}, ship.position, ship.scale, ship.facingLeft)[0];
     paintEngine(scene, at, std::max(1.5f, ship.scale * 4), engineColour);
   }
-  paintHull(scene, placeShape(hullOutline(ship.kind), ship.position, ship.scale, ship.facingLeft), colour, seed,
-            engineColour * 0.8f);
+  const std::vector<Vector2> outline = placeShape(hullOutline(ship.kind), ship.position, ship.scale, ship.facingLeft);
+  paintHull(scene, outline, colour, seed, engineColour * 0.8f);
+  if (ship.kind != HullKind::Zurozaver) return;
+  // Crystal hulls show their facets: edges from the heart of the prism to each point, catching the light.
+  Vector2 heart;
+  for (const Vector2& corner : outline) heart = heart + corner * (1.0f / static_cast<float>(outline.size()));
+  for (const Vector2& corner : outline) scene.line(heart, corner, 0.8f, colour * 2.2f, 0.5f);
 }
 
 }  // namespace karvossa

@@ -172,20 +172,27 @@ Picture paintNationsAtWar() {
   paintSky(scene, 0x606u, {0.16f, 0.07f, 0.05f}, {0.1f, 0.05f, 0.1f}, 0.6f, 300);
   paintLitPlanet(scene, {300, 830}, 520, 3, {0.2f, -1}, {0.45f, 0.6f, 1.1f});
   Random random(0x606u);
-  for (int i = 0; i < 14; ++i) {
-    const Vector2 from(120 + random.unsignedUnit() * 120, 120 + random.unsignedUnit() * 170);
-    const Vector2 to(from.x + 90 + random.unsignedUnit() * 120, from.y + random.signedUnit() * 30);
-    paintTracer(scene, from, {from.x + (to.x - from.x) * 0.25f, from.y + (to.y - from.y) * 0.25f}, {1, 0.8f, 0.3f});
+  // Tracers from both lines, the western fleet's yellow, the eastern's a hotter orange.
+  for (int i = 0; i < 18; ++i) {
+    const bool west = i % 3 != 0;
+    const Vector2 from(west ? 130 + random.unsignedUnit() * 110 : 470 - random.unsignedUnit() * 110,
+                       110 + random.unsignedUnit() * 180);
+    const Vector2 to(from.x + (west ? 1.0f : -1.0f) * (25 + random.unsignedUnit() * 30),
+                     from.y + random.signedUnit() * 8);
+    paintTracer(scene, from, to, west ? Vector3(1, 0.8f, 0.3f) : Vector3(1.1f, 0.5f, 0.2f));
   }
+  // The two lines, ragged as a battle leaves them: each ship a little out of place and at its own distance.
   for (int i = 0; i < 4; ++i) {
-    paintShip(
-        scene,
-        {HullKind::EarthCruiser, {80.0f + 25 * static_cast<float>(i % 2), 120.0f + 55 * static_cast<float>(i)}, 0.9f},
-        {0.5f, 0.5f, 0.46f}, {1, 0.8f, 0.5f}, 60 + static_cast<uint32_t>(i));
+    const float row = static_cast<float>(i);
     paintShip(scene,
               {HullKind::EarthCruiser,
-               {520.0f - 30 * static_cast<float>(i % 2), 110.0f + 60 * static_cast<float>(i)},
-               0.85f,
+               {70 + 30 * random.unsignedUnit(), 115 + 55 * row + 12 * random.signedUnit()},
+               0.7f + 0.3f * random.unsignedUnit()},
+              {0.5f, 0.5f, 0.46f}, {1, 0.8f, 0.5f}, 60 + static_cast<uint32_t>(i));
+    paintShip(scene,
+              {HullKind::EarthCruiser,
+               {515 + 40 * random.signedUnit(), 105 + 60 * row + 12 * random.signedUnit()},
+               0.65f + 0.3f * random.unsignedUnit(),
                true},
               {0.38f, 0.4f, 0.3f}, {1, 0.7f, 0.4f}, 70 + static_cast<uint32_t>(i));
   }
@@ -226,12 +233,12 @@ Picture paintUnitedEarth() {
   scene.ellipse({380, 175}, {11, 11}, {0.9f, 0.92f, 0.95f});
   scene.ellipse({380, 175}, {8, 8}, {0.15f, 0.3f, 0.6f});
   for (int row = 0; row < 3; ++row) {
-    for (int i = 0; i < 5 - row; ++i) {
+    for (int i = 0; i < 4 - row; ++i) {
       paintShip(
           scene,
           {HullKind::EarthCruiser,
-           {330.0f + 64 * static_cast<float>(i) + 32 * static_cast<float>(row), 300.0f + 36 * static_cast<float>(row)},
-           0.55f},
+           {325.0f + 62 * static_cast<float>(i) + 31 * static_cast<float>(row), 300.0f + 36 * static_cast<float>(row)},
+           0.5f},
           {0.5f, 0.5f, 0.47f}, {1, 0.8f, 0.5f}, 72 + static_cast<uint32_t>(row * 5 + i));
     }
   }
