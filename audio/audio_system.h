@@ -77,6 +77,8 @@ class AudioSystem {
 
   // Music (the stream plays on the music source). A null file stops the music.
   void playMusic(const MemoryFile* file, bool loop);
+  // The file last handed to playMusic (null: none), so that its owner stops the music before freeing it.
+  const MemoryFile* music() const { return musicFile_; }
   void setMusicLoop(bool loop);
   void fadeMusic(float target, float seconds);
   void setMusicVolume(float volume);

@@ -1,6 +1,7 @@
 // The data kit: generates the game's default data set.
 // Usage: datakit <output Data folder> <authored data folder>. Every run writes the same bytes.
 #include <exception>
+#include <filesystem>
 #include <iostream>
 
 #include "tools/datakit/content/alien_ship_data.h"
@@ -8,6 +9,8 @@
 #include "tools/datakit/content/authored_files.h"
 #include "tools/datakit/content/backdrop_pictures.h"
 #include "tools/datakit/content/campaign_texts.h"
+#include "tools/datakit/content/cell_pictures.h"
+#include "tools/datakit/content/controls_picture.h"
 #include "tools/datakit/content/data_set.h"
 #include "tools/datakit/content/default_controls.h"
 #include "tools/datakit/content/duzevadod_ships.h"
@@ -18,8 +21,11 @@
 #include "tools/datakit/content/game_sounds.h"
 #include "tools/datakit/content/hud_atlas.h"
 #include "tools/datakit/content/interface_pictures.h"
+#include "tools/datakit/content/mission_pictures.h"
+#include "tools/datakit/content/player_manual.h"
 #include "tools/datakit/content/race_particles.h"
 #include "tools/datakit/content/rizorar_ships.h"
+#include "tools/datakit/content/story_pictures.h"
 #include "tools/datakit/content/support_models.h"
 #include "tools/datakit/content/weapon_particles.h"
 #include "tools/datakit/content/zurozaver_ships.h"
@@ -48,11 +54,19 @@ int main(int argc, char** argv) {
     karvossa::addDefaultControls(dataSet);
     karvossa::addBackdropPictures(dataSet);
     karvossa::addInterfacePictures(dataSet);
+    karvossa::addCellPictures(dataSet);
+    karvossa::addStoryPictures(dataSet);
+    karvossa::addMissionPictures(dataSet);
+    karvossa::addControlsReference(dataSet);
     karvossa::addHudAtlas(dataSet);
     karvossa::addWeaponParticles(dataSet);
     // The ship pictures ship as Images/Ships.box, so the archive path is used in every run.
     dataSet.packDirectory("Images/Ships");
     dataSet.write();
+    // The manual opens from the working folder, beside Data rather than in it.
+    karvossa::DataSet gameFolder((std::filesystem::path(argv[1]) / "..").string());
+    karvossa::addPlayerManual(gameFolder, argv[2]);
+    gameFolder.write();
   } catch (const std::exception& error) {
     std::cerr << "datakit: " << error.what() << "\n";
     return 1;
