@@ -15,6 +15,7 @@
 #include "weapons/warp_portal.h"
 #include "weapons/weapon.h"
 #include "weapons/weapon_specs.h"
+#include "world/combat_pilot.h"
 #include "world/race.h"
 #include "world/rigid_body.h"
 #include "world/ship.h"
@@ -33,7 +34,8 @@ class BattleWitnesses final : public BreakupWitnesses {
     std::vector<Controller*> pilots;
     const size_t count = std::min(battle.friendlyShips.size(), battle.friendlyPilots.size());
     for (size_t i = 0; i < count; ++i) {
-      if (battle.friendlyShips[i].object() && battle.friendlyPilots[i]) pilots.push_back(battle.friendlyPilots[i]);
+      if (battle.friendlyShips[i].object() && battle.friendlyPilots[i])
+        pilots.push_back(battle.friendlyPilots[i].get());
     }
     return pilots;
   }

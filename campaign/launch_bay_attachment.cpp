@@ -1,8 +1,14 @@
 #include "campaign/launch_bay_attachment.h"
 
+#include "weapons/launch_bay.h"
+#include "world/ship.h"
+
 namespace karvossa {
 
-// The bay's effect object is not there yet: the squads launch without it.
-WorldObject* createLaunchBay(Ship&, Vector3, const Matrix3&) { return nullptr; }
+WorldObject* createLaunchBay(Ship& carrier, Vector3 offset, const Matrix3& rotation) {
+  auto* bay = new LaunchBay(carrier.world(), carrier);
+  bay->setAttachment(offset, rotation);
+  return bay;
+}
 
 }  // namespace karvossa

@@ -1,12 +1,19 @@
 #include "ui/menu_flight.h"
 
+#include "campaign/battle.h"
 #include "campaign/battle_entry.h"
+#include "campaign/profile.h"
 
 namespace karvossa {
 
 namespace {
 
-void launchSelectedOffer() { enterBattle(false); }
+// The offer the profile selected, flown by the player, with the next stage of the briefing.
+void launchSelectedOffer() {
+  battle.setupFromOffer(profile.offers[profile.selectedOffer], true);
+  battle.briefingStage = profile.nextBriefingStage();
+  enterBattle(false);
+}
 
 MenuFlight installed{nullptr, nullptr};
 

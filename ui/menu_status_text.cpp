@@ -1,5 +1,6 @@
 #include "ui/menu_status_text.h"
 
+#include "ui/binding_capture.h"
 #include "ui/menu_message_box.h"
 #include "ui/ui_state.h"
 #include "ui/widget.h"
@@ -17,6 +18,7 @@ const char* focusedTooltip(const std::vector<Widget*>& list, int index) {
 
 const char* menuStatusText() {
   if (!messageBoxWidgets.empty()) return focusedTooltip(messageBoxWidgets, messageBoxFocus);
+  if (isCapturingBinding()) return kCaptureStatusText;
   return focusedTooltip(activeWidgets, focusIndex);
 }
 

@@ -6,10 +6,12 @@
 #include "render/gl_caps.h"
 #include "render/glow_buffer.h"
 #include "render/shared_media.h"
+#include "ui/binding_capture.h"
 #include "ui/menu_background.h"
 #include "ui/menu_hooks.h"
 #include "ui/menu_layout.h"
 #include "ui/menu_message_box.h"
+#include "ui/pad_screens.h"
 #include "ui/ui_state.h"
 #include "ui/widget_set.h"
 
@@ -257,6 +259,7 @@ void onMenuKeyDown(const SDL_Event& event) {
 bool onMenuMouseMotion(const SDL_Event& event) {
   if (getFlowPhase() != FlowPhase::Idle) return false;
   const SDL_MouseMotionEvent moved = inUiSpace(event.motion);
+  if (isCapturingBinding()) return true;
   const uint32_t generation = screenGeneration();
   Routing r = routing();
   Widget* focused = r.focused();
@@ -331,6 +334,9 @@ void drawMenus(float t) {
 
 void invalidateMenuLayout() { layoutDirty = true; }
 
-void releaseMenuImages() { releaseMenuBackground(); }
+void releaseMenuImages() {
+  releaseMenuBackground();
+  for (TiledImage& picture : missionPictures) picture.release();
+}
 
 }  // namespace karvossa

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/money_text.h"
+#include "campaign/battle.h"
 #include "campaign/profile.h"
 #include "render/shared_media.h"
 #include "ui/font_metrics.h"
@@ -17,8 +18,6 @@ namespace {
 
 constexpr int kSquadMates = 9;
 
-std::int32_t missionReward = 0;
-
 // The text view inside the panel leaves the bottom line to the Ok button.
 void placeResultText(const Rect& panel) {
   const Rect inner{panel.x0 + textMargin.x, panel.y0 + textMargin.y, panel.x1 - textMargin.x, panel.y1 - textMargin.y};
@@ -27,8 +26,6 @@ void placeResultText(const Rect& panel) {
 }
 
 }  // namespace
-
-void setMissionReward(std::int32_t reward) { missionReward = reward; }
 
 std::vector<RatingRow> squadRatingRows() {
   struct Ranked {
@@ -57,7 +54,7 @@ MenuPicture layoutMissionComplete() {
   addWidgetAt(menuPanel, panel);
   textView.clear();
   textView.addParagraph("Mission complete.  Your squadron's ratings are:" + std::string(14, '\n') +
-                            "You have been rewarded " + formatMoney(missionReward) + ".",
+                            "You have been rewarded " + formatMoney(battle.offer.reward) + ".",
                         0, 1, 1, 1);
   textView.addText("Rank", 80, 2 * e, 1, 1, 1);
   textView.addText("Prisoner", 160, 2 * e, 1, 1, 1);

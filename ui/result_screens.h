@@ -1,15 +1,11 @@
 // The screens after a battle: the squad's ratings and the reward after a win, the revive text after a loss.
-// Both read the profile as the end of the battle left it. The reward is the flown offer's, which the battle's
-// end hands over before the win screen is entered.
+// Both read the profile as the end of the battle left it; the reward is the flown offer's.
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <vector>
 
 namespace karvossa {
-
-void setMissionReward(std::int32_t reward);
 
 // A row of the win screen's ratings, best place first.
 struct RatingRow {

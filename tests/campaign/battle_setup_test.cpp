@@ -548,8 +548,9 @@ TEST_F(BattleSetupTest, ClearAndARestartLeaveNothingOfTheFlightBefore) {
   EXPECT_EQ(battle.playerController, nullptr);
   EXPECT_EQ(battle.carrierPilot, nullptr);
   EXPECT_EQ(battle.outcome, BattleOutcome::InProgress) << "the outcome stays for the result screens";
-  // The wingmen and enemies of both starts stay in the World, pilotless, until its flight ends.
-  EXPECT_EQ(registeredObjects(), 2 * (objects - 2));
+  // The wingmen and enemies of both starts stay in the World, pilotless, until its flight ends; the player, the
+  // carrier and its launch bay go.
+  EXPECT_EQ(registeredObjects(), 2 * (objects - 3));
   world.endFlight();
   EXPECT_EQ(registeredObjects(), 0);
 }

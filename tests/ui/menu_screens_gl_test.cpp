@@ -43,8 +43,9 @@ class MenuScreensDrawTest : public testing::MenuScreenTest {
       testing::writeBytes(pictures->at(cell), std::string(png.begin(), png.end()));
     }
     resourceLocator.clear();
-    addSearchRoot(pictures->path());
+    // The later root wins: the ramp stands in for the data set's cell pictures.
     addSearchRoot(KARVOSSA_GAME_DIR "/Data");
+    addSearchRoot(pictures->path());
   }
   static void TearDownTestSuite() {
     enterUiState(UiState::InFlight);
@@ -89,7 +90,9 @@ TEST_F(MenuScreensDrawTest, TheMainMenuHasItsBarsButtonsAndTooltip) {
   const UiFrame frame = drawAt(now + 5);
   frame.savePng(KARVOSSA_GAME_DIR "/main_menu.png");
   for (int y = 0; y < 768; ++y) {
-    if (y < menuArea.y0 || y >= menuArea.y1) EXPECT_LT(frame.brightness(5, y), 8) << y;
+    if (y < menuArea.y0 || y >= menuArea.y1) {
+      EXPECT_LT(frame.brightness(5, y), 8) << y;
+    }
   }
   EXPECT_GT(frame.litCount({880, 600, 1004, 652}), 20) << "Start";
   EXPECT_GT(frame.litCount({20, 500, 160, 652}), 80) << "Profile, Settings, Manual, Exit";

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "campaign/battle.h"
 #include "campaign/profile.h"
 #include "tests/ui/screen_fixtures.h"
 #include "tests/ui/widget_events.h"
@@ -23,7 +24,7 @@ class ResultScreenTest : public ::testing::Test {
  protected:
   void SetUp() override { testing::useStandInFonts(); }
   void TearDown() override {
-    setMissionReward(0);
+    battle.offer.reward = 0;
     startFlowPhase(FlowPhase::Idle, 0);
   }
 
@@ -87,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(Places, RatingRowsTest,
 
 TEST_F(ResultScreenTest, TheWinScreenTellsTheReward) {
   rateSquad(0);
-  setMissionReward(250000);
+  battle.offer.reward = 250000;
   const auto placement =
       testing::runLayout(layoutMissionComplete, {&letterboxBar, &menuPanel, &textView, &resultsOkButton});
   EXPECT_EQ(placement.placed.size(), 4u);
