@@ -3,6 +3,7 @@
 // flag when it ends, however it ends.
 #pragma once
 
+#include "base/vector.h"
 #include "weapons/shield_effect.h"
 
 namespace karvossa {
@@ -18,6 +19,12 @@ class EnergyShield final : public ShieldEffect {
   void drawGlow(const DrawContext& context) override;
 
  private:
+  static constexpr float kBubbleMargin = 1.15f;  // the bubble clears the hull's box
+  struct Bubble {
+    Vector3 centre;
+    Vector3 semiAxes;
+  };
+  static Bubble bubbleOf(const Ship& ship);
   void drawBubble(const Ship& ship, float alpha, int rings) const;
 };
 
