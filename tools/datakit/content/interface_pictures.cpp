@@ -32,21 +32,24 @@ Picture paintCheckMark() {
   return canvas.alphaAsGrey();
 }
 
+// Drawn beside the ship ratings' text, so about one text line tall.
 Picture paintRatingStar() {
-  Canvas canvas(64, 64);
+  constexpr int kSize = 12;
+  constexpr float kScale = kSize / 64.0f;
+  Canvas canvas(kSize, kSize);
   std::vector<Vector2> star;
   for (int i = 0; i < 10; ++i) {
     const float angle = -kPi / 2 + static_cast<float>(i) * kPi / 5;
-    const float radius = i % 2 == 0 ? 29.0f : 12.5f;
-    star.emplace_back(32 + radius * std::cos(angle), 33 + radius * std::sin(angle));
+    const float radius = (i % 2 == 0 ? 29.0f : 12.5f) * kScale;
+    star.emplace_back(32 * kScale + radius * std::cos(angle), 33 * kScale + radius * std::sin(angle));
   }
   // A dark rim, then the gold face lit from the top left.
-  canvas.fill({0.18f, 0.11f, 0.02f}, [&](Vector2 p) { return coverage(polygonDistance(star, p) - 0.8f); });
-  for (int y = 0; y < 64; ++y) {
-    for (int x = 0; x < 64; ++x) {
+  canvas.fill({0.18f, 0.11f, 0.02f}, [&](Vector2 p) { return coverage(polygonDistance(star, p) - 0.5f); });
+  for (int y = 0; y < kSize; ++y) {
+    for (int x = 0; x < kSize; ++x) {
       const Vector2 p(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
-      const float inside = coverage(polygonDistance(star, p) + 1.2f);
-      const float light = std::clamp(1.1f - (p.x + p.y) / 90.0f, 0.0f, 1.0f);
+      const float inside = coverage(polygonDistance(star, p) + 0.4f);
+      const float light = std::clamp(1.1f - (p.x + p.y) / (90.0f * kScale), 0.0f, 1.0f);
       canvas.paint(x, y, Vector3(0.78f, 0.52f, 0.12f) * (0.65f + 0.5f * light), inside);
     }
   }
