@@ -31,13 +31,16 @@ constexpr int kAtlasHeight = 128;
 constexpr int kAtlasGap = 2;
 
 // The large menu font: 27-pixel cells, glyphs stretched or condensed to fill the widths the game expects, less
-// a small margin, and centred in them.
+// a small margin, and centred in them; the narrowest cells hold the proportional face's glyphs.
 constexpr int kLargeEm = 23;
 constexpr int kLargeCellHeight = 27;
 constexpr int kLargeBaseline = 21;
 constexpr int kLargePictureSize = 256;
 constexpr int kLargeMargin = 4;  // empty columns a glyph leaves in its cell
 constexpr double kLargeMostStretch = 1.5;
+// Cells this narrow ('i', 'l', '1', punctuation) take the proportional face's glyph, whose thin letters fit them
+// as drawn: the monospaced ones, condensed that far, break into specks.
+constexpr int kLargeNarrowCell = 12;
 
 class FaceLibrary {
  public:
@@ -127,7 +130,8 @@ void addTextFont(DataSet& dataSet, FaceLibrary& library, const char* facePath, c
 // The grid the game's layout gives for spacing 1: left to right, one empty column after each glyph, a new
 // row 28 pixels lower when a glyph and its gap would pass the picture's width.
 void addLargeFont(DataSet& dataSet, FaceLibrary& library) {
-  FT_Face face = library.open(kLargeFace, kLargeEm);
+  FT_Face wide = library.open(kLargeFace, kLargeEm);
+  FT_Face narrow = library.open(kBoldFace, kLargeEm);
   Picture picture(kLargePictureSize, kLargePictureSize, 1);
   int x = 0;
   int y = 0;
@@ -138,11 +142,14 @@ void addLargeFont(DataSet& dataSet, FaceLibrary& library) {
       y += kLargeCellHeight + 1;
     }
     const char c = static_cast<char>(kFirstGlyph + i);
+    const bool narrowCell = cellWidth <= kLargeNarrowCell;
+    FT_Face face = narrowCell ? narrow : wide;
     FT_Set_Transform(face, nullptr, nullptr);
     renderCharacter(face, c);
     const int naturalWidth = static_cast<int>(face->glyph->bitmap.width);
-    const int fillWidth = std::max(cellWidth - kLargeMargin, 1);
-    if (naturalWidth > 0 && std::abs(naturalWidth - fillWidth) > 1) {
+    const int fillWidth = std::max(cellWidth - (narrowCell ? 2 : kLargeMargin), 1);
+    const bool fits = narrowCell ? naturalWidth <= fillWidth : std::abs(naturalWidth - fillWidth) <= 1;
+    if (naturalWidth > 0 && !fits) {
       const double scale = std::min(static_cast<double>(fillWidth) / naturalWidth, kLargeMostStretch);
       FT_Matrix stretch{static_cast<FT_Fixed>(65536.0 * scale), 0, 0, 65536};
       FT_Set_Transform(face, &stretch, nullptr);
@@ -154,7 +161,8 @@ void addLargeFont(DataSet& dataSet, FaceLibrary& library) {
     blit(slot->bitmap, picture, left, y + kLargeBaseline - slot->bitmap_top, x + cellWidth, y + kLargeCellHeight);
     x += cellWidth + 1;
   }
-  FT_Done_Face(face);
+  FT_Done_Face(narrow);
+  FT_Done_Face(wide);
   dataSet.add("Images/Menu/FontLarge.png", encodePng(picture));
 }
 
