@@ -1,7 +1,5 @@
 #include "weapons/mine.h"
 
-#include <GL/gl.h>
-
 #include <cfloat>
 #include <cmath>
 
@@ -12,6 +10,7 @@
 #include "render/model.h"
 #include "render/shared_media.h"
 #include "weapons/explosion.h"
+#include "weapons/posed_model.h"
 #include "world/body_proxy.h"
 #include "world/message.h"
 #include "world/race.h"
@@ -129,21 +128,8 @@ void Mine::draw(const DrawContext& context) { drawModel(context, false); }
 void Mine::drawGlow(const DrawContext& context) { drawModel(context, true); }
 
 void Mine::drawModel(const DrawContext& context, bool glow) const {
-  Model* model = race_->mineModel.get();
-  if (!model) return;
-  glPushMatrix();
-  glMultMatrixf(Matrix4::fromRotationTranslation(drawOrientation_, drawPosition_).m);
-  DrawContext mineContext = context;
-  mineContext.time = context.time - launchTime_;
-  const float distanceSquared = lengthSquared(context.view.position - drawPosition_);
-  if (glow) {
-    model->drawGlow(mineContext, distanceSquared);
-  } else {
-    const Vector3 light = drawOrientation_.transformTransposed({context.light.x, context.light.y, context.light.z});
-    mineContext.light = {light.x, light.y, light.z, context.light.w};
-    model->draw(mineContext, distanceSquared);
-  }
-  glPopMatrix();
+  drawPosedModel(race_->mineModel.get(), context, drawOrientation_, drawPosition_, {}, context.time - launchTime_,
+                 lengthSquared(context.view.position - drawPosition_), glow);
 }
 
 }  // namespace karvossa
