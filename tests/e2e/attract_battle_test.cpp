@@ -9,7 +9,6 @@
 #include <cstdlib>
 
 #include "game_session.h"
-#include "tools/datakit/formats/png_writer.h"
 
 namespace karvossa::e2e {
 namespace {
@@ -19,31 +18,6 @@ using ::testing::HasSubstr;
 
 constexpr auto kStartLimit = 60s;
 constexpr auto kExitLimit = 60s;
-constexpr int kWidth = 640;
-constexpr int kHeight = 480;
-constexpr size_t kBmpSize = 54 + kWidth * kHeight * 3;
-
-// The 24-bit screenshot (bottom row first, BGR) as a picture, top row first.
-Picture screenshotPicture(const std::string& bmp) {
-  Picture picture(kWidth, kHeight, 3);
-  const size_t rowBytes = static_cast<size_t>(kWidth) * 3;
-  for (int y = 0; y < kHeight; ++y) {
-    const char* row = bmp.data() + 54 + static_cast<size_t>(kHeight - 1 - y) * rowBytes;
-    for (int x = 0; x < kWidth; ++x) {
-      for (int c = 0; c < 3; ++c) picture.at(x, y)[c] = static_cast<uint8_t>(row[x * 3 + 2 - c]);
-    }
-  }
-  return picture;
-}
-
-void savePicture(const Picture& picture, const char* path) {
-  const std::vector<uint8_t> png = encodePng(picture);
-  if (FILE* file = std::fopen(path, "wb")) {
-    std::fwrite(png.data(), 1, png.size(), file);
-    std::fclose(file);
-  }
-}
-
 // A lit metal hull, grey under white light, fills a block of the frame; the backdrop's stars are points, its
 // nebulas dim and its planets tinted.
 bool isHullGrey(const uint8_t* p) {
@@ -54,8 +28,8 @@ bool isHullGrey(const uint8_t* p) {
 
 bool showsAHull(Picture& shot) {
   constexpr int kBlock = 16;
-  for (int top = 0; top + kBlock <= kHeight; top += kBlock / 2) {
-    for (int left = 0; left + kBlock <= kWidth; left += kBlock / 2) {
+  for (int top = 0; top + kBlock <= shot.height; top += kBlock / 2) {
+    for (int left = 0; left + kBlock <= shot.width; left += kBlock / 2) {
       int lit = 0;
       for (int y = top; y < top + kBlock; ++y) {
         for (int x = left; x < left + kBlock; ++x) {
@@ -78,10 +52,8 @@ TEST(AttractBattle, RunsBehindTheFirstScreenWithItsShipsInFrontOfTheBackdrop) {
   std::this_thread::sleep_for(10s);
   bool hull = false;
   for (int shot = 1; shot <= 4 && !hull; ++shot) {
-    pressKey(window, "F8");
-    const std::string name = "ScreenShot" + std::to_string(shot) + ".bmp";
-    ASSERT_TRUE(eventually([&] { return directory.read(name).size() == kBmpSize; }, kStartLimit));
-    Picture picture = screenshotPicture(directory.read(name));
+    Picture picture = takeScreenshot(directory, window, kStartLimit);
+    ASSERT_GT(picture.width, 0);
     hull = showsAHull(picture);
     if (hull || shot == 1) savePicture(picture, KARVOSSA_GAME_DIR "/attract_battle.png");
     if (!hull) std::this_thread::sleep_for(3s);

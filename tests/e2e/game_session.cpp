@@ -58,9 +58,9 @@ CommandResult runCommand(const std::vector<std::string>& argv) {
   return result;
 }
 
-GameDirectory::GameDirectory() {
+GameDirectory::GameDirectory(const std::string& settings) {
   std::filesystem::create_directory_symlink(std::string(KARVOSSA_GAME_DIR) + "/Data", file("Data"));
-  std::ofstream(file("settings.cfg")) << "Ren.FullScreen = no\n";
+  std::ofstream(file("settings.cfg")) << settings;
 }
 
 std::string GameDirectory::read(const std::string& name) const { return testing::readBytes(file(name)); }
@@ -156,9 +156,74 @@ WindowInfo windowInfo(unsigned long window) {
   return info;
 }
 
-void pressKey(unsigned long window, const std::string& key) {
+void holdKeys(unsigned long window, const std::vector<std::string>& keys, std::chrono::milliseconds time) {
   runCommand({"xdotool", "windowfocus", "--sync", std::to_string(window)});
-  runCommand({"xdotool", "key", key});
+  for (const std::string& key : keys) runCommand({"xdotool", "keydown", key});
+  std::this_thread::sleep_for(time);
+  for (const std::string& key : keys) runCommand({"xdotool", "keyup", key});
+}
+
+void pressKey(unsigned long window, const std::string& key) { holdKeys(window, {key}, std::chrono::milliseconds(100)); }
+
+void pressKeys(unsigned long window, const std::vector<std::string>& keys) {
+  for (const std::string& key : keys) {
+    pressKey(window, key);
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  }
+}
+
+void movePointer(unsigned long window, int x, int y) {
+  runCommand({"xdotool", "mousemove", "--window", std::to_string(window), std::to_string(x), std::to_string(y)});
+}
+
+void clickAt(unsigned long window, int x, int y) {
+  movePointer(window, x, y);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  runCommand({"xdotool", "click", "1"});
+}
+
+Picture screenshotPicture(const std::string& bmp) {
+  constexpr size_t kHeaderSize = 54;
+  if (bmp.size() < kHeaderSize || bmp.compare(0, 2, "BM") != 0) return {};
+  const auto little32 = [&bmp](size_t at) {
+    uint32_t value = 0;
+    std::memcpy(&value, bmp.data() + at, 4);
+    return value;
+  };
+  const int width = static_cast<int>(little32(18));
+  const int height = static_cast<int>(little32(22));
+  const size_t rowBytes = (static_cast<size_t>(width) * 3 + 3) & ~size_t{3};
+  if (width <= 0 || height <= 0 || bmp[28] != 24 || bmp.size() < kHeaderSize + rowBytes * height) return {};
+  Picture picture(width, height, 3);
+  for (int y = 0; y < height; ++y) {
+    const char* row = bmp.data() + kHeaderSize + static_cast<size_t>(height - 1 - y) * rowBytes;
+    for (int x = 0; x < width; ++x) {
+      for (int c = 0; c < 3; ++c) picture.at(x, y)[c] = static_cast<uint8_t>(row[x * 3 + 2 - c]);
+    }
+  }
+  return picture;
+}
+
+void savePicture(const Picture& picture, const std::string& path) {
+  const std::vector<uint8_t> png = encodePng(picture);
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), png.size());
+}
+
+Picture takeScreenshot(const GameDirectory& directory, unsigned long window, std::chrono::seconds limit) {
+  int next = 1;
+  while (directory.exists("ScreenShot" + std::to_string(next) + ".bmp")) ++next;
+  const std::string name = "ScreenShot" + std::to_string(next) + ".bmp";
+  pressKey(window, "F8");
+  Picture picture;
+  eventually(
+      [&] {
+        picture = screenshotPicture(directory.read(name));
+        return picture.width > 0;
+      },
+      limit);
+  // A key that does nothing anywhere ends a repeat of F8 should its release have been lost.
+  pressKey(window, "shift");
+  return picture;
 }
 
 }  // namespace karvossa::e2e

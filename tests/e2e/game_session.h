@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tests/support/file_fixtures.h"
+#include "tools/datakit/formats/png_writer.h"
 
 namespace karvossa::e2e {
 
@@ -24,10 +25,10 @@ struct CommandResult {
 CommandResult runCommand(const std::vector<std::string>& argv);
 
 // A fresh directory under the temporary folder with "Data" linked to the generated data set and a
-// settings.cfg holding "Ren.FullScreen = no"; removed with everything in it at the end.
+// settings.cfg holding the given text; removed with everything in it at the end.
 class GameDirectory {
  public:
-  GameDirectory();
+  explicit GameDirectory(const std::string& settings = "Ren.FullScreen = no\n");
   GameDirectory(const GameDirectory&) = delete;
   GameDirectory& operator=(const GameDirectory&) = delete;
 
@@ -78,8 +79,25 @@ struct WindowInfo {
 };
 WindowInfo windowInfo(unsigned long window);
 
-// Gives the window the input focus and types the key through the XTEST extension.
+// Gives the window the input focus and types the key through the XTEST extension, held for a tenth of a second
+// as a finger would: a press released within a few milliseconds at times leaves the key repeating.
 void pressKey(unsigned long window, const std::string& key);
+// The same for each key in turn, with a pause between them that lets a slow frame pass.
+void pressKeys(unsigned long window, const std::vector<std::string>& keys);
+// Holds the keys down together for the time.
+void holdKeys(unsigned long window, const std::vector<std::string>& keys, std::chrono::milliseconds time);
+// Moves the pointer to the window position, and clicks the left button there.
+void movePointer(unsigned long window, int x, int y);
+void clickAt(unsigned long window, int x, int y);
+
+// A 24-bit screenshot file (bottom row first, BGR) as a picture, top row first; empty when the bytes are no
+// complete uncompressed 24-bit picture.
+Picture screenshotPicture(const std::string& bmp);
+void savePicture(const Picture& picture, const std::string& path);
+
+// F8 in the game's window: waits for the next "ScreenShot<N>.bmp" in the directory to be complete and returns
+// it as a picture (empty when none came within the limit).
+Picture takeScreenshot(const GameDirectory& directory, unsigned long window, std::chrono::seconds limit);
 
 // Polls condition every 100 ms up to the limit; true as soon as it holds.
 template <class Condition>

@@ -8,7 +8,6 @@
 #include <regex>
 
 #include "game_session.h"
-#include "tools/datakit/formats/png_writer.h"
 
 namespace karvossa::e2e {
 namespace {
@@ -28,20 +27,6 @@ uint32_t little32(const std::string& bytes, size_t at) {
   uint32_t value = 0;
   std::memcpy(&value, bytes.data() + at, 4);
   return value;
-}
-
-// The 24-bit screenshot's rows (bottom row first, BGR) as a picture, top row first.
-Picture screenshotPicture(const std::string& bmp, int width, int height) {
-  Picture picture(width, height, 3);
-  const size_t rowBytes = static_cast<size_t>(width) * 3;
-  for (int y = 0; y < height; ++y) {
-    const char* row = bmp.data() + 54 + (static_cast<size_t>(height - 1 - y)) * rowBytes;
-    for (int x = 0; x < width; ++x) {
-      uint8_t* pixel = picture.at(x, y);
-      for (int c = 0; c < 3; ++c) pixel[c] = static_cast<uint8_t>(row[x * 3 + 2 - c]);
-    }
-  }
-  return picture;
 }
 
 // The positions of the status lines, each of which must carry a time stamp.
@@ -76,12 +61,9 @@ TEST(Game, OpensItsWindowTakesAScreenshotAndStopsCleanlyOnSigterm) {
   EXPECT_EQ(little32(bmp, 22), 480u);
   EXPECT_EQ(bmp[28], 24);
   // Behind the menus the sky of the attract battle: stars and tinted nebulas, not a black frame.
-  Picture shot = screenshotPicture(bmp, 640, 480);
-  const std::vector<uint8_t> png = encodePng(shot);
-  if (FILE* file = std::fopen(KARVOSSA_GAME_DIR "/start_screen.png", "wb")) {
-    std::fwrite(png.data(), 1, png.size(), file);
-    std::fclose(file);
-  }
+  Picture shot = screenshotPicture(bmp);
+  ASSERT_EQ(shot.width, 640);
+  savePicture(shot, KARVOSSA_GAME_DIR "/start_screen.png");
   int lit = 0;
   int tinted = 0;
   for (int y = 0; y < 480; ++y) {

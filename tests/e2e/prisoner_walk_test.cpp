@@ -1,0 +1,233 @@
+// A player's first evening with the real game, driven through the X server from a fresh working directory: a
+// new prisoner, the intro story skipped, the mail read, a week passed, a ship and the mission chosen, a few
+// seconds of flight with keys and the mouse, the pause menu's Quit and the main menu's Exit. A screenshot of
+// every screen is kept as walk_<NN>_<screen>.png beside the data set.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+#include "campaign/player_file.h"
+#include "campaign/profile.h"
+#include "game_session.h"
+
+namespace karvossa::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+using ::testing::EndsWith;
+using ::testing::HasSubstr;
+using ::testing::Not;
+using ::testing::StartsWith;
+
+constexpr auto kStartLimit = 90s;
+constexpr auto kShotLimit = 30s;
+constexpr auto kExitLimit = 60s;
+constexpr const char* kPrisonerName = "Ada Varn";
+
+// The menus' letterbox: below the picture band the screen is black but for the tooltip at the left.
+bool showsTheLetterbox(Picture& shot) {
+  for (int y = 660; y < 760; ++y) {
+    for (int x = 300; x < 724; ++x) {
+      const uint8_t* p = shot.at(x, y);
+      if (p[0] + p[1] + p[2] > 24) return false;
+    }
+  }
+  return true;
+}
+
+// "Autopilot active" stands in grey under the crosshair while the launch flies the ship.
+bool showsTheAutopilotLine(Picture& shot) {
+  int lit = 0;
+  for (int y = 530; y < 548; ++y) {
+    for (int x = 455; x < 570; ++x) {
+      const uint8_t* p = shot.at(x, y);
+      lit += p[0] + p[1] + p[2] > 240;
+    }
+  }
+  return lit > 20;
+}
+
+class PrisonerWalk : public ::testing::Test {
+ protected:
+  PrisonerWalk()
+      : directory_("Ren.FullScreen = no\nRen.WindowedSize.x = 1024\nRen.WindowedSize.y = 768\n"), game_(directory_) {}
+
+  void SetUp() override {
+    window_ = waitForWindow("Karvossa", kStartLimit);
+    ASSERT_NE(window_, 0u) << game_.errorOutput();
+    // The first screenshot only comes once start-up is over and the loop reads input.
+    std::this_thread::sleep_for(1500ms);
+    shoot("new_profile", kStartLimit);
+  }
+
+  // F8 on the screen now shown; the picture goes beside the data set under the screen's name.
+  Picture shoot(const std::string& screen, std::chrono::seconds limit = kShotLimit) {
+    Picture shot = takeScreenshot(directory_, window_, limit);
+    EXPECT_EQ(shot.width, 1024) << "no screenshot of " << screen << "\n" << game_.errorOutput();
+    char number[8];
+    std::snprintf(number, sizeof(number), "%02d", ++shots_);
+    if (shot.width > 0) savePicture(shot, std::string(KARVOSSA_GAME_DIR "/walk_") + number + "_" + screen + ".png");
+    return shot;
+  }
+
+  void keys(const std::vector<std::string>& names) { pressKeys(window_, names); }
+
+  // The inbox from the PAD's home screen: every message of the saved inbox opened, then back home.
+  void readAllMail(const std::string& week) {
+    Profile saved;
+    readSavedProfile(saved);
+    const int messages = static_cast<int>(saved.inbox.size());
+    EXPECT_GT(messages, 0);
+    keys({"Return"});
+    shoot("inbox_" + week);
+    for (int message = 0; message < messages; ++message) {
+      std::vector<std::string> toRow(static_cast<size_t>(message), "Down");
+      toRow.push_back("Return");
+      keys(toRow);
+      std::this_thread::sleep_for(500ms);
+      if (message == 0) shoot("message_" + week);
+      keys({"Escape"});
+    }
+    keys({"Escape"});
+  }
+
+  // The prisoner's file as the game left it.
+  void readSavedProfile(Profile& saved) const {
+    const std::string bytes = profileFolderFile("player.dat");
+    const std::vector<uint8_t> data(bytes.begin(), bytes.end());
+    EXPECT_TRUE(decodePlayerFile(data, saved));
+  }
+
+  std::string profileFolderFile(const std::string& name) const {
+    for (const auto& entry : std::filesystem::directory_iterator(directory_.file("Players")))
+      return directory_.read("Players/" + entry.path().filename().string() + "/" + name);
+    return {};
+  }
+
+  GameDirectory directory_;
+  GameProcess game_;
+  unsigned long window_ = 0;
+  int shots_ = 0;
+};
+
+TEST_F(PrisonerWalk, FromANewPrisonerThroughTheCellAndABattleToExit) {
+  // The first screen on a fresh machine asks for the prisoner's name.
+  std::vector<std::string> typing;
+  for (const char letter : std::string(kPrisonerName))
+    typing.push_back(letter == ' ' ? "space" : std::string(1, letter));
+  typing.push_back("Return");
+  keys(typing);
+  ASSERT_TRUE(eventually([&] { return !profileFolderFile("player.dat").empty(); }, kShotLimit))
+      << "no profile was written";
+  EXPECT_FALSE(profileFolderFile("controls.dat").empty());
+  Picture mainMenu = shoot("main_menu");
+  EXPECT_TRUE(showsTheLetterbox(mainMenu));
+
+  // Start: the intro story, skipped; the cell's title card, then the PAD.
+  keys({"Return"});
+  std::this_thread::sleep_for(2s);
+  shoot("story");
+  keys({"Escape"});
+  std::this_thread::sleep_for(1s);
+  shoot("week_1_title");
+  std::this_thread::sleep_for(4s);
+  shoot("pad_home_week_1");
+  readAllMail("week_1");
+
+  // Next Week sits in the corner: Up from the first row wraps to it.
+  keys({"Up", "Return"});
+  std::this_thread::sleep_for(1s);
+  shoot("week_2_title");
+  // The new week's mail is saved with it.
+  EXPECT_TRUE(eventually(
+      [&] {
+        Profile saved;
+        readSavedProfile(saved);
+        return saved.week() == 2;
+      },
+      kShotLimit));
+  std::this_thread::sleep_for(4s);
+  shoot("pad_home_week_2");
+  readAllMail("week_2");
+
+  keys({"Down", "Return"});
+  std::this_thread::sleep_for(1s);
+  shoot("mission");
+  keys({"Escape", "Down", "Down", "Return"});
+  std::this_thread::sleep_for(1s);
+  shoot("ship_choice");
+  keys({"Return"});
+  std::this_thread::sleep_for(1s);
+  shoot("ship_chosen");
+  keys({"Escape"});
+
+  // Fly Mission: the launch from the carrier's bay, the briefing, then the player's own flying.
+  keys({"Up", "Return"});
+  std::this_thread::sleep_for(3s);
+  shoot("launch");
+  bool flying = false;
+  for (int look = 0; look < 30 && !flying; ++look) {
+    std::this_thread::sleep_for(2s);
+    Picture shot = takeScreenshot(directory_, window_, kShotLimit);
+    flying = shot.width > 0 && !showsTheAutopilotLine(shot);
+  }
+  EXPECT_TRUE(flying) << "the launch's autopilot never ended";
+  holdKeys(window_, {"Up", "Left"}, 1500ms);
+  holdKeys(window_, {"w"}, 500ms);
+  movePointer(window_, 700, 300);
+  std::this_thread::sleep_for(500ms);
+  movePointer(window_, 380, 480);
+  std::this_thread::sleep_for(500ms);
+  movePointer(window_, 512, 384);
+  holdKeys(window_, {"space"}, 1s);
+  shoot("flight");
+
+  // Escape pauses the battle; Quit, the fourth entry, goes back to the main menu, which now says Continue.
+  keys({"Escape"});
+  std::this_thread::sleep_for(1s);
+  Picture pause = shoot("pause_menu");
+  EXPECT_TRUE(showsTheLetterbox(pause));
+  keys({"Down", "Down", "Down", "Return"});
+  std::this_thread::sleep_for(2s);
+  Picture afterQuit = shoot("main_menu_continue");
+  EXPECT_TRUE(showsTheLetterbox(afterQuit));
+
+  // Exit asks first; its Ok is the left button of the box.
+  clickAt(window_, 60, 638);
+  std::this_thread::sleep_for(1s);
+  shoot("exit_box");
+  clickAt(window_, 386, 440);
+  EXPECT_EQ(game_.waitForExit(kExitLimit), 0) << game_.errorOutput();
+
+  Profile saved;
+  readSavedProfile(saved);
+  EXPECT_EQ(saved.name, kPrisonerName);
+  EXPECT_EQ(saved.week(), 2);
+  EXPECT_TRUE(saved.introStoryShown());
+  EXPECT_EQ(saved.shipClass(), 1);
+  EXPECT_FALSE(saved.inbox.empty());
+  EXPECT_TRUE(std::all_of(saved.inbox.begin(), saved.inbox.end(), [](const InboxEntry& e) { return e.read; }));
+
+  // Start-up, the battle's load and the attract battle's after it, then a clean stop with nothing reported.
+  const std::string log = directory_.read("run.log");
+  const size_t started = log.find("] Startup complete\n");
+  ASSERT_NE(started, std::string::npos) << log;
+  const size_t battle = log.find("] Load complete\n", started);
+  ASSERT_NE(battle, std::string::npos) << log;
+  EXPECT_NE(log.find("] Load complete\n", battle + 1), std::string::npos) << log;
+  EXPECT_THAT(log, HasSubstr("] Exiting...\n"));
+  EXPECT_THAT(log, EndsWith("] Exit\n"));
+  EXPECT_THAT(log, Not(HasSubstr("ERROR")));
+
+  const std::string settings = directory_.read("settings.cfg");
+  EXPECT_THAT(settings, StartsWith("# Game configuation.  Edit at your own peril.\n"));
+  EXPECT_THAT(settings, HasSubstr("Ren.WindowedSize.x = 1024\n"));
+  EXPECT_THAT(settings, HasSubstr("Ren.FullScreen = no\n"));
+}
+
+}  // namespace
+}  // namespace karvossa::e2e
