@@ -104,6 +104,7 @@ class LiveSubsystems final : public Subsystems {
   void disableJoystick() override { profile.controls().setJoystickEnabled(false); }
   void stopMusic() override { audioSystem.playMusic(nullptr, true); }
   void stopAllSounds() override { audioSystem.stopAll(); }
+  void releaseMenus() override { karvossa::releaseMenus(); }
   void clearAsteroidTypes() override { karvossa::clearAsteroidTypes(); }
   void freeShipTypes() override { karvossa::freeShipTypes(); }
   void unloadRaceMedia() override { karvossa::unloadRaceMedia(); }

@@ -66,6 +66,8 @@ void shutDown() {
   s.disableJoystick();
   s.stopMusic();
   s.stopAllSounds();
+  // No voice plays the story's sounds any more.
+  s.releaseMenus();
   s.clearAsteroidTypes();
   s.freeShipTypes();
   s.unloadRaceMedia();

@@ -56,6 +56,8 @@ class Subsystems {
   virtual void disableJoystick() = 0;
   virtual void stopMusic() = 0;
   virtual void stopAllSounds() = 0;
+  // The menus' pictures and the story's sounds, while the window and the audio device are open.
+  virtual void releaseMenus() = 0;
   virtual void clearAsteroidTypes() = 0;
   virtual void freeShipTypes() = 0;
   virtual void unloadRaceMedia() = 0;

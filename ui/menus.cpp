@@ -12,6 +12,7 @@
 #include "ui/menu_layout.h"
 #include "ui/menu_message_box.h"
 #include "ui/pad_screens.h"
+#include "ui/slide_show.h"
 #include "ui/ui_state.h"
 #include "ui/widget_set.h"
 
@@ -337,6 +338,11 @@ void invalidateMenuLayout() { layoutDirty = true; }
 void releaseMenuImages() {
   releaseMenuBackground();
   for (TiledImage& picture : missionPictures) picture.release();
+}
+
+void releaseMenus() {
+  releaseMenuImages();
+  slideShow.releaseMedia();
 }
 
 }  // namespace karvossa

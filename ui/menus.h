@@ -21,5 +21,8 @@ void drawMenus(float t);
 void invalidateMenuLayout();
 // Forgets the menu pictures before a video-mode change; they load again when next needed.
 void releaseMenuImages();
+// At shutdown, while the window and the audio device are still open: frees every picture the menus hold and
+// the story's texts, music and sounds.
+void releaseMenus();
 
 }  // namespace karvossa

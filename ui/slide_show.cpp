@@ -54,6 +54,11 @@ void SlideShow::reset() {
   fullImage_ = false;
 }
 
+void SlideShow::releaseMedia() {
+  reset();
+  sounds_.clear();
+}
+
 const std::string* SlideShow::keepText(std::string_view text) { return &texts_.emplace_back(text); }
 
 TiledImage* SlideShow::loadPicture(const std::string& name) {

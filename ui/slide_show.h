@@ -42,6 +42,8 @@ class SlideShow final : public Widget {
   void clear();
   // Clears, and leaves caption and full-screen mode.
   void reset();
+  // Resets and also frees the sounds: before the audio device closes.
+  void releaseMedia();
 
   void addText(std::string_view text, float seconds);
   void addCaption(std::string_view text, float seconds);

@@ -42,8 +42,8 @@ std::vector<std::string> shutDownOrder(bool profileLoaded) {
   std::vector<std::string> order = kBattleTeardown;
   order.push_back("isProfileLoaded");
   if (profileLoaded) order.push_back("saveProfile");
-  for (const char* step : {"disableJoystick", "stopMusic", "stopAllSounds", "clearAsteroidTypes", "freeShipTypes",
-                           "unloadRaceMedia", "releaseMedia", "shutdownAudio", "releaseMusicFile",
+  for (const char* step : {"disableJoystick", "stopMusic", "stopAllSounds", "releaseMenus", "clearAsteroidTypes",
+                           "freeShipTypes", "unloadRaceMedia", "releaseMedia", "shutdownAudio", "releaseMusicFile",
                            "destroySharedColliders", "releaseArchive", "saveSettings", "destroyHud"}) {
     order.push_back(step);
   }

@@ -73,6 +73,7 @@ void RecordingSubsystems::clearAsteroidTypes() { record("clearAsteroidTypes"); }
 void RecordingSubsystems::freeShipTypes() { record("freeShipTypes"); }
 void RecordingSubsystems::unloadRaceMedia() { record("unloadRaceMedia"); }
 void RecordingSubsystems::releaseMedia() { record("releaseMedia"); }
+void RecordingSubsystems::releaseMenus() { record("releaseMenus"); }
 void RecordingSubsystems::shutdownAudio() { record("shutdownAudio"); }
 void RecordingSubsystems::releaseMusicFile() { record("releaseMusicFile"); }
 void RecordingSubsystems::destroySharedColliders() { record("destroySharedColliders"); }

@@ -76,6 +76,7 @@ class RecordingSubsystems : public Subsystems {
   void freeShipTypes() override;
   void unloadRaceMedia() override;
   void releaseMedia() override;
+  void releaseMenus() override;
   void shutdownAudio() override;
   void releaseMusicFile() override;
   void destroySharedColliders() override;

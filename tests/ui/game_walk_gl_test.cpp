@@ -1,0 +1,335 @@
+// The whole game in one process, as a player walks it: the program's own start-up in a fresh game folder, SDL
+// events pushed into the real queue (keys carrying keysym.unicode) and handed to the main loop's dispatch, the
+// program's frames on the real World, and its shutdown. Fades and titles are skipped with Escape, as a player
+// may; the flight runs on the wall clock.
+#include <GL/gl.h>
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "app/main_loop.h"
+#include "app/program.h"
+#include "app/subsystems.h"
+#include "app/video_mode_change.h"
+#include "base/block_pool.h"
+#include "campaign/battle.h"
+#include "campaign/hud.h"
+#include "campaign/profile.h"
+#include "core/resource_locator.h"
+#include "tests/support/file_fixtures.h"
+#include "tests/ui/widget_events.h"
+#include "ui/menu_commands.h"
+#include "ui/menu_message_box.h"
+#include "ui/ui_state.h"
+#include "ui/video_mode_hook.h"
+#include "ui/widget_set.h"
+#include "world/object_handle.h"
+#include "world/world.h"
+
+namespace karvossa {
+namespace {
+
+// Game time flown before the battle is left.
+constexpr float kFlightSeconds = 3;
+
+int liveTextureNames() {
+  int count = 0;
+  for (GLuint name = 1; name < 4096; ++name) count += glIsTexture(name) ? 1 : 0;
+  return count;
+}
+
+class GameWalk : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    handlesBefore_ = handlePool().liveCount();
+    std::filesystem::create_directory_symlink(KARVOSSA_GAME_DIR "/Data", folder_.at("Data"));
+    std::ofstream(folder_.at("settings.cfg"))
+        << "Ren.FullScreen = no\nRen.WindowedSize.x = 1024\nRen.WindowedSize.y = 768\nRen.Glow = no\n";
+    previousDirectory_ = std::filesystem::current_path();
+    std::filesystem::current_path(folder_.path());
+    // What a program starting afresh finds; the program makes its own HUD and destroys it at shutdown.
+    destroyHud();
+    resourceLocator.clear();
+    profile.close();
+    nameEntry.setText("");
+    showMessageBox(MessageBoxKind::None);
+    startFlowPhase(FlowPhase::Idle, 0);
+    battle.outcome = BattleOutcome::NoPlayer;
+    installAttractBattleStarter();
+    installMenus();
+    connectWorld();
+    setVideoModeChanger(changeVideoMode);
+    Subsystems& s = subsystems();
+    s.addSearchRoots();
+    s.startSdl();
+    s.enableKeyInput();
+    startUp();
+  }
+
+  void TearDown() override {
+    if (!shutDownDone_) shutDown();
+    subsystems().quitVideo();
+    createHud();
+    resourceLocator.clear();
+    std::filesystem::current_path(previousDirectory_);
+  }
+
+  // One turn of the main loop: the queued events dispatched, then a frame.
+  void turn() {
+    SDL_Event event;
+    while (subsystems().pollEvent(event)) loop_.dispatch(event);
+    inputSuppressed = false;
+    runFrame();
+  }
+
+  void press(SDLKey sym, uint16_t unicode = 0) {
+    SDL_Event event{};
+    event.key = testing::keyPress(sym, unicode);
+    SDL_PushEvent(&event);
+    turn();
+  }
+  void pressReturn() { press(SDLK_RETURN, 13); }
+  void pressEscape() { press(SDLK_ESCAPE, 27); }
+  void pressTimes(SDLKey sym, int times) {
+    for (int i = 0; i < times; ++i) press(sym);
+  }
+  void type(const std::string& text) {
+    for (char c : text) press(static_cast<SDLKey>(c), static_cast<uint16_t>(c));
+  }
+
+ public:
+  // The walk's steps; each asserts where it arrives.
+  static const Widget* focused() {
+    const bool box = messageBoxKind != MessageBoxKind::None;
+    const std::vector<Widget*>& list = box ? messageBoxWidgets : activeWidgets;
+    const int index = box ? messageBoxFocus : focusIndex;
+    if (index < 0 || index >= static_cast<int>(list.size()) || !list[index]->focused()) return nullptr;
+    return list[index];
+  }
+
+  // The first screen of a fresh folder to the main menu, with a saved prisoner.
+  void createPrisoner() {
+    ASSERT_EQ(getUiState(), UiState::NewProfile);
+    type("Walker");
+    pressReturn();
+    ASSERT_EQ(getUiState(), UiState::MainMenu);
+    ASSERT_TRUE(std::filesystem::exists(profile.folder + "player.dat"));
+    ASSERT_TRUE(std::filesystem::exists(profile.folder + "controls.dat"));
+  }
+
+  // Start on the main menu of a fresh prisoner: the fade, then the story.
+  void startTheStory() {
+    ASSERT_EQ(focused(), &startButton);
+    pressReturn();
+    ASSERT_EQ(getFlowPhase(), FlowPhase::StartFade);
+    pressEscape();
+    ASSERT_EQ(getUiState(), UiState::Story);
+  }
+
+  // Skips the week's title and the background fades on the PAD.
+  void skipTheTitle(const std::string& title) {
+    ASSERT_EQ(getUiState(), UiState::PadHome);
+    ASSERT_EQ(titleText, title);
+    pressEscape();
+    ASSERT_EQ(getFlowPhase(), FlowPhase::Idle);
+  }
+
+  // On PadHome with Emails focused: every mail opened and closed, then back on PadHome.
+  void readAllMail() {
+    ASSERT_EQ(focused(), &emailsEntry);
+    pressReturn();
+    ASSERT_EQ(getUiState(), UiState::PadInbox);
+    for (int row = 0; row < static_cast<int>(profile.inbox.size()); ++row) {
+      pressTimes(SDLK_DOWN, row);
+      pressReturn();
+      ASSERT_EQ(getUiState(), UiState::PadMessage) << row;
+      pressEscape();
+      ASSERT_EQ(getUiState(), UiState::PadInbox) << row;
+    }
+    EXPECT_EQ(profile.unreadCount(), 0);
+    pressEscape();
+    ASSERT_EQ(getUiState(), UiState::PadHome);
+  }
+
+  // From the main menu of a fresh prisoner to the second week's PAD: the story skipped, the first week's mail
+  // read, Next Week.
+  void walkToTheFirstMissionTurn() {
+    ASSERT_NO_FATAL_FAILURE(startTheStory());
+    pressEscape();
+    ASSERT_NO_FATAL_FAILURE(skipTheTitle("Your cell, week 1"));
+    ASSERT_FALSE(profile.isMissionTurn());
+    ASSERT_NO_FATAL_FAILURE(readAllMail());
+    press(SDLK_UP);
+    ASSERT_EQ(focused(), &nextWeekButton);
+    pressReturn();
+    ASSERT_EQ(getFlowPhase(), FlowPhase::NextWeekFade);
+    pressEscape();
+    ASSERT_NO_FATAL_FAILURE(skipTheTitle("One week later, week 2"));
+    ASSERT_TRUE(profile.isMissionTurn());
+    ASSERT_EQ(profile.selectedOffer, 0);
+    ASSERT_NO_FATAL_FAILURE(readAllMail());
+  }
+
+  // On the mission turn's PAD: the offer's mission screen looked at.
+  void lookAtTheMission() {
+    press(SDLK_DOWN);
+    ASSERT_EQ(focused(), &missionEntry);
+    pressReturn();
+    ASSERT_EQ(getUiState(), UiState::PadMission);
+  }
+
+  void walkToTheMissionScreen() {
+    ASSERT_NO_FATAL_FAILURE(walkToTheFirstMissionTurn());
+    ASSERT_NO_FATAL_FAILURE(lookAtTheMission());
+  }
+
+  // From the mission turn's PAD into the flight: the mission looked at, ship 1 chosen, Fly Mission.
+  void walkIntoTheBattle() {
+    ASSERT_NO_FATAL_FAILURE(lookAtTheMission());
+    pressEscape();
+    pressTimes(SDLK_DOWN, 2);
+    ASSERT_EQ(focused(), &shipEntry);
+    pressReturn();
+    ASSERT_EQ(getUiState(), UiState::PadShip);
+    pressReturn();
+    ASSERT_EQ(profile.chosenShipClass, 1);
+    pressEscape();
+    ASSERT_EQ(getUiState(), UiState::PadHome);
+    press(SDLK_UP);
+    ASSERT_EQ(focused(), &flyMissionButton);
+    pressReturn();
+    ASSERT_EQ(getFlowPhase(), FlowPhase::LaunchFade);
+    pressEscape();
+    ASSERT_EQ(getUiState(), UiState::InFlight);
+    ASSERT_EQ(battle.outcome, BattleOutcome::InProgress);
+  }
+
+  // Frames until the battle has run for the seconds of game time (bounded, should the clock stall).
+  void fly(float seconds) {
+    for (int frame = 0; frame < 10000 && world.time() < seconds; ++frame) turn();
+    ASSERT_GE(world.time(), seconds);
+    ASSERT_EQ(battle.outcome, BattleOutcome::InProgress);
+    ASSERT_EQ(battle.state, BattleState::Fighting);
+    ASSERT_FALSE(world.isPaused());
+    ASSERT_TRUE(battle.playerShip.object());
+  }
+
+ protected:
+  // No object, handle or pooled bullet of a flight is left.
+  void expectNoFlightLeft() const {
+    EXPECT_FALSE(world.isActive());
+    EXPECT_EQ(world.registryHead(), nullptr);
+    EXPECT_EQ(handlePool().liveCount(), handlesBefore_);
+    for (BlockPool* pool : {&boltPool(), &shellPool(), &sparkPool(), &homingPool()}) EXPECT_EQ(pool->liveCount(), 0);
+    EXPECT_FALSE(battle.resourcesHeld);
+  }
+
+  void shutDownTheGame() {
+    shutDown();
+    shutDownDone_ = true;
+  }
+
+  int handlesBefore_ = 0;
+  bool shutDownDone_ = false;
+  MainLoop loop_;
+  testing::ScratchDirectory folder_;
+  std::filesystem::path previousDirectory_;
+};
+
+TEST_F(GameWalk, AFreshPrisonerFliesHisFirstMissionAndQuitsToTheMainMenu) {
+  ASSERT_NO_FATAL_FAILURE(createPrisoner());
+  ASSERT_NO_FATAL_FAILURE(walkToTheFirstMissionTurn());
+  ASSERT_NO_FATAL_FAILURE(walkIntoTheBattle());
+  ASSERT_NO_FATAL_FAILURE(fly(kFlightSeconds));
+
+  pressEscape();
+  ASSERT_EQ(getUiState(), UiState::PauseMenu);
+  EXPECT_TRUE(world.isPaused());
+  pressTimes(SDLK_DOWN, 3);
+  ASSERT_EQ(focused(), &quitButton);
+  pressReturn();
+  ASSERT_EQ(getFlowPhase(), FlowPhase::QuitFade);
+  pressEscape();
+  EXPECT_EQ(getUiState(), UiState::MainMenu);
+  EXPECT_EQ(focused(), &continueButton);
+  EXPECT_FALSE(battle.playerShip.object());
+
+  shutDownTheGame();
+  expectNoFlightLeft();
+}
+
+// A finished battle: its screen, its way back to the PAD, and the profile as saved.
+struct BattleEnd {
+  const char* name;
+  BattleOutcome outcome;
+  UiState screen;
+};
+
+void PrintTo(const BattleEnd& end, std::ostream* os) { *os << end.name; }
+
+class GameWalkToTheEnd : public GameWalk, public ::testing::WithParamInterface<BattleEnd> {};
+
+TEST_P(GameWalkToTheEnd, TheResultScreenLeadsBackToTheNextWeekSaved) {
+  ASSERT_NO_FATAL_FAILURE(createPrisoner());
+  ASSERT_NO_FATAL_FAILURE(walkToTheFirstMissionTurn());
+  ASSERT_NO_FATAL_FAILURE(walkIntoTheBattle());
+  ASSERT_NO_FATAL_FAILURE(fly(kFlightSeconds));
+  const int turnFlown = profile.turn;
+
+  battle.outcome = GetParam().outcome;
+  turn();
+  ASSERT_EQ(getUiState(), GetParam().screen);
+  EXPECT_EQ(profile.turn, turnFlown + 1);
+  Profile saved;
+  ASSERT_TRUE(saved.load(profile.folder));
+  EXPECT_EQ(saved.turn, turnFlown + 1);
+  EXPECT_EQ(saved.debt, profile.debt);
+  EXPECT_EQ(saved.ownRecord.battles, 1u);
+
+  for (int skips = 0; skips < 4 && getFlowPhase() != FlowPhase::Idle; ++skips) pressEscape();
+  ASSERT_EQ(getFlowPhase(), FlowPhase::Idle) << "the result screen's own phases are skipped";
+  ASSERT_EQ(getUiState(), GetParam().screen);
+  pressReturn();
+  ASSERT_EQ(getFlowPhase(), FlowPhase::ResultsFade);
+  pressEscape();
+  ASSERT_NO_FATAL_FAILURE(skipTheTitle("Your cell, week 2"));
+  expectNoFlightLeft();
+  shutDownTheGame();
+  expectNoFlightLeft();
+}
+
+INSTANTIATE_TEST_SUITE_P(Outcomes, GameWalkToTheEnd,
+                         ::testing::Values(BattleEnd{"Won", BattleOutcome::Won, UiState::MissionComplete},
+                                           BattleEnd{"Lost", BattleOutcome::Lost, UiState::MissionFailed}),
+                         [](const ::testing::TestParamInfo<BattleEnd>& info) { return info.param.name; });
+
+// The game closed on a screen holding pictures: the menus' step of the shutdown frees every texture they hold.
+struct ClosingPoint {
+  const char* name;
+  void (GameWalk::*walkFromTheMainMenu)();
+};
+
+void PrintTo(const ClosingPoint& point, std::ostream* os) { *os << point.name; }
+
+class GameWalkClosed : public GameWalk, public ::testing::WithParamInterface<ClosingPoint> {};
+
+TEST_P(GameWalkClosed, TheMenusLetGoOfTheirTexturesBeforeTheWindowCloses) {
+  ASSERT_NO_FATAL_FAILURE(createPrisoner());
+  turn();
+  const int withoutMenuPictures = liveTextureNames();
+  ASSERT_NO_FATAL_FAILURE((this->*GetParam().walkFromTheMainMenu)());
+  ASSERT_GT(liveTextureNames(), withoutMenuPictures);
+  subsystems().releaseMenus();
+  EXPECT_EQ(liveTextureNames(), withoutMenuPictures);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, GameWalkClosed,
+                         ::testing::Values(ClosingPoint{"DuringTheStory", &GameWalk::startTheStory},
+                                           ClosingPoint{"OnTheMissionScreen", &GameWalk::walkToTheMissionScreen}),
+                         [](const ::testing::TestParamInfo<ClosingPoint>& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace karvossa
