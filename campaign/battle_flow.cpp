@@ -15,6 +15,8 @@ namespace {
 
 constexpr float kWingmenRecallDelay = 7;
 constexpr float kReturnFlightLimit = 12;
+// A carrier whose warp portal never delivers it must not hold the battle open for ever.
+constexpr float kCarrierWaitLimit = 30;
 constexpr float kCarrierReachSquared = 100 * 100;
 
 // The player's ship is lost once it is gone or its health has reached exactly 0 (a dead ship's health).
@@ -99,6 +101,8 @@ void Battle::update(float time) {
         enter(BattleState::PlayerDown);
       } else if (const Ship* ship = carrier.objectAs<Ship>()) {
         if (elapsed > kReturnFlightLimit || someoneReachedCarrier(*this, *ship)) finish(BattleOutcome::Won);
+      } else if (elapsed > kCarrierWaitLimit) {
+        finish(BattleOutcome::Won);
       }
       break;
     case BattleState::Finished:

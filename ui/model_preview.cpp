@@ -2,12 +2,65 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <numbers>
+
 #include "render/combining_caps.h"
 #include "render/draw_context.h"
 #include "render/gl_caps.h"
 #include "render/model.h"
 
 namespace karvossa {
+
+namespace {
+
+constexpr float kPi = std::numbers::pi_v<float>;
+constexpr float kViewDistance = 1.7f;
+constexpr float kTiltDegrees = 5;
+// The share of the rect the turning model may reach, so that no edge of a slot cuts its hull.
+constexpr float kFillShare = 0.9f;
+constexpr int kTurnSteps = 90;
+
+// The largest scale at which a point of the turned model, spread from the axis by `spread` (after the
+// projection's factor) and `toward` nearer the eye, stays inside `share` of the half-size of the view.
+float scaleLimit(float spread, float toward, float share) {
+  const float denominator = spread + share * toward;
+  return denominator > 0 ? kViewDistance * share / denominator : FLT_MAX;
+}
+
+// The scale that keeps the model inside the rect at every turn: the cylinder about the turning axis that
+// holds its finest level, turned and tilted as the preview turns it, seen through the current projection.
+// heightShare is the part of the 4:3 box's height that the rect covers.
+float fittingScale(const Model& model, float heightShare) {
+  if (model.levels.empty()) return 1;
+  float radiusSquared = 0;
+  for (const Vector3& p : model.levels.front().positions)
+    radiusSquared = std::max(radiusSquared, p.x * p.x + p.z * p.z);
+  const float radius = std::sqrt(radiusSquared);
+  GLfloat projection[16];
+  glGetFloatv(GL_PROJECTION_MATRIX, projection);
+  const float shareX = kFillShare;
+  const float shareY = kFillShare * std::min(1.0f, heightShare);
+  const float tilt = kTiltDegrees * kPi / 180;
+  const float tiltCos = std::cos(tilt), tiltSin = std::sin(tilt);
+  float scale = FLT_MAX;
+  for (int step = 0; step < kTurnSteps; ++step) {
+    const float turn = 2 * kPi * static_cast<float>(step) / kTurnSteps;
+    const float x = radius * std::cos(turn);
+    const float z = radius * std::sin(turn);
+    for (const float y : {model.boundsMinimum.y, model.boundsMaximum.y}) {
+      const float tiltedY = tiltCos * y - tiltSin * z;
+      const float toward = tiltSin * y + tiltCos * z;
+      scale = std::min({scale, scaleLimit(projection[0] * std::fabs(x), toward, shareX),
+                        scaleLimit(projection[5] * std::fabs(tiltedY), toward, shareY)});
+    }
+  }
+  return scale == FLT_MAX ? 1 : scale;
+}
+
+}  // namespace
 
 void drawModelPreview(Model& model, const Rect& rect, float seconds, bool glow) {
   endOverlay2D();
@@ -37,9 +90,13 @@ void drawModelPreview(Model& model, const Rect& rect, float seconds, bool glow) 
   glMatrixMode(GL_MODELVIEW);
   glPushMatrix();
   glLoadIdentity();
-  glTranslatef(0, 0, -1.7f);
-  glRotatef(5, 1, 0, 0);
+  const float scale = fittingScale(model, h > 0 ? static_cast<float>(rect.y1 - rect.y0) / static_cast<float>(h) : 1);
+  glTranslatef(0, 0, -kViewDistance);
+  glRotatef(kTiltDegrees, 1, 0, 0);
   glRotatef(seconds * 50, 0, 1, 0);
+  glScalef(scale, scale, scale);
+  // Lighting needs unit normals under the scale.
+  glEnable(GL_NORMALIZE);
   DrawContext context;
   context.time = seconds;
   context.light = {0, 1, 0, 0};

@@ -73,11 +73,25 @@ TEST_F(BattleFlowTest, ThePilotsHomeEndTheBattleOnceOneIsWithinAHundredUnitsOfTh
 TEST_F(BattleFlowTest, TheFlightHomeWaitsWhileTheCarrierIsAway) {
   spawnPlayer({0, 0, 500});
   battle.state = BattleState::ReturnToCarrier;
-  battle.update(30);
+  battle.update(20);
   EXPECT_EQ(battle.state, BattleState::ReturnToCarrier);
   spawnCarrier({0, 0, 450});
-  battle.update(30.5f);
+  battle.update(20.5f);
   EXPECT_EQ(battle.outcome, BattleOutcome::Won);
+}
+
+TEST_F(BattleFlowTest, ACarrierThatNeverArrivesEndsTheBattleAsWonThirtySecondsIntoTheFlightHome) {
+  spawnPlayer({0, 0, 500});
+  spawnWingman({0, 0, 600});
+  battle.state = BattleState::ReturnToCarrier;
+  battle.stateTime = 2;
+  battle.update(32);
+  EXPECT_EQ(battle.state, BattleState::ReturnToCarrier) << "exactly 30 s still waits";
+  EXPECT_FALSE(world.isPaused());
+  battle.update(32.25f);
+  EXPECT_EQ(battle.state, BattleState::Finished);
+  EXPECT_EQ(battle.outcome, BattleOutcome::Won);
+  EXPECT_TRUE(world.isPaused());
 }
 
 TEST_F(BattleFlowTest, TheFinalBattleIsWonAtOnceWithoutTheCarrier) {

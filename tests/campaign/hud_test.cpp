@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <optional>
+#include <vector>
 
+#include "core/controls.h"
 #include "tests/campaign/hud_flight.h"
 #include "tests/world/test_ships.h"
 #include "world/race.h"
@@ -128,6 +131,30 @@ TEST_F(HudTest, AnnouncementListsTypesLargestFirstWithTheirCounts) {
   shipTypes = std::move(savedTypes);
   races[1].name = savedNames[0];
   races[2].name = savedNames[1];
+}
+
+TEST_F(HudTest, TheRankIsThePlayersPlaceByDamageAndNoneBeforeHeHasScored) {
+  struct Case {
+    float player;
+    std::vector<float> wingmen;
+    std::optional<int> rank;
+  };
+  const Case cases[] = {
+      {0, {0, 0, 0, 0, 0, 0, 0, 0, 0}, std::nullopt}, {0, {12, 30}, std::nullopt}, {5, {0, 0, 0}, 1}, {5, {5, 2, 9}, 3},
+      {1, {2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2}, 10},
+  };
+  const Controls controls;
+  for (const Case& c : cases) {
+    battle.playerController = std::make_unique<PlayerController>(controls);
+    battle.playerController->stats.enemyDamage = c.player;
+    battle.friendlyShips.assign(c.wingmen.size(), ObjectRef());
+    battle.friendlyPilots.clear();
+    for (float damage : c.wingmen) {
+      battle.friendlyPilots.push_back(std::make_unique<CombatPilot>());
+      battle.friendlyPilots.back()->pilotStats()->enemyDamage = damage;
+    }
+    EXPECT_EQ(Hud::squadRank(), c.rank) << "player " << c.player << " among " << c.wingmen.size();
+  }
 }
 
 }  // namespace

@@ -1,18 +1,22 @@
 // The pictures <build>/game/pad_home.png and <build>/game/pad_ship.png: the PAD's home page of a mission turn and
-// its ship choice, laid out by their screens from a small profile and drawn over a dark backdrop.
+// its ship choice, laid out by their screens from a small profile and drawn over a dark backdrop; and
+// <build>/game/pad_ship_slots.png, the ten-slot layout with every ship inside its outlined slot.
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
 #include "campaign/profile.h"
 #include "core/resource_locator.h"
+#include "render/model.h"
 #include "render/resource_cache.h"
 #include "tests/ui/menu_screen_fixture.h"
 #include "tests/ui/screen_fixtures.h"
 #include "tests/ui/widget_events.h"
 #include "ui/menu_layout.h"
+#include "ui/model_preview.h"
 #include "ui/screen_layouts.h"
 #include "ui/widget_drawing.h"
 #include "ui/widget_set.h"
@@ -47,8 +51,55 @@ class PadPictureTest : public testing::MenuScreenTest {
     return endScreen();
   }
 
+  // The models of the ship types that exist, held by their types.
+  static void loadShipModels() {
+    loadShipTypes();
+    for (auto& [id, use] : shipTypes) {
+      use.type.model = ModelHandle(ResourceCache::acquireModel(use.type.params.ModelFile));
+    }
+    ResourceCache::loadPending();
+  }
+
+  // The slots over the PAD with their places outlined, and the first ship in the large view.
+  void saveSlotPicture(const std::vector<ModelButton*>& shown, const Rect& view) {
+    beginScreen();
+    fillGradientQuad(0, 0, 1024, 768, {0.03f, 0.035f, 0.05f, 1}, {0.06f, 0.05f, 0.07f, 1});
+    padFrame.draw(40);
+    glEnable(GL_BLEND);
+    glColor4f(0.6f, 0.6f, 0.6f, 0.6f);
+    for (const ModelButton* slot : shown) outlineRect(slot->getRect(), 1);
+    outlineRect(view, 1);
+    for (ModelButton* slot : shown) slot->draw(3);
+    drawModelPreview(*shown.front()->model(), view, 3, false);
+    endScreen().savePng(KARVOSSA_GAME_DIR "/pad_ship_slots.png");
+  }
+
   testing::RecordingMenus menus;
   std::optional<testing::ScreenProfile> screenProfile;
+};
+
+// Pixels of the rect's outermost rows and columns that are not black.
+int litBorderPixels(const UiFrame& frame, const Rect& r) {
+  return frame.litCount({r.x0, r.y0, r.x1, r.y0 + 1}, 0) + frame.litCount({r.x0, r.y1 - 1, r.x1, r.y1}, 0) +
+         frame.litCount({r.x0, r.y0, r.x0 + 1, r.y1}, 0) + frame.litCount({r.x1 - 1, r.y0, r.x1, r.y1}, 0);
+}
+
+// The largest width and height, as shares of the rect's, that the lit pixels inside the rect have reached.
+struct Reach {
+  float width = 0;
+  float height = 0;
+
+  void widen(const UiFrame& frame, const Rect& r) {
+    Rect lit{r.x1, r.y1, r.x0, r.y0};
+    for (int y = r.y0; y < r.y1; ++y) {
+      for (int x = r.x0; x < r.x1; ++x) {
+        if (frame.brightness(x, y) == 0) continue;
+        lit = {std::min(lit.x0, x), std::min(lit.y0, y), std::max(lit.x1, x + 1), std::max(lit.y1, y + 1)};
+      }
+    }
+    width = std::max(width, static_cast<float>(lit.x1 - lit.x0) / static_cast<float>(r.x1 - r.x0));
+    height = std::max(height, static_cast<float>(lit.y1 - lit.y0) / static_cast<float>(r.y1 - r.y0));
+  }
 };
 
 TEST_F(PadPictureTest, HomeOfAMissionTurn) {
@@ -100,6 +151,50 @@ TEST_F(PadPictureTest, ShipChoice) {
   EXPECT_GT(frame.litCount(shipView.getRect(), 40), 200) << "the chosen Sawtooth in the view";
   EXPECT_GT(frame.litCount(shipDescriptionText.getRect(), 150), 500) << "its description";
   EXPECT_GT(frame.litCount(shipStatsText.getRect(), 150), 200) << "its name, ratings and special";
+}
+
+TEST_F(PadPictureTest, EveryShipTurnsInsideItsSlotAndTheLargeView) {
+  loadShipModels();
+  profile.chosenShipClass = -1;
+  std::vector<Widget*> slots;
+  for (ModelButton& slot : shipSlots) slots.push_back(&slot);
+  std::vector<Model*> models;
+  for (int id : shipSlotShips) {
+    if (const ShipType* type = shipType(id)) models.push_back(type->model.get());
+  }
+  ASSERT_EQ(models.size(), 6u) << "the six ships a prisoner may fly";
+  constexpr int kTurns = 24;
+  for (int offer : {0, 2}) {
+    profile.selectedOffer = offer;
+    std::vector<ModelButton*> shown;
+    for (Widget* slot : testing::runLayout(layoutPadShip, slots).placed) {
+      if (static_cast<ModelButton*>(slot)->model()) shown.push_back(static_cast<ModelButton*>(slot));
+    }
+    const Rect view = shipView.getRect();
+    std::vector<Reach> slotReach(shown.size()), viewReach(models.size());
+    for (int turn = 0; turn < kTurns; ++turn) {
+      const float t = static_cast<float>(turn) * 15.0f / kTurns;
+      const size_t viewed = static_cast<size_t>(turn) % models.size();
+      beginScreen();
+      for (ModelButton* slot : shown) slot->draw(t);
+      drawModelPreview(*models[viewed], view, t, false);
+      const UiFrame frame = endScreen();
+      for (size_t i = 0; i < shown.size(); ++i) {
+        EXPECT_EQ(litBorderPixels(frame, shown[i]->getRect()), 0) << "offer " << offer << ", slot " << i << ", t " << t;
+        slotReach[i].widen(frame, shown[i]->getRect());
+      }
+      EXPECT_EQ(litBorderPixels(frame, view), 0) << "ship " << viewed << " in the large view, t " << t;
+      viewReach[viewed].widen(frame, view);
+    }
+    if (offer == 2) saveSlotPicture(shown, view);
+    for (const std::vector<Reach>* reaches : {&slotReach, &viewReach}) {
+      for (const Reach& reach : *reaches) {
+        EXPECT_TRUE(reach.width > 0.55f || reach.height > 0.55f)
+            << "a ship that fills its place: " << reach.width << " x " << reach.height << ", offer " << offer;
+      }
+    }
+  }
+  freeShipTypes();
 }
 
 }  // namespace
