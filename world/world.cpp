@@ -117,6 +117,10 @@ void World::endFlight() {
   if (!active_) return;
   // Each destruction unlinks its own handle (and those of the objects it deletes).
   while (registryHead_) delete registryHead_->object;
+  // The trees free emptied nodes only in their next update; left standing, those nodes would shape the next
+  // flight's trees, and with them the order its collisions are resolved in.
+  collisionTree.update();
+  proximityTree.update();
   fieldAsteroidBody = nullptr;
   asteroidField.reset();
   camera.mode = CameraMode::Fixed;

@@ -66,7 +66,8 @@ class World {
   void stepOnce();
   // `now` in wall-clock seconds.
   void setPaused(bool paused, double now);
-  // Deletes every registered object, the field and the camera's target; nothing when no flight is active.
+  // Deletes every registered object, the field and the camera's target, and leaves both trees empty, so the next
+  // flight starts from the same state as in a new World; nothing when no flight is active.
   void endFlight();
   // Per frame, before anything is drawn: runs the steps that are due.
   void advance();

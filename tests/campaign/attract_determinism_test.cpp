@@ -1,5 +1,6 @@
 // Ninety seconds of the attract battle end in the same state bit for bit whenever it is flown from the same
-// offer seed: again in this process, where the heap hands out other addresses, and in a fresh process.
+// offer seed: again in the World that flew it, in a new World where the heap hands out other addresses, and in a
+// fresh process.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -25,46 +26,52 @@ constexpr uint32_t kSeed = 1215;
 constexpr int kSteps = 90 * 30;
 constexpr const char* kResultFileVariable = "KARVOSSA_ATTRACT_RESULT_FILE";
 
-// The hash of every body's state, the body count and the battle's outcome and state.
-std::string flyAttractBattle(int padding, uint32_t seed = kSeed) {
-  std::vector<std::unique_ptr<char[]>> padBlocks;
-  for (int i = 0; i < padding; ++i) padBlocks.push_back(std::make_unique<char[]>(40 + 24 * i));
-
+// Flies the battle in `flight` and ends it; gives the hash of every body's state, the body count and the
+// battle's outcome and state.
+std::string flyAttractBattle(World& flight, uint32_t seed = kSeed) {
   const test::DataSetShipTypes types({0, 1, 2, 3, 4, 5});
   setShipServices(&liveShipServices());
-  auto flight = std::make_unique<World>();
-  flight->setStepListener([](float time) { battle.update(time); });
-  flight->reset();
+  flight.setStepListener([](float time) { battle.update(time); });
+  flight.reset();
   battle.setupAttract();
   battle.offer.seed = seed;
-  battle.start(*flight, true);
-  float time = flight->time();
+  battle.start(flight, true);
+  float time = flight.time();
   for (int step = 0; step < kSteps; ++step) {
     time += World::kStepLength;
-    flight->step(time);
+    flight.step(time);
   }
-  const test::FlightHash hash = test::hashBodyStates(*flight);
+  const test::FlightHash hash = test::hashBodyStates(flight);
   std::ostringstream result;
   result << hash.value << ' ' << hash.bodies << ' ' << static_cast<int>(battle.outcome) << ' '
          << static_cast<int>(battle.state);
   battle.clear();
-  flight->endFlight();
+  flight.endFlight();
   setShipServices(nullptr);
   return result.str();
+}
+
+std::string flyAttractBattleInNewWorld(int padding, uint32_t seed = kSeed) {
+  std::vector<std::unique_ptr<char[]>> padBlocks;
+  for (int i = 0; i < padding; ++i) padBlocks.push_back(std::make_unique<char[]>(40 + 24 * i));
+  auto flight = std::make_unique<World>();
+  return flyAttractBattle(*flight, seed);
 }
 
 // Run by the test below in a child process; it writes its result where the variable says.
 TEST(AttractBattleChild, WritesTheResultOfItsFlight) {
   const char* path = std::getenv(kResultFileVariable);
   if (!path) GTEST_SKIP() << "only in the child process";
-  std::ofstream(path) << flyAttractBattle(0);
+  std::ofstream(path) << flyAttractBattleInNewWorld(0);
 }
 
 TEST(AttractDeterminismTest, OneSeedFliesTheSameAttractBattleInThisProcessAndAnother) {
-  const std::string first = flyAttractBattle(0);
+  auto flight = std::make_unique<World>();
+  const std::string first = flyAttractBattle(*flight);
   EXPECT_TRUE(first.ends_with(" 0 5")) << "no player, idle: " << first;
-  EXPECT_EQ(flyAttractBattle(19), first);
-  EXPECT_NE(flyAttractBattle(0, kSeed + 1), first) << "another seed, another parade";
+  EXPECT_EQ(flyAttractBattle(*flight), first) << "again in the World that flew it";
+  EXPECT_EQ(flyAttractBattleInNewWorld(19), first);
+  EXPECT_NE(flyAttractBattleInNewWorld(0, kSeed + 1), first) << "another seed, another parade";
   EXPECT_EQ(testing::runChildTest("AttractBattleChild.*", kResultFileVariable), first);
 }
 

@@ -224,6 +224,19 @@ TEST_F(WorldStepTest, EndFlightDeletesEveryObjectAndReturnsEveryHandle) {
   EXPECT_EQ(handlePool().liveCount(), handlesBefore);
 }
 
+TEST_F(WorldStepTest, EndFlightLeavesBothTreesWithoutLeavesOrNodes) {
+  const TestSphereShape shape(1.0f);
+  for (int i = 0; i < 40; ++i) new RigidBody(flight, Vector3(static_cast<float>(i) * 3.0f, 0, 0), &shape, false);
+  flight.step(kStep);
+  ASSERT_GT(flight.collisionTree.nodeCount(), 0) << "enough bodies to split the trees";
+  ASSERT_GT(flight.proximityTree.nodeCount(), 0);
+  flight.endFlight();
+  for (const SphereTree* tree : {&flight.collisionTree, &flight.proximityTree}) {
+    EXPECT_EQ(tree->leafCount(), 0);
+    EXPECT_EQ(tree->nodeCount(), 0);
+  }
+}
+
 TEST_F(WorldStepTest, AsteroidFieldComesWithItsBodyAndGoesWithTheFlight) {
   const TestSphereShape shape(1.0f);
   auto* before = new RigidBody(flight, Vector3(), &shape, true);
