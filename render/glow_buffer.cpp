@@ -91,11 +91,7 @@ int GlowLayout::levelX(int level) const {
 }
 
 void copyToRectangleTexture(int x, int y, int w, int h) {
-  const GLenum target = Texture::RectangleTarget;
-  glCopyTexSubImage2D(target, 0, 0, 0, x, y, w, h);
-  glCopyTexSubImage2D(target, 0, 0, h, x, y + h - 1, w, 1);
-  glCopyTexSubImage2D(target, 0, w, 0, x + w - 1, y, 1, h);
-  glCopyTexSubImage2D(target, 0, w, h, x + w - 1, y + h - 1, 1, 1);
+  glCopyTexSubImage2D(Texture::RectangleTarget, 0, 0, 0, x, y, w, h);
 }
 
 void GlowBuffer::resize(int width_, int height_) {
@@ -104,13 +100,17 @@ void GlowBuffer::resize(int width_, int height_) {
   height = height_;
   levelCount = GlowLayout::levelCount(height);
   levels = std::make_unique<Texture[]>(levelCount);
+  framedLevels = std::make_unique<Texture[]>(levelCount);
   const GlowLayout chain = layout();
-  for (int i = 0; i < levelCount; ++i)
-    levels[i].createRectangle(chain.levelWidth(i) + 2, chain.levelHeight(i) + 2, GL_RGB8, 0);
+  for (int i = 0; i < levelCount; ++i) {
+    levels[i].createRectangle(chain.levelWidth(i), chain.levelHeight(i), GL_RGB8, 0);
+    if (i > 0) framedLevels[i].createRectangle(chain.levelWidth(i) + 2, chain.levelHeight(i) + 2, GL_RGB8, 0);
+  }
 }
 
 void GlowBuffer::releaseLevels() {
   levels.reset();
+  framedLevels.reset();
   levelCount = 0;
 }
 
@@ -168,7 +168,7 @@ void GlowBuffer::downsample() const {
   }
   // The last level keeps its one-pixel frame, as the accumulation reads it like the others.
   const int last = levelCount - 1;
-  glBindTexture(Texture::RectangleTarget, levels[last].name);
+  glBindTexture(Texture::RectangleTarget, framedLevels[last].name);
   glCopyTexSubImage2D(Texture::RectangleTarget, 0, 0, 0, chain.levelX(last) - 1, y - 1, chain.levelWidth(last) + 2,
                       chain.levelHeight(last) + 2);
 }
@@ -180,7 +180,7 @@ void GlowBuffer::accumulate() const {
   glEnable(GL_BLEND);
   glBlendFunc(GL_ONE, GL_ONE);
   for (int j = levelCount - 2; j >= 1; --j) {
-    glBindTexture(Texture::RectangleTarget, levels[j + 1].name);
+    glBindTexture(Texture::RectangleTarget, framedLevels[j + 1].name);
     const int x = chain.levelX(j) - 1;
     const int w = chain.levelWidth(j) + 2;
     const int h = chain.levelHeight(j) + 2;
@@ -191,7 +191,7 @@ void GlowBuffer::accumulate() const {
     const TexelRect source{v, q, static_cast<float>(chain.levelWidth(j + 1)) + 2 - v,
                            static_cast<float>(chain.levelHeight(j + 1)) + 2 - q};
     for (const TapOffset& tap : kTaps) drawQuad(source, tap);
-    glBindTexture(Texture::RectangleTarget, levels[j].name);
+    glBindTexture(Texture::RectangleTarget, framedLevels[j].name);
     glCopyTexSubImage2D(Texture::RectangleTarget, 0, 0, 0, x, y, w, h);
   }
   glDisable(GL_BLEND);
@@ -201,7 +201,7 @@ void GlowBuffer::finish() const {
   const GlowLayout chain = layout();
   static constexpr TapOffset kTaps[4] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
   setGrey(0.25f);
-  glBindTexture(Texture::RectangleTarget, levels[1].name);
+  glBindTexture(Texture::RectangleTarget, framedLevels[1].name);
   glViewport(chain.captureX(), chain.captureY(), chain.captureWidth(), chain.captureHeight());
   const float d = static_cast<float>(chain.levelWidth(1)) + 1;
   const float e = static_cast<float>(chain.levelHeight(1)) + 1;

@@ -18,7 +18,7 @@ struct GlowLayout {
 
   // trunc(log2(0.3 height)), at least 1.
   static int levelCount(int height);
-  // Level i holds an image of (width >> (i + 1)) by (height >> (i + 1)) in a texture two texels larger.
+  // Level i holds an image of (width >> (i + 1)) by (height >> (i + 1)).
   int levelWidth(int level) const { return width >> (level + 1); }
   int levelHeight(int level) const { return height >> (level + 1); }
   // The capture area: the top-left quarter, one pixel in from the left edge.
@@ -52,7 +52,11 @@ class GlowBuffer {
   // Adds level 0 over the whole screen.
   void composite();
 
+  // The downsampled images, each exactly its level's size and clamped at its edges, so sampling past the last
+  // row or column reads that row or column; level 0 ends up holding the glow image.
   std::unique_ptr<Texture[]> levels;
+  // From level 1 up: the accumulated levels with the one-pixel frame around them, two texels larger.
+  std::unique_ptr<Texture[]> framedLevels;
   int levelCount = 0;
   int width = 0;
   int height = 0;
@@ -66,8 +70,7 @@ class GlowBuffer {
 
 extern GlowBuffer glowBuffer;
 
-// Copies the screen area into the bound rectangle texture at (0, 0), then repeats the area's top row as
-// texture row h, its right column as texture column w and its top-right pixel at (w, h).
+// Copies the screen area into the bound rectangle texture at (0, 0).
 void copyToRectangleTexture(int x, int y, int w, int h);
 
 }  // namespace karvossa
