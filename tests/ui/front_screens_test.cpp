@@ -114,13 +114,15 @@ TEST_F(FrontScreens, AProfileThatWentBadAfterTheScanIsNotEntered) {
 
 int minimised = 0;
 
-// A recording xdg-open first on PATH, and the manual in the working directory.
+// A recording xdg-open first on PATH (its arguments file appears whole, by rename), and the manual in the working
+// directory.
 class ManualTest : public MenuFlowTest {
  protected:
   void SetUp() override {
     MenuFlowTest::SetUp();
     std::filesystem::create_directories("bin");
-    std::ofstream("bin/xdg-open") << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$0.args\"\n";
+    std::ofstream("bin/xdg-open") << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$0.partial\"\n"
+                                     "mv \"$0.partial\" \"$0.args\"\n";
     chmod("bin/xdg-open", 0700);
     argumentsFile_ = std::filesystem::absolute("bin/xdg-open.args");
     const char* path = std::getenv("PATH");
