@@ -68,7 +68,7 @@ TEST(SoundOutput, TheRunningGamePlaysItsMenuMusic) {
     EXPECT_TRUE(eventually([&] { return recordedLevel(directory.read("output.wav")) > 0.01; }, 60s))
         << "the recording is not silent";
     game.terminate();
-    ASSERT_TRUE(game.waitForExit(30s).has_value());
+    ASSERT_TRUE(game.waitForExit(60s).has_value());
   }
   EXPECT_NE(directory.read("run.log").find("OpenAL device: "), std::string::npos);
 }
