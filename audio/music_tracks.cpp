@@ -14,7 +14,7 @@ namespace karvossa {
 
 MusicMode musicMode = MusicMode::Silence;
 std::string lastMusicTrack;
-[[gnu::init_priority(global_order::kAudio)]] MemoryFile musicFile;
+[[gnu::init_priority(global_order::kMusicFile)]] MemoryFile musicFile;
 
 namespace {
 

@@ -17,7 +17,9 @@ inline constexpr int kLog = 1010;
 inline constexpr int kCoreServices = 1020;
 // glCaps, mainContext, glowBuffer and the shared media (normalizationCubeMap and the three fonts).
 inline constexpr int kRender = 1030;
-// audioSystem and musicFile.
+// musicFile: audioSystem's music stream may read the track until audioSystem's destructor stops it.
+inline constexpr int kMusicFile = 1035;
+// audioSystem.
 inline constexpr int kAudio = 1040;
 // world: its registry and the references it holds give their handles back to handlePool().
 inline constexpr int kWorld = 1050;

@@ -20,7 +20,7 @@ const std::array<ShipInfo, kShipSlotCount> shipInfos{{
      "Defensive Special: Self repairing nanites.\nNotes: Engine and weapons are disabled when under repair.", 3, 4, 3},
     {"Sawtooth",
      "The Sawtooth was drawn up for one purpose: to close with a target and tear it apart.  Its guns "
-     "fire slower than any other fighter's, but each round lands with the weight of a small cannon, "
+     "fire slower than the standard fighter gun, but each round lands with the weight of a small cannon, "
      "and a cruiser's armour peels away under a steady burst.  The designers gave up the boost to make "
      "room for the guns, and made up for it with the highest top speed of any UED fighter in service.  "
      "There is no alternate weapon; the Sawtooth has nothing to fall back on but its nose.  Pilots who "

@@ -5,13 +5,17 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "audio/music_stream.h"
 #include "core/file_paths.h"
+#include "core/resource_locator.h"
 #include "core/settings.h"
 #include "tests/audio/audio_fixture.h"
+#include "tests/support/child_test_process.h"
 #include "tools/datakit/formats/ogg_writer.h"
 
 namespace karvossa::testing {
@@ -19,6 +23,8 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+
+constexpr const char* kExitResultVariable = "KARVOSSA_MUSIC_AT_EXIT_RESULT_FILE";
 
 std::vector<uint8_t> shortTrack(float pitch) {
   std::vector<float> samples(22050 / 2 * 2);
@@ -138,6 +144,34 @@ TEST_F(MusicTracks, ATrackThatCannotBeDecodedIsLoggedAndLeavesSilence) {
   put("Music/Default/menu1.ogg", std::vector<uint8_t>(3000, 7));
   setMusicMode(MusicMode::Menu);
   EXPECT_THAT(logText(), HasSubstr("ERROR: Could not play music \"Music/Default/menu1.ogg\": "));
+}
+
+// Run in a child process by the test below: the program ends with the menu music streaming, and its globals stop
+// the stream while the track's bytes are still there.
+TEST(MusicAtExitChild, EndsWithTheMusicPlaying) {
+  const char* path = std::getenv(kExitResultVariable);
+  if (!path) GTEST_SKIP() << "only in the child process";
+  ScratchDirectory root;
+  writeBytes(root.at("Music/Default/menu1.ogg"), [] {
+    const std::vector<uint8_t> track = shortTrack(0.02f);
+    return std::string(track.begin(), track.end());
+  }());
+  resourceLocator.clear();
+  addSearchRoot(root.path());
+  ASSERT_TRUE(audioSystem.openDevice("")) << "needs ALSOFT_DRIVERS=null";
+  setMusicMode(MusicMode::Menu);
+  ASSERT_NE(audioSystem.musicStream(), nullptr);
+  // Past the track's end, so the stream thread is refilling and looping when the program ends.
+  for (int i = 0; i < 80; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    audioSystem.update();
+  }
+  std::ofstream(path) << static_cast<int>(audioSystem.musicStream()->state());
+}
+
+TEST(MusicAtExit, AProgramThatEndsWhileTheMusicPlaysExitsCleanly) {
+  EXPECT_EQ(runChildTest("MusicAtExitChild.*", kExitResultVariable),
+            std::to_string(static_cast<int>(StreamState::Playing)));
 }
 
 }  // namespace

@@ -65,7 +65,7 @@ TEST(PlayerManual, IsTheShippedPageAndListsEveryDefaultBinding) {
         EXPECT_NE(manual.find("<kbd>" + name + "</kbd>"), std::string::npos) << name;
     }
   }
-  for (const char* fighter : {"Shark", "Sawtooth", "Lurker", "Barracuda", "Persuader", "Ironjaw"})
+  for (const char* fighter : {"Shark", "Sawtooth", "Lurker", "Barracuda", "Persuader", "Spearhead"})
     EXPECT_NE(manual.find(std::string("<b>") + fighter + "</b>"), std::string::npos) << fighter;
 }
 

@@ -36,7 +36,7 @@ const std::map<std::string, std::vector<std::string>> kFleet = {
      {"ProjectileMedium", "ProjectileMedium", "ProjectileMedium", "HomingWeakMedium", "HomingWeakMedium",
       "ProjectileHigh", "ProjectileMedium", "ProjectileMedium"}},
     {"Earth.Shark", {"Fighter", "Fighter", "FighterMissile"}},
-    {"Earth.Sawtooth", {"FighterSawtooth", "FighterSawtooth", "FighterSawtooth", "FighterSawtooth", "FighterMine"}},
+    {"Earth.Sawtooth", {"FighterSawtooth", "FighterSawtooth", "FighterSawtooth", "FighterSawtooth"}},
     {"Earth.Lurker", {"FighterAdvAlpha", "FighterAdvAlpha", "FighterMine"}},
     {"Earth.Barracuda", {"paired Fighter", "paired Fighter", "FighterMissile"}},
     {"Earth.Persuader", {"FighterPersuader", "FighterOverheat", "FighterOverheat"}},

@@ -62,12 +62,11 @@ ShipDataFile shark() {
 
 ShipDataFile sawtooth() {
   ShipDataFile f;
-  // One barrel at each saw tooth of both wings.
+  // One barrel at each saw tooth of both wings, and nothing else: the guns are all it has.
   for (float side : {1.0f, -1.0f}) {
     f.mounts.push_back(gun({1.02f * side, -0.02f, -0.33f}, kSawtooth));
     f.mounts.push_back(gun({0.62f * side, -0.02f, -0.07f}, kSawtooth));
   }
-  f.mounts.push_back(gun({0, -0.2f, 1.45f}, kMines, 60, kBack));
   f.burns = {roundNozzle({0, 0, 1.75f}, 0.15f, 0.8f)};
   f.smokes = {fighterSmoke({0, 0.2f, -0.2f}), fighterSmoke({-0.9f, -0.02f, 0.4f})};
   f.sounds = fighterSounds({0, 0, 1.6f});

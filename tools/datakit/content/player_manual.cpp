@@ -50,6 +50,9 @@ std::string keys(const std::vector<std::string>& names) {
 
 bool isRace(const ShipSheet& ship, const std::string& race) { return ship.table.rfind(race + ".", 0) == 0; }
 
+// Earth's types are the squadron's fighters and the carrier they fly from.
+bool isEarthFighter(const ShipSheet& ship) { return isRace(ship, "Earth") && ship.table != "Earth.Varorove"; }
+
 constexpr const char* kHead = R"(<!DOCTYPE html>
 <html lang="en">
 <head>
@@ -238,14 +241,15 @@ void writeShips(std::ostringstream& out, const std::vector<ShipSheet>& ships) {
       << "<p>Speeds are in units a second, turns in degrees a second, hull in points of damage.</p>\n"
       << "<table>\n<tr><th>Fighter</th><th>Speed</th><th>Boost</th><th>Turn</th><th>Hull</th><th>Notes</th></tr>\n";
   for (const ShipSheet& ship : ships) {
-    if (!isRace(ship, "Earth") || ship.boostSpeedMax <= 0) continue;
+    if (!isEarthFighter(ship)) continue;
     out << "<tr><td><b>" << escaped(ship.name) << "</b></td><td>" << figure(ship.speedMax) << "</td><td>"
-        << figure(ship.boostSpeedMax) << "</td><td>" << figure(ship.turnMax * 57.2958f) << "</td><td>"
-        << figure(ship.health) << "</td><td>" << escaped(ship.description) << "</td></tr>\n";
+        << (ship.boostSpeedMax > 0 ? figure(ship.boostSpeedMax) : "none") << "</td><td>"
+        << figure(ship.turnMax * 57.2958f) << "</td><td>" << figure(ship.health) << "</td><td>"
+        << escaped(ship.description) << "</td></tr>\n";
   }
   out << "</table>\n";
   for (const ShipSheet& ship : ships) {
-    if (isRace(ship, "Earth") && ship.boostSpeedMax <= 0)
+    if (isRace(ship, "Earth") && !isEarthFighter(ship))
       out << "<p><b>" << escaped(ship.name) << "</b>: " << escaped(ship.description) << "</p>\n";
   }
   struct Race {
