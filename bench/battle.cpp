@@ -1,5 +1,6 @@
 // The battle as the game runs it: the program's own start-up in a 1024 x 768 window over the generated data set
-// (<build>/game/Data), with the attract battle behind the first screen. Needs an X display (Xvfb is fine).
+// (<build>/game/Data), with the attract battle behind the first screen, flown from a fixed seed under a fixed sky
+// so that runs and builds measure the same frame. Needs an X display (Xvfb is fine).
 //
 // BM_EnterBattle: from enterBattle to the end of the first frame (goal 0.5 s), beside BM_BareStartUp, the
 // program's start-up to its first frame without a battle.
@@ -30,6 +31,7 @@
 #include "render/model_render.h"
 #include "ui/scene_visibility.h"
 #include "world/object_handle.h"
+#include "world/race.h"
 #include "world/ship.h"
 #include "world/ship_type.h"
 #include "world/world.h"
@@ -63,12 +65,23 @@ void startWithoutBattle() {
   installAttractBattleStarter();
 }
 
+// The race whose sky the attract battle shows (Earth), and the seed every run flies.
+constexpr size_t kAttractRace = 1;
+constexpr uint32_t kFixedSeed = 20261216;
+
+// The attract battle with a fixed seed and sky, so runs and builds compare the same frame.
+void setupFixedAttract() {
+  battle.setupAttract();
+  battle.offer.seed = kFixedSeed;
+  world.environment().setRecipe(races[kAttractRace].environment, kFixedSeed);
+}
+
 // The game started once for the battle benchmarks, its attract battle running.
 bool gameRunning() {
   static const bool running = [] {
     if (!enterGameFolder()) return false;
     startWithoutBattle();
-    battle.setupAttract();
+    setupFixedAttract();
     enterBattle(true);
     runFrame();
     return true;
@@ -100,7 +113,7 @@ class SteppedBattle {
 
 void freshAttractBattle(float seconds) {
   endBattle();
-  battle.setupAttract();
+  setupFixedAttract();
   enterBattle(true);
   SteppedBattle stepped;
   while (world.time() < seconds) stepped.step();
@@ -130,7 +143,7 @@ void BM_EnterBattle(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     endBattle();
-    battle.setupAttract();
+    setupFixedAttract();
     state.ResumeTiming();
     enterBattle(true);
     runFrame();
