@@ -20,6 +20,7 @@
 #include "campaign/profile.h"
 #include "core/resource_locator.h"
 #include "tests/support/file_fixtures.h"
+#include "tests/ui/menu_flow_fixture.h"
 #include "tests/ui/widget_events.h"
 #include "ui/menu_commands.h"
 #include "ui/menu_message_box.h"
@@ -31,6 +32,8 @@
 
 namespace karvossa {
 namespace {
+
+using testing::focusedMenuWidget;
 
 // Game time flown before the battle is left.
 constexpr float kFlightSeconds = 3;
@@ -102,14 +105,6 @@ class GameWalk : public ::testing::Test {
 
  public:
   // The walk's steps; each asserts where it arrives.
-  static const Widget* focused() {
-    const bool box = messageBoxKind != MessageBoxKind::None;
-    const std::vector<Widget*>& list = box ? messageBoxWidgets : activeWidgets;
-    const int index = box ? messageBoxFocus : focusIndex;
-    if (index < 0 || index >= static_cast<int>(list.size()) || !list[index]->focused()) return nullptr;
-    return list[index];
-  }
-
   // The first screen of a fresh folder to the main menu, with a saved prisoner.
   void createPrisoner() {
     ASSERT_EQ(getUiState(), UiState::NewProfile);
@@ -122,7 +117,7 @@ class GameWalk : public ::testing::Test {
 
   // Start on the main menu of a fresh prisoner: the fade, then the story.
   void startTheStory() {
-    ASSERT_EQ(focused(), &startButton);
+    ASSERT_EQ(focusedMenuWidget(), &startButton);
     pressReturn();
     ASSERT_EQ(getFlowPhase(), FlowPhase::StartFade);
     pressEscape();
@@ -139,7 +134,7 @@ class GameWalk : public ::testing::Test {
 
   // On PadHome with Emails focused: every mail opened and closed, then back on PadHome.
   void readAllMail() {
-    ASSERT_EQ(focused(), &emailsEntry);
+    ASSERT_EQ(focusedMenuWidget(), &emailsEntry);
     pressReturn();
     ASSERT_EQ(getUiState(), UiState::PadInbox);
     for (int row = 0; row < static_cast<int>(profile.inbox.size()); ++row) {
@@ -163,7 +158,7 @@ class GameWalk : public ::testing::Test {
     ASSERT_FALSE(profile.isMissionTurn());
     ASSERT_NO_FATAL_FAILURE(readAllMail());
     press(SDLK_UP);
-    ASSERT_EQ(focused(), &nextWeekButton);
+    ASSERT_EQ(focusedMenuWidget(), &nextWeekButton);
     pressReturn();
     ASSERT_EQ(getFlowPhase(), FlowPhase::NextWeekFade);
     pressEscape();
@@ -176,7 +171,7 @@ class GameWalk : public ::testing::Test {
   // On the mission turn's PAD: the offer's mission screen looked at.
   void lookAtTheMission() {
     press(SDLK_DOWN);
-    ASSERT_EQ(focused(), &missionEntry);
+    ASSERT_EQ(focusedMenuWidget(), &missionEntry);
     pressReturn();
     ASSERT_EQ(getUiState(), UiState::PadMission);
   }
@@ -191,7 +186,7 @@ class GameWalk : public ::testing::Test {
     ASSERT_NO_FATAL_FAILURE(lookAtTheMission());
     pressEscape();
     pressTimes(SDLK_DOWN, 2);
-    ASSERT_EQ(focused(), &shipEntry);
+    ASSERT_EQ(focusedMenuWidget(), &shipEntry);
     pressReturn();
     ASSERT_EQ(getUiState(), UiState::PadShip);
     pressReturn();
@@ -199,7 +194,7 @@ class GameWalk : public ::testing::Test {
     pressEscape();
     ASSERT_EQ(getUiState(), UiState::PadHome);
     press(SDLK_UP);
-    ASSERT_EQ(focused(), &flyMissionButton);
+    ASSERT_EQ(focusedMenuWidget(), &flyMissionButton);
     pressReturn();
     ASSERT_EQ(getFlowPhase(), FlowPhase::LaunchFade);
     pressEscape();
@@ -249,12 +244,12 @@ TEST_F(GameWalk, AFreshPrisonerFliesHisFirstMissionAndQuitsToTheMainMenu) {
   ASSERT_EQ(getUiState(), UiState::PauseMenu);
   EXPECT_TRUE(world.isPaused());
   pressTimes(SDLK_DOWN, 3);
-  ASSERT_EQ(focused(), &quitButton);
+  ASSERT_EQ(focusedMenuWidget(), &quitButton);
   pressReturn();
   ASSERT_EQ(getFlowPhase(), FlowPhase::QuitFade);
   pressEscape();
   EXPECT_EQ(getUiState(), UiState::MainMenu);
-  EXPECT_EQ(focused(), &continueButton);
+  EXPECT_EQ(focusedMenuWidget(), &continueButton);
   EXPECT_FALSE(battle.playerShip.object());
 
   shutDownTheGame();

@@ -94,7 +94,7 @@ std::string MenuFlowTest::makeProfile(const std::string& name) {
   return folder;
 }
 
-const Widget* MenuFlowTest::focusedWidget() {
+const Widget* focusedMenuWidget() {
   const bool box = messageBoxKind != MessageBoxKind::None;
   const std::vector<Widget*>& list = box ? messageBoxWidgets : activeWidgets;
   const int index = box ? messageBoxFocus : focusIndex;

@@ -15,6 +15,9 @@
 
 namespace karvossa::testing {
 
+// The widget with the focus on the open message box, else on the screen; null when none.
+const Widget* focusedMenuWidget();
+
 class MenuFlowTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite();
@@ -36,8 +39,7 @@ class MenuFlowTest : public ::testing::Test {
 
   // Makes a saved profile in the scratch directory and returns its folder.
   std::string makeProfile(const std::string& name);
-  // The widget with the focus on the open box, else on the screen; null when none.
-  static const Widget* focusedWidget();
+  static const Widget* focusedWidget() { return focusedMenuWidget(); }
 
   double now = 100;
   static int battlesEnded;
