@@ -54,8 +54,7 @@ bool showsTheAutopilotLine(Picture& shot) {
 class PrisonerWalk : public ::testing::Test {
  protected:
   PrisonerWalk()
-      : directory_("Ren.FullScreen = no\nRen.WindowedSize.x = 1024\nRen.WindowedSize.y = 768\nRen.Glow = no\n"),
-        game_(directory_) {}
+      : directory_("Ren.FullScreen = no\nRen.WindowedSize.x = 1024\nRen.WindowedSize.y = 768\n"), game_(directory_) {}
 
   void SetUp() override {
     window_ = waitForWindow("Karvossa", kStartLimit);
