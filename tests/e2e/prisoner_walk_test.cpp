@@ -76,6 +76,13 @@ class PrisonerWalk : public ::testing::Test {
 
   void keys(const std::vector<std::string>& names) { pressKeys(window_, names); }
 
+  // The keys, then time for the screen they lead to to settle, then its screenshot.
+  Picture visit(const std::vector<std::string>& names, std::chrono::milliseconds settle, const std::string& screen) {
+    keys(names);
+    std::this_thread::sleep_for(settle);
+    return shoot(screen);
+  }
+
   // The inbox from the PAD's home screen: every message of the saved inbox opened, then back home.
   void readAllMail(const std::string& week) {
     Profile saved;
@@ -128,20 +135,14 @@ TEST_F(PrisonerWalk, FromANewPrisonerThroughTheCellAndABattleToExit) {
   EXPECT_TRUE(showsTheLetterbox(mainMenu));
 
   // Start: the intro story, skipped; the cell's title card, then the PAD.
-  keys({"Return"});
-  std::this_thread::sleep_for(2s);
-  shoot("story");
-  keys({"Escape"});
-  std::this_thread::sleep_for(1s);
-  shoot("week_1_title");
+  visit({"Return"}, 2s, "story");
+  visit({"Escape"}, 1s, "week_1_title");
   std::this_thread::sleep_for(4s);
   shoot("pad_home_week_1");
   readAllMail("week_1");
 
   // Next Week sits in the corner: Up from the first row wraps to it.
-  keys({"Up", "Return"});
-  std::this_thread::sleep_for(1s);
-  shoot("week_2_title");
+  visit({"Up", "Return"}, 1s, "week_2_title");
   // The new week's mail is saved with it.
   EXPECT_TRUE(eventually(
       [&] {
@@ -154,21 +155,13 @@ TEST_F(PrisonerWalk, FromANewPrisonerThroughTheCellAndABattleToExit) {
   shoot("pad_home_week_2");
   readAllMail("week_2");
 
-  keys({"Down", "Return"});
-  std::this_thread::sleep_for(1s);
-  shoot("mission");
-  keys({"Escape", "Down", "Down", "Return"});
-  std::this_thread::sleep_for(1s);
-  shoot("ship_choice");
-  keys({"Return"});
-  std::this_thread::sleep_for(1s);
-  shoot("ship_chosen");
+  visit({"Down", "Return"}, 1s, "mission");
+  visit({"Escape", "Down", "Down", "Return"}, 1s, "ship_choice");
+  visit({"Return"}, 1s, "ship_chosen");
   keys({"Escape"});
 
   // Fly Mission: the launch from the carrier's bay, the briefing, then the player's own flying.
-  keys({"Up", "Return"});
-  std::this_thread::sleep_for(3s);
-  shoot("launch");
+  visit({"Up", "Return"}, 3s, "launch");
   bool flying = false;
   for (int look = 0; look < 30 && !flying; ++look) {
     std::this_thread::sleep_for(2s);
@@ -187,13 +180,9 @@ TEST_F(PrisonerWalk, FromANewPrisonerThroughTheCellAndABattleToExit) {
   shoot("flight");
 
   // Escape pauses the battle; Quit, the fourth entry, goes back to the main menu, which now says Continue.
-  keys({"Escape"});
-  std::this_thread::sleep_for(1s);
-  Picture pause = shoot("pause_menu");
+  Picture pause = visit({"Escape"}, 1s, "pause_menu");
   EXPECT_TRUE(showsTheLetterbox(pause));
-  keys({"Down", "Down", "Down", "Return"});
-  std::this_thread::sleep_for(2s);
-  Picture afterQuit = shoot("main_menu_continue");
+  Picture afterQuit = visit({"Down", "Down", "Down", "Return"}, 2s, "main_menu_continue");
   EXPECT_TRUE(showsTheLetterbox(afterQuit));
 
   // Exit asks first; its Ok is the left button of the box.
