@@ -83,12 +83,12 @@ class PrisonerWalk : public ::testing::Test {
     return shoot(screen);
   }
 
-  // The inbox from the PAD's home screen: every message of the saved inbox opened, then back home.
-  void readAllMail(const std::string& week) {
+  // The inbox from the PAD's home screen: every message of the saved inbox opened, then back home. A week may
+  // bring no mail; the count is returned.
+  int readAllMail(const std::string& week) {
     Profile saved;
     readSavedProfile(saved);
     const int messages = static_cast<int>(saved.inbox.size());
-    EXPECT_GT(messages, 0);
     keys({"Return"});
     shoot("inbox_" + week);
     for (int message = 0; message < messages; ++message) {
@@ -100,6 +100,7 @@ class PrisonerWalk : public ::testing::Test {
       keys({"Escape"});
     }
     keys({"Escape"});
+    return messages;
   }
 
   // The prisoner's file as the game left it.
@@ -139,7 +140,8 @@ TEST_F(PrisonerWalk, FromANewPrisonerThroughTheCellAndABattleToExit) {
   visit({"Escape"}, 1s, "week_1_title");
   std::this_thread::sleep_for(4s);
   shoot("pad_home_week_1");
-  readAllMail("week_1");
+  // The warden's letter is always there.
+  EXPECT_GT(readAllMail("week_1"), 0);
 
   // Next Week sits in the corner: Up from the first row wraps to it.
   visit({"Up", "Return"}, 1s, "week_2_title");
@@ -198,7 +200,6 @@ TEST_F(PrisonerWalk, FromANewPrisonerThroughTheCellAndABattleToExit) {
   EXPECT_EQ(saved.week(), 2);
   EXPECT_TRUE(saved.introStoryShown());
   EXPECT_EQ(saved.shipClass(), 1);
-  EXPECT_FALSE(saved.inbox.empty());
   EXPECT_TRUE(std::all_of(saved.inbox.begin(), saved.inbox.end(), [](const InboxEntry& e) { return e.read; }));
 
   // Start-up, the battle's load and the attract battle's after it, then a clean stop with nothing reported.
