@@ -147,10 +147,14 @@ TEST_F(ShipSheetsTest, NoTextClaimsAWeaponOrDeviceTheShipLacks) {
     EXPECT_EQ(mentions(info.special, "No alternate weapon"), !loadout.hasSecondary()) << info.name;
     EXPECT_EQ(mentions(info.special, "Can't boost"), type.params.BoostSpeedMax == 0) << info.name;
     for (const std::string& text : {std::string(info.special), std::string(info.description), sheet}) {
-      if (!loadout.has(kMines)) EXPECT_FALSE(mentions(text, "\\bmines?\\b")) << info.name << ": " << text;
-      if (!loadout.has(kMissiles)) EXPECT_FALSE(mentions(text, "\\bmissiles?\\b")) << info.name << ": " << text;
-      if (!type.hasFlag(ShipTeleport)) EXPECT_FALSE(mentions(text, "teleport")) << info.name << ": " << text;
-      if (!type.hasFlag(ShipRepair)) EXPECT_FALSE(mentions(text, "repair")) << info.name << ": " << text;
+      // A claim may name only what the ship carries.
+      const std::pair<bool, const char*> claims[] = {{loadout.has(kMines), "\\bmines?\\b"},
+                                                     {loadout.has(kMissiles), "\\bmissiles?\\b"},
+                                                     {type.hasFlag(ShipTeleport), "teleport"},
+                                                     {type.hasFlag(ShipRepair), "repair"}};
+      for (const auto& [carried, word] : claims) {
+        EXPECT_TRUE(carried || !mentions(text, word)) << info.name << ": " << text;
+      }
     }
   }
 }
@@ -170,8 +174,9 @@ TEST_F(ShipSheetsTest, WhatTheNotesSayOfGunsAndBoostsHoldsInTheFigures) {
     }
     if (mentions(info.special, "Boost is longer than normal")) {
       for (int other : flown) {
-        if (other != slot && typeOf(other).params.BoostSpeedMax > 0)
+        if (other != slot && typeOf(other).params.BoostSpeedMax > 0) {
           EXPECT_GT(params.BoostSpeedDuration, typeOf(other).params.BoostSpeedDuration) << infoOf(other).name;
+        }
       }
     }
   }
