@@ -23,19 +23,14 @@ constexpr auto kExitLimit = 60s;
 bool isHullGrey(const uint8_t* p) {
   const int low = std::min({p[0], p[1], p[2]});
   const int high = std::max({p[0], p[1], p[2]});
-  return p[0] + p[1] + p[2] > 150 && high - low < 40;
+  return brightness(p) > 150 && high - low < 40;
 }
 
 bool showsAHull(Picture& shot) {
   constexpr int kBlock = 16;
   for (int top = 0; top + kBlock <= shot.height; top += kBlock / 2) {
     for (int left = 0; left + kBlock <= shot.width; left += kBlock / 2) {
-      int lit = 0;
-      for (int y = top; y < top + kBlock; ++y) {
-        for (int x = left; x < left + kBlock; ++x) {
-          lit += isHullGrey(shot.at(x, y));
-        }
-      }
+      const int lit = countPixels(shot, left, top, left + kBlock, top + kBlock, isHullGrey);
       if (lit >= kBlock * kBlock * 3 / 4) return true;
     }
   }

@@ -94,6 +94,17 @@ void clickAt(unsigned long window, int x, int y);
 // complete uncompressed 24-bit picture.
 Picture screenshotPicture(const std::string& bmp);
 void savePicture(const Picture& picture, const std::string& path);
+// How many pixels of the block from (x0, y0) up to (x1, y1), the far edges excluded, pass the test.
+template <class PixelTest>
+int countPixels(Picture& picture, int x0, int y0, int x1, int y1, PixelTest test) {
+  int count = 0;
+  for (int y = y0; y < y1; ++y) {
+    for (int x = x0; x < x1; ++x) count += test(picture.at(x, y)) ? 1 : 0;
+  }
+  return count;
+}
+// The sum of a pixel's three channels.
+inline int brightness(const uint8_t* p) { return p[0] + p[1] + p[2]; }
 
 // F8 in the game's window: waits for the next "ScreenShot<N>.bmp" in the directory to be complete and returns
 // it as a picture (empty when none came within the limit).

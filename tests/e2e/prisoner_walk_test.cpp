@@ -30,25 +30,12 @@ constexpr const char* kPrisonerName = "Ada Varn";
 
 // The menus' letterbox: below the picture band the screen is black but for the tooltip at the left.
 bool showsTheLetterbox(Picture& shot) {
-  for (int y = 660; y < 760; ++y) {
-    for (int x = 300; x < 724; ++x) {
-      const uint8_t* p = shot.at(x, y);
-      if (p[0] + p[1] + p[2] > 24) return false;
-    }
-  }
-  return true;
+  return countPixels(shot, 300, 660, 724, 760, [](const uint8_t* p) { return brightness(p) > 24; }) == 0;
 }
 
 // "Autopilot active" stands in grey under the crosshair while the launch flies the ship.
 bool showsTheAutopilotLine(Picture& shot) {
-  int lit = 0;
-  for (int y = 530; y < 548; ++y) {
-    for (int x = 455; x < 570; ++x) {
-      const uint8_t* p = shot.at(x, y);
-      lit += p[0] + p[1] + p[2] > 240;
-    }
-  }
-  return lit > 20;
+  return countPixels(shot, 455, 530, 570, 548, [](const uint8_t* p) { return brightness(p) > 240; }) > 20;
 }
 
 class PrisonerWalk : public ::testing::Test {
