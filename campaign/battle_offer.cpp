@@ -80,8 +80,9 @@ bool BattleOffer::read(BinaryReader& in) {
     fieldSize = in.readFloat();
     if (asteroidAmount > kMaxAsteroidAmount || !(fieldSize >= 0 && fieldSize <= kMaxFieldSize)) return false;
   }
+  const bool difficultyFits = std::isfinite(difficulty) && (holdsBattle() ? difficulty > 0 : difficulty >= 0);
   return squadsAreFlyable(squads) && classesExist(enemyClasses) && classesExist(reinforcementClasses) &&
-         std::isfinite(difficulty) && difficulty > 0 && std::isfinite(reinforcementThreshold);
+         difficultyFits && std::isfinite(reinforcementThreshold);
 }
 
 }  // namespace karvossa

@@ -40,10 +40,13 @@ struct BattleOffer {
   void reset();
   // The player.dat form of the offer.
   void write(MemoryWriter& out) const;
-  // Resets, then reads the player.dat form. False when the bytes run out or a value could not be flown: lists
-  // longer than the bytes left, squads that break the rule above, unknown ship classes, a difficulty that is
-  // not a positive number, a kind other than 0, 3 or 5, a field beyond the limits above.
+  // Resets, then reads the player.dat form. False when the bytes run out or the offer is none the campaign
+  // makes: lists longer than the bytes left, squads that break the rule above, unknown ship classes, a kind
+  // other than 0, 3 or 5, a field beyond the limits above, a difficulty that is not a finite number, or one
+  // that is not positive in an offer with squads (an offer without squads is a free slot, difficulty 0).
   bool read(BinaryReader& in);
+  // A battle to fly: the free slots of a mission turn hold reset offers, without squads.
+  bool holdsBattle() const { return !squads.empty(); }
 
   bool operator==(const BattleOffer&) const = default;
 };

@@ -54,12 +54,14 @@ void rankSquadResults() {
   rateSquadAfterWin(profile, battle.playerScore(scoreOf(battle.playerController.get())), mateScores);
 }
 
-void playLossExplosions() {
+void playLossExplosions() { playLossExplosions(audioSystem, smallExplosionSound.get()); }
+
+void playLossExplosions(AudioSystem& audio, SoundBuffer* sound) {
+  if (!sound) return;
   for (int i = 0; i < 2; ++i) {
-    if (Voice* voice = audioSystem.createVoice(smallExplosionSound.get(), 100, InterfaceSounds)) {
-      voice->setRelative(true);
-      audioSystem.releaseVoice(voice);
-    }
+    Voice* voice = audio.createVoice(sound, 100, InterfaceSounds);
+    voice->setRelative(true);
+    audio.releaseVoice(voice);
   }
 }
 

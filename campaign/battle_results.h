@@ -6,6 +6,9 @@
 
 namespace karvossa {
 
+class AudioSystem;
+class SoundBuffer;
+
 // The player's statistics and those of every friendly AI pilot (in the offer's squad order, ten to a squad, the
 // player first) into their records, then the result; the turn advances (and saves) except after the Final
 // battle, whose results are saved without a new turn.
@@ -14,7 +17,9 @@ void recordBattleResults();
 // After a win: the player (his rating score) and the first nine friendly pilots (their scores) take their places.
 void rankSquadResults();
 
-// Two small explosions at the listener, started together and played to their end.
+// Two small explosions at the listener, started together and played to their end (the shared small explosion
+// through the program's audio system); nothing when the sound did not load.
 void playLossExplosions();
+void playLossExplosions(AudioSystem& audio, SoundBuffer* sound);
 
 }  // namespace karvossa

@@ -1,5 +1,5 @@
-// What follows the campaign's last battle: the Warden's letter on the outcome, delivered at once. Its template
-// (and the letters its replies lead to) are never scheduled by a trigger.
+// What follows the campaign's last battle: the Warden's letter on the outcome, delivered at once. Its template is
+// never scheduled by a trigger; the turn stays at the last battle, so its replies lead to no further letter.
 #pragma once
 
 #include <cstdint>

@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <map>
-#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -119,9 +118,9 @@ class Hud {
   static float crosshairLength(const Ship& ship);
   // The text the announcement of these types shows.
   static std::string announcementText(const std::vector<int32_t>& shipTypeIds);
-  // The player's place among himself and the first nine wingmen by damage dealt, a wingman ahead on a tie;
-  // none while the player has dealt none, since a pilot without a score has no place in a rating by score.
-  static std::optional<int> squadRank();
+  // The player's place by his rating score among himself and the first nine wingmen by the damage they dealt,
+  // a wingman ahead on a tie: before anyone has scored, the player is behind all of them.
+  static int squadRank();
 
   std::set<RigidBody*> nearbyMines;
   std::map<const WorldObject*, TimedMarker> timedMarkers;

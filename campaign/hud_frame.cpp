@@ -151,15 +151,14 @@ void Hud::drawWingLines(float) {
   glColor4f(0.5f, 0.5f, 0.5f, 1);
   standardFont.drawText("Wingmen: " + std::to_string(members > 0 ? members - 1 : 0), scaled(215, 0), scaled(1024, 726),
                         AlignBottom);
-  const std::optional<int> rank = squadRank();
+  const int rank = squadRank();
   if (rank == 1) glColor4f(1, 0.9f, 0.65f, 1);
-  standardFont.drawText("Rank: " + (rank ? std::to_string(*rank) : std::string("-")), scaled(739, 0), scaled(1024, 726),
-                        AlignBottom);
+  standardFont.drawText("Rank: " + std::to_string(rank), scaled(739, 0), scaled(1024, 726), AlignBottom);
 }
 
-std::optional<int> Hud::squadRank() {
-  const float playerScore = battle.playerController ? battle.playerController->stats.enemyDamage : 0;
-  if (playerScore <= 0) return std::nullopt;
+int Hud::squadRank() {
+  const float playerScore =
+      battle.playerScore(battle.playerController ? battle.playerController->stats.enemyDamage : 0);
   int rank = 1;
   const size_t compared = std::min<size_t>({9, battle.friendlyShips.size(), battle.friendlyPilots.size()});
   for (size_t j = 0; j < compared; ++j) {

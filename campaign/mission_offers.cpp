@@ -1,9 +1,7 @@
 #include "campaign/mission_offers.h"
 
-#include <algorithm>
 #include <vector>
 
-#include "campaign/campaign_level.h"
 #include "campaign/profile.h"
 
 namespace karvossa {
@@ -46,55 +44,6 @@ BattleOffer fixedBattle(int stage) {
   return offer;
 }
 
-// A patrol battle of the free slots, open from a campaign level on.
-struct Patrol {
-  float minimumLevel;
-  int squadCount;
-  std::vector<std::int32_t> enemies;
-  std::vector<std::int32_t> reinforcements;
-  std::int32_t reward;
-  float difficulty;
-  float asteroidAmount;  // above 0: fought in a field
-};
-
-// RizoRar hornets (12), Zurozaver shards (13), stingers (6), spires (9), the Duzevadod anvil (11), brood ships (7),
-// lattices (10) and the gunship (8), from the picket a new prisoner can handle to raids that need three squads.
-const std::vector<Patrol>& patrols() {
-  static const std::vector<Patrol> table = {
-      {0, 1, {12, 12, 12, 12}, {}, 3000, 0.4f, 0},
-      {0, 1, {13, 13, 13, 13, 13}, {}, 4500, 0.5f, 40},
-      {1, 2, {6, 12, 12, 12, 12}, {12, 12, 12}, 9000, 0.6f, 0},
-      {1, 2, {9, 13, 13, 13, 13, 13, 13}, {}, 12000, 0.6f, 70},
-      {3, 2, {11, 11, 12, 12, 12, 12}, {12, 12, 12, 12}, 20000, 0.7f, 0},
-      {4, 3, {7, 12, 12, 12, 12, 12, 12}, {6, 12, 12}, 32000, 0.8f, 0},
-      {5, 3, {10, 9, 13, 13, 13, 13, 13, 13}, {13, 13, 13, 13}, 45000, 0.85f, 90},
-      {7, 4, {8, 6, 6, 12, 12, 12, 12, 12, 12, 12, 12}, {7, 12, 12, 12, 12}, 70000, 0.9f, 0},
-  };
-  return table;
-}
-
-BattleOffer patrolBattle(const Patrol& patrol, Random& random) {
-  BattleOffer offer;
-  offer.seed = random.next() ^ kRandomSeedConstant;
-  std::vector<std::int32_t> freeSquads = {1, 2, 3, 4, 5, 6, 7, 8, 9};
-  offer.squads = {0};
-  while (static_cast<int>(offer.squads.size()) < patrol.squadCount) {
-    const std::size_t pick = random.next() % freeSquads.size();
-    offer.squads.push_back(freeSquads[pick]);
-    freeSquads.erase(freeSquads.begin() + static_cast<std::ptrdiff_t>(pick));
-  }
-  offer.enemyClasses = patrol.enemies;
-  offer.reinforcementClasses = patrol.reinforcements;
-  offer.reward = patrol.reward;
-  offer.difficulty = patrol.difficulty;
-  if (patrol.asteroidAmount > 0) {
-    offer.kind = BattleKind::Asteroids;
-    offer.asteroidAmount = patrol.asteroidAmount;
-    offer.fieldSize = 600;
-  }
-  return offer;
-}
-
 }  // namespace
 
 int campaignStage(const Profile& profile) {
@@ -114,18 +63,6 @@ void makeMissionOffers(Profile& profile) {
   fixed.seed = profile.random.next() ^ kRandomSeedConstant;
   profile.selectedOffer = stage;
   if (stage == 2) profile.chosenShipClass = kAdvancedFighterClass;
-
-  const float level = campaignLevel(profile.debt);
-  std::vector<const Patrol*> open;
-  for (const Patrol& patrol : patrols()) {
-    if (level >= patrol.minimumLevel) open.push_back(&patrol);
-  }
-  for (int slot = 0; slot < kOffersPerMissionTurn && !open.empty(); ++slot) {
-    if (slot == stage) continue;
-    const std::size_t pick = profile.random.next() % open.size();
-    profile.offers[static_cast<std::size_t>(slot)] = patrolBattle(*open[pick], profile.random);
-    open.erase(open.begin() + static_cast<std::ptrdiff_t>(pick));
-  }
 }
 
 }  // namespace karvossa

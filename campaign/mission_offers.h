@@ -1,5 +1,5 @@
 // The battles offered on a mission turn: the campaign's fixed battle of the player's stage in its slot, selected,
-// and patrol battles in the two other slots, drawn from the profile's generator after the fixed battle's seed.
+// and reset offers in the two other slots. The mission screen flies only the selected battle.
 #pragma once
 
 #include <cstdint>

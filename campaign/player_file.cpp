@@ -20,7 +20,10 @@ bool readOffers(MemoryReader& in, ProfileData& profile) {
   for (BattleOffer& offer : profile.offers) {
     if (!offer.read(in)) return false;
   }
-  return profile.selectedOffer >= -1 && profile.selectedOffer < static_cast<std::int32_t>(count);
+  // The campaign selects only a battle, which the mission screen then flies.
+  const std::int32_t selected = profile.selectedOffer;
+  return selected == -1 || (selected >= 0 && selected < static_cast<std::int32_t>(count) &&
+                            profile.offers[static_cast<std::size_t>(selected)].holdsBattle());
 }
 
 bool readMail(MemoryReader& in, ProfileData& profile) {

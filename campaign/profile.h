@@ -42,7 +42,6 @@ class Profile : public ProfileData {
   void loadControls();
 
   std::int32_t shipClass() const { return chosenShipClass; }
-  void selectOffer(std::int32_t index) { selectedOffer = index; }
   bool introStoryShown() const { return (flags & IntroStoryShown) != 0; }
   // Sets the flag; true when it was not set before.
   bool markIntroStoryShown();

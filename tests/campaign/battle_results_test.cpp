@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include "audio/audio_system.h"
+#include "audio/sound_buffer.h"
 #include "campaign/battle.h"
 #include "campaign/profile.h"
 #include "tests/campaign/campaign_scratch.h"
@@ -125,6 +127,21 @@ TEST_F(BattleResultsTest, RankingPlacesOnlyThePilotsThereAreWithTiesToTheHigherN
   EXPECT_EQ(profile.ownRecord.lastScore, tie);
   EXPECT_EQ(mate(1).lastScore, tie + 4);
   EXPECT_EQ(mate(3).rank, 7);  // no fourth wingman flew
+}
+
+TEST(LossExplosions, TwoInterfaceVoicesStartTogetherAtTheListenerAndAreLetGoAtOnce) {
+  SoundBuffer sound;
+  AudioSystem recorder;  // without a device it only keeps the voices asked of it
+  playLossExplosions(recorder, &sound);
+  ASSERT_EQ(recorder.waitingVoices().size(), 2u);
+  for (const Voice* voice : recorder.waitingVoices()) {
+    EXPECT_EQ(voice->buffer, &sound);
+    EXPECT_EQ(voice->priority, 100);
+    EXPECT_EQ(voice->groupMask, InterfaceSounds);
+    EXPECT_EQ(voice->flags, VoiceFlag::Relative | VoiceFlag::Released);  // a one-shot, played to its end
+  }
+  playLossExplosions(recorder, nullptr);  // the sound did not load
+  EXPECT_EQ(recorder.waitingVoices().size(), 2u);
 }
 
 }  // namespace

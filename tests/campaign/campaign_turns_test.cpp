@@ -5,45 +5,17 @@
 #include "campaign/player_file.h"
 #include "campaign/profile.h"
 #include "campaign/squad_rating.h"
+#include "tests/campaign/battle_end_flight.h"
 #include "tests/campaign/campaign_scratch.h"
 
 namespace karvossa {
 namespace {
 
+using testing::BattleEnd;
 using testing::CampaignScratch;
 using testing::createdProfile;
 using testing::mailRecord;
 using testing::readBytes;
-
-enum class Outcome { CleanWin, DirtyWin, Loss };
-
-// The battle-end flow's use of the profile: every pilot's record, the result, the next turn (not after the Final
-// battle), then the squad's places. Mate i scores 10 * i; the player scores 45 and loses his ship on a loss.
-void flySelectedOffer(Profile& profile, Outcome outcome) {
-  const BattleOffer offer = profile.offers.at(static_cast<std::size_t>(profile.selectedOffer));
-  const bool won = outcome != Outcome::Loss;
-  PilotStats stats;
-  stats.enemyDamage = 45;
-  profile.ownRecord.addStats(stats);
-  ++profile.ownRecord.battles;
-  if (!won) ++profile.ownRecord.timesDowned;
-  std::vector<float> mateScores;
-  for (int pilot = 0; pilot < 10 * static_cast<int>(offer.squads.size()) - 1; ++pilot) {
-    PilotRecord* record = friendlyPilotRecord(profile, offer, pilot);
-    ASSERT_NE(record, nullptr);
-    stats.enemyDamage = 10.0f * static_cast<float>(pilot);
-    record->addStats(stats);
-    ++record->battles;
-    if (pilot < 9) mateScores.push_back(stats.enemyDamage);
-  }
-  profile.applyBattleResult(offer, won, outcome == Outcome::DirtyWin);
-  if (offer.kind != BattleKind::Final) profile.advanceTurn();
-  if (won) {
-    rateSquadAfterWin(profile, 45, mateScores);
-  } else {
-    rateSquadAfterLoss(profile);
-  }
-}
 
 class CampaignTurnsTest : public ::testing::Test {
  protected:
@@ -56,9 +28,10 @@ class CampaignTurnsTest : public ::testing::Test {
     firstReward.level = 1;
     scratch_.writeMail({everyTurn, firstReward});
   }
+  void TearDown() override { profile.close(); }
 
   // Answers the $100 letter, keeping the account of what the debt must be.
-  void payTheLetter(Profile& profile) {
+  void payTheLetter() {
     for (int i = 0; i < static_cast<int>(profile.inbox.size()); ++i) {
       if (profile.inbox[static_cast<std::size_t>(i)].templateId == 1 && profile.replyCount(i) == 1) {
         profile.chooseReply(i, 0);
@@ -68,88 +41,90 @@ class CampaignTurnsTest : public ::testing::Test {
   }
 
   CampaignScratch scratch_;
+  testing::BattleEndFlight flight_;
   std::int64_t expectedDebt_ = 500000000;
 };
 
+// The mission screen flies the selected battle and nothing else; the free slots hold reset offers.
+void expectTheFixedBattleOfTheStage(const Profile& profile, int stage) {
+  ASSERT_EQ(profile.offers.size(), 3u);
+  ASSERT_EQ(profile.selectedOffer, stage) << "turn " << profile.turn;
+  BattleOffer freeSlot;
+  freeSlot.seed = kRandomSeedConstant;
+  for (int slot = 0; slot < 3; ++slot) {
+    if (slot != stage) {
+      EXPECT_EQ(profile.offers[static_cast<std::size_t>(slot)], freeSlot) << slot;
+    }
+  }
+  const BattleOffer& fixed = profile.offers[static_cast<std::size_t>(stage)];
+  EXPECT_EQ(fixed.battleId, stage < 2 ? stage : -1);
+  EXPECT_EQ(fixed.asteroidAmount, stage == 1 ? 100 : 0);
+  EXPECT_EQ(fixed.kind == BattleKind::Final, stage == 2);
+  if (stage == 2) {
+    EXPECT_EQ(profile.chosenShipClass, kAdvancedFighterClass);
+  }
+}
+
 TEST_F(CampaignTurnsTest, TwelveWeeksThroughTheStages) {
-  auto profile = createdProfile();
-  struct Week {
+  ASSERT_TRUE(profile.create("Test", 1234));
+  struct Flight {
     int stage;
-    bool flyPatrol;
-    Outcome outcome;
+    BattleEnd end;
   };
-  // What the player flies on each mission turn 2, 4, ..., 22.
-  const std::vector<Week> plan = {{0, false, Outcome::CleanWin}, {1, false, Outcome::DirtyWin},
-                                  {1, false, Outcome::Loss},     {1, false, Outcome::CleanWin},
-                                  {2, false, Outcome::CleanWin}, {2, true, Outcome::CleanWin},
-                                  {2, true, Outcome::DirtyWin},  {2, true, Outcome::Loss}};
+  // What the player flies on the mission turns 2, 4, ..., 22; the last battle keeps its turn, so the last three
+  // are flown on turn 22.
+  const std::vector<Flight> plan = {{0, BattleEnd::Loss},     {0, BattleEnd::DirtyWin}, {0, BattleEnd::Loss},
+                                    {0, BattleEnd::CleanWin}, {1, BattleEnd::Loss},     {1, BattleEnd::DirtyWin},
+                                    {1, BattleEnd::Loss},     {1, BattleEnd::Loss},     {1, BattleEnd::Loss},
+                                    {1, BattleEnd::CleanWin}, {2, BattleEnd::Loss},     {2, BattleEnd::CleanWin},
+                                    {2, BattleEnd::Loss}};
   std::size_t next = 0;
   int firstRewardTurn = 0;
-  while (profile->turn < 23) {
-    payTheLetter(*profile);
-    EXPECT_EQ(profile->debt, expectedDebt_) << "turn " << profile->turn;
-    const std::string before = readBytes(profile->folder + "player.dat");
-    const bool flies = profile->isMissionTurn() && next < plan.size();
-    if (!flies) {
-      profile->advanceTurn();
+  while (next < plan.size()) {
+    payTheLetter();
+    EXPECT_EQ(profile.debt, expectedDebt_) << "turn " << profile.turn;
+    EXPECT_EQ(profile.offers.empty(), !profile.isMissionTurn());
+    const std::string before = readBytes(profile.folder + "player.dat");
+    const std::int32_t turn = profile.turn;
+    if (!profile.isMissionTurn()) {
+      profile.advanceTurn();  // the player's Next Week
     } else {
-      const Week week = plan[next++];
-      ASSERT_EQ(profile->offers.size(), 3u);
-      ASSERT_EQ(profile->selectedOffer, week.stage) << "turn " << profile->turn;
-      const BattleOffer& fixed = profile->offers[static_cast<std::size_t>(week.stage)];
-      EXPECT_EQ(fixed.battleId, week.stage < 2 ? week.stage : -1);
-      if (week.stage == 1) {
-        EXPECT_EQ(fixed.asteroidAmount, 100);
-      }
-      if (week.stage == 2) {
-        EXPECT_EQ(profile->chosenShipClass, kAdvancedFighterClass);
-      }
-      if (week.flyPatrol) profile->selectOffer((week.stage + 1) % 3);
-      const BattleOffer flown = profile->offers[static_cast<std::size_t>(profile->selectedOffer)];
-      const std::int32_t turn = profile->turn;
-      flySelectedOffer(*profile, week.outcome);
-      if (week.outcome != Outcome::Loss && flown.kind != BattleKind::Final) expectedDebt_ -= flown.reward;
-      if (flown.kind == BattleKind::Final) {
-        EXPECT_EQ(profile->turn, turn);
-        profile->advanceTurn();  // the player's "Next Week"
-      }
-      if (firstRewardTurn == 0 && profile->debt < 500000000) firstRewardTurn = profile->turn;
+      const Flight flight = plan[next++];
+      expectTheFixedBattleOfTheStage(profile, flight.stage);
+      const BattleOffer flown = profile.offers[static_cast<std::size_t>(flight.stage)];
+      flight_.fly(flight.end, 45);
+      if (flight.end != BattleEnd::Loss && flown.kind != BattleKind::Final) expectedDebt_ -= flown.reward;
+      EXPECT_EQ(profile.turn, flown.kind == BattleKind::Final ? turn : turn + 1);
+      if (firstRewardTurn == 0 && profile.debt < 500000000) firstRewardTurn = profile.turn;
     }
-    EXPECT_NE(readBytes(profile->folder + "player.dat"), before) << "turn " << profile->turn;
-    const bool levelLetter = std::any_of(profile->inbox.begin(), profile->inbox.end(),
-                                         [](const InboxEntry& e) { return e.templateId == 2; });
-    EXPECT_EQ(levelLetter, profile->turn == firstRewardTurn) << "turn " << profile->turn;
-    EXPECT_EQ(profile->week(), profile->turn / 2 + 1);
-    EXPECT_EQ(profile->offers.empty(), !profile->isMissionTurn());
+    EXPECT_NE(readBytes(profile.folder + "player.dat"), before) << "turn " << turn;
+    const bool levelLetter =
+        std::any_of(profile.inbox.begin(), profile.inbox.end(), [](const InboxEntry& e) { return e.templateId == 2; });
+    EXPECT_EQ(levelLetter, profile.turn == firstRewardTurn) << "turn " << profile.turn;
   }
-  EXPECT_EQ(next, plan.size());
-  EXPECT_EQ(profile->week(), 12);
-  EXPECT_EQ(profile->completedBattles, (std::set<std::int32_t>{0, 1}));
-  EXPECT_EQ(profile->ownRecord.battles, plan.size());
-  EXPECT_TRUE(profile->flags & CampaignWon);
-  EXPECT_EQ(profile->ownRecord.timesDowned, 2u);
-  EXPECT_EQ(profile->ownRecord.rank, 9);  // the last battle was lost
-  EXPECT_EQ(profile->squadPilots[8].record.battles, plan.size());
+  EXPECT_EQ(profile.turn, 22);
+  EXPECT_EQ(profile.week(), 12);
+  EXPECT_EQ(profile.completedBattles, (std::set<std::int32_t>{0, 1}));
+  EXPECT_EQ(profile.ownRecord.battles, plan.size());
+  EXPECT_TRUE(profile.flags & CampaignWon);
+  const auto losses = std::count_if(plan.begin(), plan.end(), [](const Flight& f) { return f.end == BattleEnd::Loss; });
+  EXPECT_EQ(profile.ownRecord.timesDowned, static_cast<std::uint32_t>(losses));
+  EXPECT_EQ(profile.ownRecord.rank, 9);  // the last battle was lost
+  EXPECT_EQ(profile.squadPilots[8].record.battles, plan.size());
+  EXPECT_EQ(profile.squadPilots[8].record.timesDowned, plan.size());  // every third mate loses his ship
 
   Profile reloaded;
-  ASSERT_TRUE(reloaded.load(profile->folder));
-  EXPECT_EQ(reloaded.turn, 23);
+  ASSERT_TRUE(reloaded.load(profile.folder));
+  EXPECT_EQ(reloaded.turn, 22);
   EXPECT_EQ(reloaded.debt, expectedDebt_);
 }
 
 TEST_F(CampaignTurnsTest, TheFirstMissionTurnOffersTheFirstBattle) {
   auto profile = createdProfile();
   profile->advanceTurn();
-  ASSERT_EQ(profile->offers.size(), 3u);
-  EXPECT_EQ(profile->selectedOffer, 0);
+  expectTheFixedBattleOfTheStage(*profile, 0);
   EXPECT_EQ(profile->offers[0].reward, 5200);
   EXPECT_EQ(profile->offers[0].enemyClasses, std::vector<std::int32_t>{11});
-  for (const BattleOffer& patrol : {profile->offers[1], profile->offers[2]}) {
-    EXPECT_EQ(patrol.squads.front(), 0);
-    EXPECT_EQ(patrol.battleId, -1);
-    EXPECT_GT(patrol.reward, 0);
-  }
-  EXPECT_NE(profile->offers[1].enemyClasses, profile->offers[2].enemyClasses);
   EXPECT_EQ(profile->briefingText(0),
             "Reward for each surviving pilot: $5,200\nSquads launching: 1\n\nSmall cruisers:\n    Duzevadod.1");
   profile->advanceTurn();

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
-#include <optional>
 #include <vector>
 
 #include "core/controls.h"
@@ -133,18 +132,27 @@ TEST_F(HudTest, AnnouncementListsTypesLargestFirstWithTheirCounts) {
   races[2].name = savedNames[1];
 }
 
-TEST_F(HudTest, TheRankIsThePlayersPlaceByDamageAndNoneBeforeHeHasScored) {
+TEST_F(HudTest, TheRankIsThePlayersPlaceByRatingScoreWithWingmenAheadOnATie) {
   struct Case {
-    float player;
+    float player;  // raw damage: his rating score is half of it, weighted by health in the advanced fighter
+    std::int32_t shipClass;
     std::vector<float> wingmen;
-    std::optional<int> rank;
+    int rank;
   };
   const Case cases[] = {
-      {0, {0, 0, 0, 0, 0, 0, 0, 0, 0}, std::nullopt}, {0, {12, 30}, std::nullopt}, {5, {0, 0, 0}, 1}, {5, {5, 2, 9}, 3},
-      {1, {2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2}, 10},
+      {0, 1, {0, 0, 0, 0, 0, 0, 0, 0, 0}, 10},  // the first frame of a full squad's launch
+      {0, 1, {}, 1},
+      {0, 1, {12, 30}, 3},
+      {5, 1, {0, 0, 0}, 1},
+      {10, 1, {5, 2, 9}, 3},
+      {10, 1, {6, 4}, 2},
+      {20, 15, {3, 1}, 2},  // no ship left: 0.2 of the half
+      {1, 1, {2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2}, 10},
   };
   const Controls controls;
+  const std::int32_t savedClass = battle.playerShipClass;
   for (const Case& c : cases) {
+    battle.playerShipClass = c.shipClass;
     battle.playerController = std::make_unique<PlayerController>(controls);
     battle.playerController->stats.enemyDamage = c.player;
     battle.friendlyShips.assign(c.wingmen.size(), ObjectRef());
@@ -155,6 +163,7 @@ TEST_F(HudTest, TheRankIsThePlayersPlaceByDamageAndNoneBeforeHeHasScored) {
     }
     EXPECT_EQ(Hud::squadRank(), c.rank) << "player " << c.player << " among " << c.wingmen.size();
   }
+  battle.playerShipClass = savedClass;
 }
 
 }  // namespace

@@ -95,16 +95,16 @@ TEST_F(ProfileTest, DeletionRemovesTheFolderAndNothingOutsideIt) {
 
 TEST_F(ProfileTest, SaveLoadSaveGivesTheSameBytesAndTheSameDraws) {
   auto profile = createdProfile();
-  profile->advanceTurn();  // a mission turn: offers, one of them in an asteroid field
+  profile->advanceTurn();  // a mission turn: the first battle, moved into an asteroid field
   profile->ownRecord.rank = 3;
   profile->ownRecord.career.enemyDamage = 812.5f;
   profile->schedule.push_back({77, profile->turn + 4});
   profile->inbox.push_back({5, true, {}});
   profile->inbox.push_back({6, false, {0, 2}});
   profile->completedBattles = {0};
-  profile->offers[1].kind = BattleKind::Asteroids;
-  profile->offers[1].asteroidAmount = 12.7f;
-  profile->offers[1].fieldSize = 640;
+  profile->offers[0].kind = BattleKind::Asteroids;
+  profile->offers[0].asteroidAmount = 12.7f;
+  profile->offers[0].fieldSize = 640;
   ASSERT_TRUE(profile->save());
   const std::string saved = readBytes(profile->folder + "player.dat");
 
@@ -120,8 +120,8 @@ TEST_F(ProfileTest, SaveLoadSaveGivesTheSameBytesAndTheSameDraws) {
   EXPECT_EQ(loaded.inbox, profile->inbox);
   EXPECT_EQ(loaded.schedule, profile->schedule);
   EXPECT_EQ(loaded.lastSent, profile->lastSent);
-  EXPECT_EQ(loaded.offers[1].asteroidAmount, 12.0f);
-  profile->offers[1].asteroidAmount = 12;
+  EXPECT_EQ(loaded.offers[0].asteroidAmount, 12.0f);
+  profile->offers[0].asteroidAmount = 12;
   EXPECT_EQ(loaded.offers, profile->offers);
   ASSERT_TRUE(loaded.save());
   EXPECT_EQ(readBytes(loaded.folder + "player.dat"), saved);
@@ -169,6 +169,37 @@ TEST_F(ProfileTest, APlayerFileCutShortAnywhereLoadsNothing) {
   EXPECT_FALSE(profile->isLoaded());
 }
 
+TEST_F(ProfileTest, AMissionTurnAboveTheStartingDebtLoadsAgain) {
+  auto profile = createdProfile();
+  profile->debt += 5000;  // a letter signed before the first win
+  profile->advanceTurn();
+  ASSERT_EQ(profile->offers.size(), 3u);
+  Profile loaded;
+  ASSERT_TRUE(loaded.load(profile->folder));
+  EXPECT_EQ(loaded.offers, profile->offers);
+  EXPECT_EQ(encodePlayerFile(loaded), encodePlayerFile(*profile));
+}
+
+TEST_F(ProfileTest, AFreeSlotLoadsButIsNeverTheSelectedBattle) {
+  auto profile = createdProfile();
+  BattleOffer battle;
+  battle.squads = {0};
+  battle.difficulty = 0.5f;
+  BattleOffer freeSlot;
+  freeSlot.seed = kRandomSeedConstant;
+  const struct {
+    std::int32_t selected;
+    bool loads;
+  } cases[] = {{-1, true}, {0, true}, {1, false}};
+  for (const auto& c : cases) {
+    profile->offers = {battle, freeSlot};
+    profile->selectedOffer = c.selected;
+    ASSERT_TRUE(profile->save());
+    Profile loaded;
+    EXPECT_EQ(loaded.load(profile->folder), c.loads) << c.selected;
+  }
+}
+
 // Offsets of single fields in a file with one offer (name "Test", one squad, one enemy, no reinforcements).
 struct Damage {
   const char* what;
@@ -201,7 +232,7 @@ TEST_F(ProfileTest, ValuesThatCouldNotBeFlownOrCountedMakeTheFileInvalid) {
       {"eleven squads", squadCount, std::string("\x0b\x00\x00\x00", 4)},
       {"first squad 1", squadCount + 4, std::string("\x01\x00\x00\x00", 4)},
       {"enemy class 14", squadCount + 12, std::string("\x0e\x00\x00\x00", 4)},
-      {"difficulty 0", squadCount + 28, std::string("\x00\x00\x00\x00", 4)},
+      {"difficulty 0 in an offer with squads", squadCount + 28, std::string("\x00\x00\x00\x00", 4)},
       {"difficulty NaN", squadCount + 28, std::string("\x00\x00\xc0\x7f", 4)},
       {"kind 4", squadCount + 32, std::string("\x04", 1)},
       {"completed battle count past the end", squadCount + 37, bigCount},

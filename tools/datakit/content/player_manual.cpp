@@ -108,8 +108,8 @@ existing profile to carry on where it left off, or <b>Delete</b> one you are don
 key to move on after each line. <kbd>Escape</kbd> skips the story.</li>
 <li><b>The main menu.</b> <b>Start</b> (or <b>Continue</b>) takes you to your cell and your PAD.
 <b>Profile</b> changes prisoner, <b>Settings</b> opens the video, audio and control settings,
-<b>Reference</b> shows the controls at a glance, <b>Manual</b> opens this page and <b>Exit</b> leaves the
-game.</li>
+<b>Manual</b> opens this page and <b>Exit</b> leaves the game. In flight, <kbd>Escape</kbd> pauses the battle;
+the pause menu's <b>Reference</b> shows the controls at a glance.</li>
 <li><b>Your first week.</b> Read your mail, then press <b>Next Week</b> until a battle is due. When the alert
 lamp over the cell door burns, choose your ship and press <b>Fly Mission</b>.</li>
 </ol>
@@ -150,14 +150,16 @@ compulsory.</td></tr>
 Greyed-out slots hold no ship yet.</td></tr>
 </table>
 <p><b>Next Week</b> (bottom right) lets a quiet week go by. On a battle week the button reads <b>Fly
-Mission</b> and launches the battle once a ship is chosen. The week cannot move on while a mail is open.</p>
+Mission</b> and launches the battle once a ship is chosen. Neither works while a mail is open or unread: open
+every mail first.</p>
 
 <h2 id="campaign">6. The campaign</h2>
-<p>The war goes on week by week. Most weeks are quiet; on battle weeks your squad is sent out, and the battle
-grows harder as your debt shrinks. After a win the results screen ranks the ten pilots of the squad by score
+<p>The war goes on week by week. Most weeks are quiet; on battle weeks your squad is sent out. A battle won
+with every enemy destroyed brings a harder one on the next battle week; until then the same battle waits for
+you. After a win the results screen ranks the ten pilots of the squad by score
 and shows the reward taken off your debt. After a loss you are revived; the battle is not paid, and the PAD tells you how often you have been brought back.</p>
-<div class="note">Mail does not wait: a week's mail is gone once the week has passed, so read it before you
-press Next Week.</div>
+<div class="note">Mail does not wait: once the week has passed, its mail is gone and can no longer be
+answered, so reply before you press Next Week or Fly Mission.</div>
 )";
 
 constexpr const char* kWeapons = R"(
@@ -220,7 +222,8 @@ and on. Put your own <code>.ogg</code> tracks in a <code>Music</code> folder the
 void writeControls(std::ostringstream& out, const ControlsFile& controls) {
   out << "\n<h2 id=\"controls\">3. Controls</h2>\n"
       << "<p>The bindings every new prisoner starts with. All flight controls can be changed under "
-      << "<b>Settings</b>, <b>Controls</b>; <b>Reference</b> on the main menu shows this table over the game.</p>\n"
+      << "<b>Settings</b>, <b>Controls</b>; <b>Reference</b> on the pause menu shows the default bindings over the "
+         "game.</p>\n"
       << "<table>\n<tr><th>Action</th><th>Inputs</th></tr>\n";
   for (const ControlLine& line : describeControls(controls)) {
     out << "<tr><td>" << escaped(line.caption) << "</td><td>" << keys(line.forward);

@@ -1,0 +1,108 @@
+// A campaign driven turn by turn with random mail replies and battle results: every player.dat the game writes
+// loads into a fresh profile that saves the same bytes again.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <set>
+
+#include "campaign/mission_offers.h"
+#include "campaign/profile.h"
+#include "tests/campaign/battle_end_flight.h"
+#include "tests/campaign/campaign_scratch.h"
+
+namespace karvossa {
+namespace {
+
+using testing::BattleEnd;
+using testing::mailRecord;
+using testing::readBytes;
+
+constexpr std::uint32_t kNone = 0, kRandom = 1, kLevel = 2, kPeriodic = 3;
+
+class ProfileRoundTripTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // A bill every turn whose replies raise the debt, lower it, bring a follow-up or do nothing (two of four
+    // offered), a letter at random, and letters at levels 1 and 3.
+    EmailsFileRecord bill = mailRecord(1, kPeriodic,
+                                       {{"Pay the fee. {$7,000}", std::nullopt},
+                                        {"Take the grant.{!$-3,000}", std::nullopt},
+                                        {"Ask for terms.", 1},
+                                        {"Ignore it.", std::nullopt}});
+    bill.weeks = 1;
+    bill.repeatable = true;
+    bill.limited = true;
+    bill.offered = 2;
+    EmailsFileRecord terms = mailRecord(2, kNone, {{"Accept. {$500}", std::nullopt}});
+    EmailsFileRecord chance = mailRecord(3, kRandom, {{"Bet. {$1,000}", std::nullopt}, {"Decline.", std::nullopt}});
+    chance.rate = 500;
+    chance.weeks = 2;
+    chance.repeatable = true;
+    EmailsFileRecord firstLevel = mailRecord(4, kLevel);
+    firstLevel.level = 1;
+    EmailsFileRecord thirdLevel = mailRecord(5, kLevel, {{"Thank them.", std::nullopt}});
+    thirdLevel.level = 3;
+    scratch_.writeMail({bill, terms, chance, firstLevel, thirdLevel});
+  }
+  void TearDown() override { profile.close(); }
+
+  // The folder's player.dat loads into a profile of its own, which writes back the very same bytes.
+  void expectTheFileLoadsBack(const char* when) {
+    SCOPED_TRACE(::testing::Message() << "turn " << profile.turn << ", " << when);
+    const std::string saved = readBytes(profile.folder + "player.dat");
+    Profile fresh;
+    ASSERT_TRUE(fresh.load(profile.folder));
+    ASSERT_TRUE(fresh.save());
+    EXPECT_EQ(readBytes(profile.folder + "player.dat"), saved);
+  }
+
+  void answerSomeMail() {
+    for (int index = 0; index < static_cast<int>(profile.inbox.size()); ++index) {
+      if (choices_() % 4 == 0) continue;  // left unread
+      profile.openMessage(index);
+      const int replies = profile.replyCount(index);
+      if (replies > 0 && choices_() % 3 != 0) profile.chooseReply(index, static_cast<int>(choices_() % replies));
+    }
+  }
+
+  BattleEnd drawBattleEnd() {
+    const std::uint32_t roll = choices_() % 4;
+    return roll < 2 ? BattleEnd::CleanWin : roll == 2 ? BattleEnd::DirtyWin : BattleEnd::Loss;
+  }
+
+  testing::CampaignScratch scratch_;
+  testing::BattleEndFlight flight_;
+  std::mt19937 choices_{29};
+};
+
+TEST_F(ProfileRoundTripTest, EverySavedTurnOfFortyLoadsBackToTheSameBytes) {
+  ASSERT_TRUE(profile.create("Round trip", 4321));
+  expectTheFileLoadsBack("created");
+  std::set<int> stagesFlown;
+  bool missionTurnAboveStart = false, missionTurnBelowStart = false;
+  while (profile.turn <= 40) {
+    answerSomeMail();
+    ASSERT_TRUE(profile.save());  // what the shutdown save writes in the middle of a turn
+    expectTheFileLoadsBack("mail answered");
+    if (!profile.isMissionTurn()) {
+      profile.advanceTurn();
+      expectTheFileLoadsBack("next week");
+      continue;
+    }
+    stagesFlown.insert(campaignStage(profile));
+    (profile.debt > Profile::kStartingDebt ? missionTurnAboveStart : missionTurnBelowStart) = true;
+    const bool final = profile.offers.at(static_cast<std::size_t>(profile.selectedOffer)).kind == BattleKind::Final;
+    flight_.fly(drawBattleEnd(), static_cast<float>(choices_() % 80));
+    expectTheFileLoadsBack("battle flown");
+    if (final) {
+      profile.advanceTurn();  // the Final battle keeps its turn: the player's Next Week
+      expectTheFileLoadsBack("next week after the Final battle");
+    }
+  }
+  EXPECT_EQ(stagesFlown, (std::set<int>{0, 1, 2}));
+  EXPECT_TRUE(missionTurnAboveStart);
+  EXPECT_TRUE(missionTurnBelowStart);
+}
+
+}  // namespace
+}  // namespace karvossa
