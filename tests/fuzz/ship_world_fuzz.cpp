@@ -1,19 +1,21 @@
-// ships.cfg text read into the fifteen types, whose data and shapes then load as at battle entry (a box hull and a
-// ship data file stand in memory under "Models/Fuzz/Hull.model" and "Models/Fuzz/Hull.ship"). One ship of every
-// type that the loader made flyable (its shape built) flies in a World for three seconds, steering, boosting and
-// using its specials; every ship still flying stays somewhere in space, and freeing the types gives back every
-// cache node.
+// ships.cfg text read into the fifteen types, whose data and shapes then load as at battle entry (a plank for a
+// hull and a ship data file stand in memory under "Models/Fuzz/Hull.model" and "Models/Fuzz/Hull.ship"). One ship
+// of every type that the loader made flyable (its shape built) flies in a World for three seconds, steering,
+// boosting and using its specials; every ship still flying stays somewhere in space, and freeing the types gives
+// back every cache node.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "base/matrix.h"
 #include "core/resource_locator.h"
 #include "render/model.h"
 #include "render/resource_cache.h"
+#include "tests/collision/test_meshes.h"
 #include "tests/fuzz/fuzz_check.h"
-#include "tests/world/test_models.h"
+#include "tools/datakit/formats/model_writer.h"
 #include "tools/datakit/formats/ship_data_writer.h"
 #include "world/controller.h"
 #include "world/object_handle.h"
@@ -65,6 +67,25 @@ class RestlessPilot : public Controller {
   }
 };
 
+// A plank turned 45 degrees about x: closed and solid, but its shadow across the mass integration's rays is a thin
+// band of its bounds, so building its shape for every input stays cheap.
+std::vector<std::uint8_t> hullModel() {
+  const test::Soup soup = test::boxSoup({1.5f, 0.1f, 2});
+  const Matrix3 turn = Matrix3::fromAxisAngle(0.785398f, {1, 0, 0});
+  ModelFileLevel level;
+  ModelFileGroup group;
+  // The model's own winding is the generators' reversed.
+  for (std::size_t t = 0; t + 2 < soup.size(); t += 3) {
+    for (const std::size_t corner : {t, t + 2, t + 1}) level.positions.push_back(turn.transform(soup[corner]));
+  }
+  for (std::uint32_t i = 0; i < level.positions.size(); ++i) group.positionIndices.push_back(i);
+  level.groups.push_back(group);
+  ModelFile model;
+  model.materials.resize(1);
+  model.levels.push_back(level);
+  return writeModelFile(model);
+}
+
 std::vector<std::uint8_t> hullData() {
   ShipDataFile data;
   data.mounts.push_back({{0, 0, -1.2f}, {}, 8, 11, 1});
@@ -83,7 +104,7 @@ World& flight() {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  resourceLocator.addMemoryFile(std::string(kRoot) + "Models/Fuzz/Hull.model", test::boxModelFile({1, 0.5f, 2}, {}));
+  resourceLocator.addMemoryFile(std::string(kRoot) + "Models/Fuzz/Hull.model", hullModel());
   resourceLocator.addMemoryFile(std::string(kRoot) + "Models/Fuzz/Hull.ship", hullData());
   addSearchRoot(kRoot);
   return 0;

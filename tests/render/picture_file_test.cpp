@@ -65,10 +65,11 @@ class PictureFileTest : public ::testing::TestWithParam<PictureCase> {};
 
 TEST_P(PictureFileTest, DecodesOurPicturesAndRefusesTheRestBeforeDecoding) {
   std::vector<std::uint8_t> bytes = GetParam().bytes;
-  SDL_RWops* stream = SDL_RWFromMem(bytes.data(), static_cast<int>(bytes.size()));
-  ASSERT_NE(stream, nullptr);
+  // SDL gives no stream over no bytes; decodePicture refuses a null stream as well.
+  SDL_RWops* stream = bytes.empty() ? nullptr : SDL_RWFromMem(bytes.data(), static_cast<int>(bytes.size()));
+  ASSERT_TRUE(stream != nullptr || bytes.empty());
   SDL_Surface* picture = decodePicture(stream);
-  SDL_RWclose(stream);
+  if (stream != nullptr) SDL_RWclose(stream);
   if (GetParam().width == 0) {
     EXPECT_EQ(picture, nullptr);
     return;
