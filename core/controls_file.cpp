@@ -2,6 +2,7 @@
 // their bindings, then the mouse-flight byte (absent in older files).
 #include <cstdio>
 
+#include "base/memory_writer.h"
 #include "core/input_bindings.h"
 #include "core/log.h"
 #include "core/resource_file.h"
@@ -57,6 +58,30 @@ bool InputBindings::load(std::string_view name, LoadMode mode) {
   return true;
 }
 
+std::vector<std::uint8_t> InputBindings::encode() const {
+  MemoryWriter out;
+  out.writeUint8(joystickEnabled_);
+  out.writeInt32(joystickIndex_);
+  out.writeFloat(deadZone);
+  out.writeFloat(response);
+  out.writeUint8(invert);
+  out.writeFloat(mouseSensitivity);
+  out.writeUint8(storedFlag);
+  out.writeInt32(static_cast<int32_t>(actions_.size()));
+  for (const auto& action : actions_) {
+    out.writeString32(action->name());
+    out.writeInt32(static_cast<int32_t>(action->bindings.size()));
+    for (const InputBinding& binding : action->bindings) {
+      out.writeUint8(static_cast<uint8_t>(binding.device));
+      out.writeUint8(binding.subIndex);
+      out.writeInt32(binding.index);
+      out.writeUint8(binding.usage);
+    }
+  }
+  out.writeUint8(mouseFlight);
+  return out.bytes();
+}
+
 void InputBindings::save(const std::string& path) const {
   const std::string temporary = path + ".tmp";
   StdioFile file;
@@ -64,18 +89,8 @@ void InputBindings::save(const std::string& path) const {
     log.error() << "Could not open \"" << path << "\" to write controls" << std::endl;
     return;
   }
-  bool written = file.writeUint8(joystickEnabled_) && file.writeInt32(joystickIndex_) && file.writeFloat(deadZone) &&
-                 file.writeFloat(response) && file.writeUint8(invert) && file.writeFloat(mouseSensitivity) &&
-                 file.writeUint8(storedFlag) && file.writeInt32(static_cast<int32_t>(actions_.size()));
-  for (const auto& action : actions_) {
-    written =
-        written && file.writeString32(action->name()) && file.writeInt32(static_cast<int32_t>(action->bindings.size()));
-    for (const InputBinding& binding : action->bindings) {
-      written = written && file.writeUint8(static_cast<uint8_t>(binding.device)) && file.writeUint8(binding.subIndex) &&
-                file.writeInt32(binding.index) && file.writeUint8(binding.usage);
-    }
-  }
-  written = file.writeUint8(mouseFlight) && written;
+  const std::vector<std::uint8_t> bytes = encode();
+  bool written = file.write(bytes.data(), bytes.size());
   written = file.close() == 0 && written;
   if (!written || std::rename(temporary.c_str(), path.c_str()) != 0) {
     std::remove(temporary.c_str());

@@ -47,6 +47,8 @@ class InputBindings {
   // Writes controls.dat at the path (relative to the working directory) through a temporary file renamed over
   // the old one, so a failed write leaves the old file as it was; failures are logged.
   void save(const std::string& path) const;
+  // The bytes save writes.
+  std::vector<std::uint8_t> encode() const;
 
   // Not owned; must outlive the bindings. Closes the open joystick.
   void setInputDevices(InputDevices& devices);

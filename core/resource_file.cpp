@@ -121,13 +121,18 @@ ResourceFile::~ResourceFile() { close(); }
 bool ResourceFile::open(std::string_view name) {
   close();
   handle_ = openResource(name);
-  return handle_ != nullptr;
+  if (handle_ == nullptr) return false;
+  const int end = SDL_RWseek(handle_, 0, RW_SEEK_END);
+  SDL_RWseek(handle_, 0, RW_SEEK_SET);
+  size_ = end > 0 ? static_cast<std::size_t>(end) : 0;
+  return true;
 }
 
 int ResourceFile::close() {
   if (handle_ == nullptr) return 0;
   const int result = SDL_RWclose(handle_);
   handle_ = nullptr;
+  size_ = 0;
   return result;
 }
 
@@ -137,13 +142,7 @@ std::size_t ResourceFile::read(void* destination, std::size_t count) {
   return got > 0 ? static_cast<std::size_t>(got) : 0;
 }
 
-std::size_t ResourceFile::size() {
-  if (handle_ == nullptr) return 0;
-  const int at = SDL_RWtell(handle_);
-  const int end = SDL_RWseek(handle_, 0, RW_SEEK_END);
-  SDL_RWseek(handle_, at, RW_SEEK_SET);
-  return end > 0 ? static_cast<std::size_t>(end) : 0;
-}
+std::size_t ResourceFile::size() { return size_; }
 
 std::size_t ResourceFile::position() {
   if (handle_ == nullptr) return 0;

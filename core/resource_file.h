@@ -3,7 +3,8 @@
 //
 // openResource gives an SDL read stream that the caller owns and closes with SDL_RWclose; an archive
 // entry comes back as a stream over its inflated bytes, freed when the stream is closed.
-// ResourceFile owns one such stream and reads little-endian values from it.
+// ResourceFile owns one such stream and reads little-endian values from it. Its size is taken once at open
+// (a resource does not change while it is read), so bounding a read by the bytes left costs no seek.
 #pragma once
 
 #include <SDL_rwops.h>
@@ -46,6 +47,7 @@ class ResourceFile : public BinaryReader {
 
  private:
   SDL_RWops* handle_ = nullptr;
+  std::size_t size_ = 0;
 };
 
 }  // namespace karvossa

@@ -35,6 +35,18 @@ void writeSettingsFile(std::string_view path, const SettingsRegistry& registry) 
   log.warning() << "Could not write the settings to \"" << path << "\"" << std::endl;
 }
 
+// Every field bound once (the settings live as long as the program). Each use starts without loose values, so a
+// key that no field is bound to does not outlive the file it was read from.
+SettingsRegistry& boundRegistry() {
+  static SettingsRegistry registry = [] {
+    SettingsRegistry bound;
+    settings.bind(bound);
+    return bound;
+  }();
+  registry.forgetLooseValues();
+  return registry;
+}
+
 }  // namespace
 
 void Settings::bind(SettingsRegistry& registry) {
@@ -76,8 +88,7 @@ void loadSettings(std::string_view path) {
 }
 
 void readSettings(std::istream& in) {
-  SettingsRegistry registry;
-  settings.bind(registry);
+  SettingsRegistry& registry = boundRegistry();
   registry.read(in);
   // The negated tests also catch a value that is not a number.
   if (!(settings.anisotropy > 1.0f)) settings.anisotropy = 1.0f;
@@ -86,14 +97,12 @@ void readSettings(std::istream& in) {
 }
 
 void saveSettings(std::string_view path) {
-  SettingsRegistry registry;
-  settings.bind(registry);
+  SettingsRegistry& registry = boundRegistry();
   writeSettingsFile(path, registry);
 }
 
 void writeSettings(std::ostream& out) {
-  SettingsRegistry registry;
-  settings.bind(registry);
+  SettingsRegistry& registry = boundRegistry();
   writeSettingsText(out, registry);
 }
 

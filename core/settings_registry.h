@@ -1,7 +1,6 @@
 // Binds configuration keys to fields and moves values between a settings file and those fields.
 // Keys match without regard to letter case. Values for keys that no field is bound to are kept as
-// loose values while the registry lives, and written back by write(); a registry lives for one load
-// or save. The registry does not own the bound fields.
+// loose values until forgotten, and written back by write(). The registry does not own the bound fields.
 #pragma once
 
 #include <cstdint>
@@ -45,6 +44,7 @@ class SettingsRegistry {
   // The loose value of the key, created empty when missing.
   LooseValue& looseValue(std::string_view key);
   bool hasLooseValue(std::string_view key) const { return loose_.contains(key); }
+  void forgetLooseValues() { loose_.clear(); }
 
  private:
   struct Binding {

@@ -1,12 +1,11 @@
 #include "render/environment.h"
 
-#include <SDL_image.h>
-
 #include <cmath>
 
 #include "base/matrix.h"
 #include "core/resource_file.h"
 #include "render/camera.h"
+#include "render/picture_file.h"
 #include "render/planet_lighting.h"
 #include "render/resource_cache.h"
 #include "render/sky_cube_maps.h"
@@ -132,7 +131,7 @@ void Environment::generate() {
 std::unique_ptr<Texture> Environment::buildPlanetTexture(const PlannedBackdropItem& planned) const {
   ResourceFile file;
   if (!file.open(kEnvironmentFolder + planned.file)) return nullptr;
-  OwnedSurface decoded(IMG_Load_RW(file.handle(), 0));
+  OwnedSurface decoded(decodePicture(file.handle()));
   if (decoded.get() == nullptr) return nullptr;
   OwnedSurface rgba(convertSurface(decoded.get(), 32, kRedMask, kGreenMask, kBlueMask, kAlphaMask, false));
   SDL_Surface* surface = rgba.get();

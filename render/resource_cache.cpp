@@ -1,7 +1,6 @@
 #include "render/resource_cache.h"
 
 #include <SDL/SDL.h>
-#include <SDL/SDL_image.h>
 
 #include <algorithm>
 #include <map>
@@ -14,6 +13,7 @@
 #include "core/log.h"
 #include "core/resource_file.h"
 #include "render/model.h"
+#include "render/picture_file.h"
 #include "render/resource_key.h"
 #include "render/texture.h"
 
@@ -144,7 +144,7 @@ class ImageResource : public Resource {
       return false;
     }
     unload();
-    surface = IMG_Load_RW(stream, 0);
+    surface = decodePicture(stream);
     SDL_RWclose(stream);
     return surface != nullptr;
   }

@@ -1,13 +1,12 @@
 #include "render/tiled_image.h"
 
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <string>
 
 #include "core/log.h"
 #include "core/resource_file.h"
 #include "render/gl_caps.h"
+#include "render/picture_file.h"
 #include "render/surface.h"
 #include "render/texture.h"
 
@@ -57,7 +56,7 @@ void TiledImage::load(std::string_view name) {
     log.error() << "Could not open \"" << name << "\"" << std::endl;
     return;
   }
-  OwnedSurface picture(IMG_Load_RW(file.handle(), 0));
+  OwnedSurface picture(decodePicture(file.handle()));
   if (!picture.get()) {
     release();
     return;

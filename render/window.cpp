@@ -1,7 +1,5 @@
 #include "render/window.h"
 
-#include <SDL_image.h>
-
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -15,6 +13,7 @@
 #include "platform/window_services.h"
 #include "render/driver_memory.h"
 #include "render/gl_caps.h"
+#include "render/picture_file.h"
 #include "render/render_parameters.h"
 
 namespace karvossa {
@@ -48,7 +47,7 @@ VideoMode chooseListedMode(int width, int height, const std::vector<Vector2i>& m
 void setWindowIcon() {
   ResourceFile file;
   if (!file.open("Images/Icon.jpg")) return;
-  SDL_Surface* icon = IMG_Load_RW(file.handle(), 0);
+  SDL_Surface* icon = decodePicture(file.handle());
   if (!icon) return;
   SDL_WM_SetIcon(icon, nullptr);
   SDL_FreeSurface(icon);

@@ -1,17 +1,15 @@
-// Chunk files and .model files from memory, and the collision shape built from a model that loads. A loaded
-// model must be consistent: arrays as long as their counts say, groups viewing inside their level, every
-// textured layer with one coordinate per vertex. Clearing it must give back every cache node it took.
+// Chunk files and .model files from memory (the shapes built from models have collision_fuzz). A loaded model
+// must be consistent: arrays as long as their counts say, groups viewing inside their level, every textured
+// layer with one coordinate per vertex. Clearing it must give back every cache node it took.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
-#include "base/geometry.h"
 #include "core/resource_locator.h"
 #include "render/chunk_file.h"
 #include "render/model.h"
 #include "render/resource_cache.h"
 #include "tests/fuzz/fuzz_check.h"
-#include "world/mesh_shape.h"
 
 using namespace karvossa;
 using karvossa::fuzz::check;
@@ -90,18 +88,6 @@ void checkModel(const Model& model) {
   }
 }
 
-void queryShape(const Model& model) {
-  const MeshShape shape(model, 1, 1);
-  check(shape.triangleCount() == model.triangleCount(), "the shape has the model's triangles");
-  const float reach = model.boundingRadius + 1;
-  Vector3 point;
-  Vector3 normal;
-  shape.rayHit(Segment(Vector3(-reach, 0.1f, 0.2f), Vector3(reach, -0.1f, 0.3f)), point, normal);
-  shape.segmentTest(Segment(Vector3(0.3f, -reach, 0.1f), Vector3(-0.2f, reach, 0.1f)));
-  shape.sphereTest(Sphere{Vector3(0.1f, 0.2f, 0.3f), reach / 2});
-  for (uint32_t t = 0; t < shape.triangleCount() && t < 16; ++t) shape.faceNormal(t);
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -110,10 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   visitChunks();
   {
     Model model;
-    if (model.load(kName)) {
-      checkModel(model);
-      if (!model.levels.empty()) queryShape(model);
-    }
+    if (model.load(kName)) checkModel(model);
     model.clear();
     check(ResourceCache::resourceCount() == 0, "a cleared model holds no cache nodes");
   }

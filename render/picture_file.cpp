@@ -1,0 +1,89 @@
+#include "render/picture_file.h"
+
+#include <SDL_image.h>
+
+#include <cstdint>
+#include <cstring>
+
+namespace karvossa {
+namespace {
+
+constexpr std::uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+// A JPEG's markers before the frame header are few; a file that has not reached it by then is refused.
+constexpr int kMaxJpegSegments = 64;
+
+struct Size {
+  std::uint32_t width = 0;
+  std::uint32_t height = 0;
+};
+
+bool readBytes(SDL_RWops* stream, std::uint8_t* bytes, int count) {
+  return SDL_RWread(stream, bytes, 1, count) == count;
+}
+
+std::uint32_t bigEndian(const std::uint8_t* bytes, int count) {
+  std::uint32_t value = 0;
+  for (int i = 0; i < count; ++i) value = (value << 8) | bytes[i];
+  return value;
+}
+
+// After the signature: the IHDR chunk's width and height.
+bool pngSize(SDL_RWops* stream, Size& size) {
+  std::uint8_t header[16];
+  if (!readBytes(stream, header, sizeof header) || std::memcmp(header + 4, "IHDR", 4) != 0) return false;
+  size = {bigEndian(header + 8, 4), bigEndian(header + 12, 4)};
+  return true;
+}
+
+// The start-of-frame markers carry the size; the others are skipped by their lengths.
+bool isFrameMarker(std::uint8_t marker) {
+  return marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc;
+}
+
+// After the start-of-image marker: the first frame header's width and height.
+bool jpegSize(SDL_RWops* stream, Size& size) {
+  for (int segment = 0; segment < kMaxJpegSegments; ++segment) {
+    std::uint8_t marker[2];
+    if (!readBytes(stream, marker, 2) || marker[0] != 0xff) return false;
+    if (marker[1] == 0x01 || (marker[1] >= 0xd0 && marker[1] <= 0xd7)) continue;
+    std::uint8_t length[2];
+    if (!readBytes(stream, length, 2)) return false;
+    const std::uint32_t segmentLength = bigEndian(length, 2);
+    if (segmentLength < 2) return false;
+    if (isFrameMarker(marker[1])) {
+      std::uint8_t frame[5];
+      if (!readBytes(stream, frame, sizeof frame)) return false;
+      size = {bigEndian(frame + 3, 2), bigEndian(frame + 1, 2)};
+      return true;
+    }
+    if (SDL_RWseek(stream, static_cast<int>(segmentLength - 2), RW_SEEK_CUR) < 0) return false;
+  }
+  return false;
+}
+
+}  // namespace
+
+SDL_Surface* decodePicture(SDL_RWops* stream) {
+  if (stream == nullptr) return nullptr;
+  const int start = SDL_RWtell(stream);
+  std::uint8_t signature[8];
+  Size size;
+  bool png = false;
+  bool known = false;
+  if (readBytes(stream, signature, 2) && signature[0] == 0xff && signature[1] == 0xd8) {
+    known = jpegSize(stream, size);
+  } else if (readBytes(stream, signature + 2, 6) && std::memcmp(signature, kPngSignature, 8) == 0) {
+    png = true;
+    known = pngSize(stream, size);
+  }
+  const bool fits = known && size.width > 0 && size.height > 0 &&
+                    size.width <= static_cast<std::uint32_t>(kMaxPictureSide) &&
+                    size.height <= static_cast<std::uint32_t>(kMaxPictureSide);
+  if (!fits || SDL_RWseek(stream, start, RW_SEEK_SET) != start) {
+    SDL_SetError(known ? "Picture too large" : "Not a PNG or JPEG picture");
+    return nullptr;
+  }
+  return png ? IMG_LoadPNG_RW(stream) : IMG_LoadJPG_RW(stream);
+}
+
+}  // namespace karvossa

@@ -1,0 +1,16 @@
+// Pictures of the data set: PNG or JPEG (whatever the name's extension says), decoded through SDL_image. The
+// header is read first, and anything else, or a picture declaring more than kMaxPictureSide pixels a side, is
+// refused before decoding, so that a damaged header cannot have the decoder allocate gigabytes.
+#pragma once
+
+#include <SDL.h>
+
+namespace karvossa {
+
+inline constexpr int kMaxPictureSide = 4096;
+
+// The decoded picture (the caller frees it), or null when refused or undecodable. Reads from the stream's
+// current position and leaves the stream open.
+SDL_Surface* decodePicture(SDL_RWops* stream);
+
+}  // namespace karvossa

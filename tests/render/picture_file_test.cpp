@@ -1,0 +1,106 @@
+#include "render/picture_file.h"
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tools/datakit/formats/png_writer.h"
+
+namespace karvossa {
+namespace {
+
+std::vector<std::uint8_t> pngOf(int width, int height, int channels) {
+  Picture picture(width, height, channels);
+  for (std::size_t i = 0; i < picture.pixels.size(); ++i) picture.pixels[i] = static_cast<std::uint8_t>(i * 37);
+  return encodePng(picture);
+}
+
+// The PNG with the width and height its header declares replaced, and the header's CRC made to match.
+std::vector<std::uint8_t> withDeclaredSize(std::vector<std::uint8_t> png, std::uint32_t width, std::uint32_t height) {
+  const auto putBigEndian = [&png](std::size_t at, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i) png[at + i] = static_cast<std::uint8_t>(value >> (24 - 8 * i));
+  };
+  putBigEndian(16, width);
+  putBigEndian(20, height);
+  putBigEndian(29, static_cast<std::uint32_t>(crc32(0, png.data() + 12, 17)));
+  return png;
+}
+
+// A JPEG start, an application segment to skip, then a baseline frame header of that size and nothing more.
+std::vector<std::uint8_t> jpegHeader(std::uint16_t width, std::uint16_t height) {
+  return {0xff,
+          0xd8,
+          0xff,
+          0xe0,
+          0x00,
+          0x04,
+          'J',
+          'F',
+          0xff,
+          0xc0,
+          0x00,
+          0x0b,
+          0x08,
+          static_cast<std::uint8_t>(height >> 8),
+          static_cast<std::uint8_t>(height),
+          static_cast<std::uint8_t>(width >> 8),
+          static_cast<std::uint8_t>(width),
+          0x01,
+          0x01,
+          0x11,
+          0x00};
+}
+
+struct PictureCase {
+  const char* label;
+  std::vector<std::uint8_t> bytes;
+  int width;  // 0: refused
+  int height;
+};
+
+class PictureFileTest : public ::testing::TestWithParam<PictureCase> {};
+
+TEST_P(PictureFileTest, DecodesOurPicturesAndRefusesTheRestBeforeDecoding) {
+  std::vector<std::uint8_t> bytes = GetParam().bytes;
+  // SDL gives no stream over no bytes; decodePicture refuses a null stream as well.
+  SDL_RWops* stream = bytes.empty() ? nullptr : SDL_RWFromMem(bytes.data(), static_cast<int>(bytes.size()));
+  ASSERT_TRUE(stream != nullptr || bytes.empty());
+  SDL_Surface* picture = decodePicture(stream);
+  if (stream != nullptr) SDL_RWclose(stream);
+  if (GetParam().width == 0) {
+    EXPECT_EQ(picture, nullptr);
+    return;
+  }
+  ASSERT_NE(picture, nullptr) << SDL_GetError();
+  EXPECT_EQ(picture->w, GetParam().width);
+  EXPECT_EQ(picture->h, GetParam().height);
+  SDL_FreeSurface(picture);
+}
+
+// A whole 2 x 2 24-bit bitmap, which SDL_image would decode.
+std::vector<std::uint8_t> bitmap() {
+  std::vector<std::uint8_t> bytes = {'B', 'M', 70, 0, 0, 0, 0, 0, 0, 0,  54, 0, 0, 0, 40, 0,  0, 0, 2,
+                                     0,   0,   0,  2, 0, 0, 0, 1, 0, 24, 0,  0, 0, 0, 0,  16, 0, 0, 0};
+  bytes.resize(70, 0x7f);
+  return bytes;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, PictureFileTest,
+    ::testing::Values(PictureCase{"Rgb", pngOf(5, 3, 3), 5, 3}, PictureCase{"Rgba", pngOf(2, 7, 4), 2, 7},
+                      PictureCase{"Grey", pngOf(4, 4, 1), 4, 4},
+                      PictureCase{"LargestSide", pngOf(kMaxPictureSide, 2, 1), kMaxPictureSide, 2},
+                      PictureCase{"TooWide", pngOf(kMaxPictureSide + 1, 1, 1), 0, 0},
+                      PictureCase{"TooHigh", pngOf(1, kMaxPictureSide + 1, 1), 0, 0},
+                      PictureCase{"DeclaredHuge", withDeclaredSize(pngOf(1, 1, 3), 60000, 60000), 0, 0},
+                      PictureCase{"PngNoSize", withDeclaredSize(pngOf(1, 1, 3), 0, 5), 0, 0},
+                      PictureCase{"JpegHuge", jpegHeader(65535, 65535), 0, 0},
+                      PictureCase{"JpegCut", jpegHeader(16, 16), 0, 0}, PictureCase{"Bitmap", bitmap(), 0, 0},
+                      PictureCase{"Empty", {}, 0, 0}, PictureCase{"CutSignature", {0x89, 'P', 'N'}, 0, 0}),
+    [](const ::testing::TestParamInfo<PictureCase>& info) { return std::string(info.param.label); });
+
+}  // namespace
+}  // namespace karvossa
