@@ -96,7 +96,7 @@ bool AudioSystem::openDevice(const std::string& name) {
   }
   musicSource_ = static_cast<ALint>(freeSources_.front().source);
   freeSources_.pop_front();
-  playMusic(musicFile_, musicLoop_);
+  restartMusic();
   return true;
 }
 
