@@ -59,6 +59,7 @@ bool AudioSystem::openDevice(const std::string& name) {
     }
     return false;
   }
+  ++deviceGeneration_;
   log.info() << "OpenAL device: \"" << alcGetString(device_, ALC_DEVICE_SPECIFIER) << '"' << std::endl;
 
   context_ = alcCreateContext(device_, nullptr);

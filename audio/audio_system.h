@@ -64,6 +64,8 @@ class AudioSystem {
   // sources; false, logged and everything closed, when it fails.
   bool openDevice(const std::string& name);
   bool isDeviceOpen() const { return device_ != nullptr; }
+  // Counts the devices opened so far: a sound buffer loaded under another count belongs to a closed device.
+  uint32_t deviceGeneration() const { return deviceGeneration_; }
   // Stops the music thread, cuts every source (owners keep their voices) and closes the device.
   void shutdown();
   void setListener(Vector3 position, Vector3 velocity, const Matrix3& orientation);
@@ -114,6 +116,7 @@ class AudioSystem {
 
   ALCdevice* device_ = nullptr;
   ALCcontext* context_ = nullptr;
+  uint32_t deviceGeneration_ = 0;
   std::vector<Voice*> activeVoices_;
   std::vector<Voice*> waitingVoices_;
   std::deque<FreeSource> freeSources_;
