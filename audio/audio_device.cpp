@@ -59,6 +59,7 @@ bool AudioSystem::openDevice(const std::string& name) {
     }
     return false;
   }
+  ++deviceGeneration_;
   log.info() << "OpenAL device: \"" << alcGetString(device_, ALC_DEVICE_SPECIFIER) << '"' << std::endl;
 
   context_ = alcCreateContext(device_, nullptr);
@@ -96,7 +97,7 @@ bool AudioSystem::openDevice(const std::string& name) {
   }
   musicSource_ = static_cast<ALint>(freeSources_.front().source);
   freeSources_.pop_front();
-  playMusic(musicFile_, musicLoop_);
+  restartMusic();
   return true;
 }
 

@@ -22,18 +22,30 @@ void AudioSystem::applyMusicGain(float fade) {
   alSourcef(static_cast<ALuint>(musicSource_), AL_GAIN, std::min(fade * musicVolume_, kMaxMusicGain));
 }
 
-void AudioSystem::playMusic(const MemoryFile* file, bool loop) {
+bool AudioSystem::playMusic(const MemoryFile* file, bool loop) {
   musicFile_ = file;
   musicLoop_ = loop;
+  musicFailed_ = false;
   fadeTarget_ = 1.0f;
   if (file == nullptr) {
     if (musicStream_) musicStream_->stop();
-    return;
+    return true;
   }
-  if (musicVolume_ <= kSilentVolume || musicSource_ < 0) return;
+  if (musicVolume_ <= kSilentVolume || musicSource_ < 0) return true;
   if (!musicStream_) musicStream_ = std::make_unique<MusicStream>(static_cast<ALuint>(musicSource_));
-  musicStream_->play(file, loop);
+  try {
+    musicStream_->play(file, loop);
+  } catch (const MusicError& error) {
+    musicFailed_ = true;
+    log.error() << "Could not play music \"" << file->name() << "\": " << error.what() << std::endl;
+    return false;
+  }
   applyMusicGain(1.0f);
+  return true;
+}
+
+void AudioSystem::restartMusic() {
+  if (!musicFailed_) playMusic(musicFile_, musicLoop_);
 }
 
 void AudioSystem::setMusicLoop(bool loop) {
@@ -52,14 +64,14 @@ void AudioSystem::setMusicVolume(float volume) {
   if (musicVolume_ <= kSilentVolume) {
     deleteMusicStream();
   } else if (!musicStream_) {
-    playMusic(musicFile_, musicLoop_);
+    restartMusic();
   }
 }
 
 void AudioSystem::deleteMusicStream() { musicStream_.reset(); }
 
 void AudioSystem::updateMusic() {
-  if (!musicStream_ || musicFile_ == nullptr) return;
+  if (!musicStream_ || musicFile_ == nullptr || musicFailed_) return;
   const std::string threadError = musicStream_->takeThreadError();
   if (!threadError.empty()) log.error() << "Music stream stopped: " << threadError << std::endl;
   const float t = secondsSinceStart();

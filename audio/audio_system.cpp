@@ -47,6 +47,7 @@ void AudioSystem::setTickSource(uint32_t (*ticks)()) { ticks_ = ticks; }
 uint32_t AudioSystem::now() const { return ticks_ ? ticks_() : SDL_GetTicks(); }
 
 Voice* AudioSystem::createVoice(SoundBuffer* buffer, uint8_t priority, uint32_t groupMask) {
+  if (buffer == nullptr) return nullptr;
   Voice* voice = new (voicePool().allocate()) Voice(*this, buffer, priority, groupMask);
   waitingVoices_.push_back(voice);
   return voice;

@@ -37,7 +37,7 @@ class AudioSystem {
   AudioSystem(const AudioSystem&) = delete;
   AudioSystem& operator=(const AudioSystem&) = delete;
 
-  // A new waiting voice from the voice pool; the buffer must not be null.
+  // A new waiting voice from the voice pool; null for a null buffer (a sound that was never named).
   Voice* createVoice(SoundBuffer* buffer, uint8_t priority, uint32_t groupMask);
   // The owner lets go: a looping voice ends now, a one-shot plays to its end.
   void releaseVoice(Voice* voice);
@@ -64,6 +64,8 @@ class AudioSystem {
   // sources; false, logged and everything closed, when it fails.
   bool openDevice(const std::string& name);
   bool isDeviceOpen() const { return device_ != nullptr; }
+  // Counts the devices opened so far: a sound buffer loaded under another count belongs to a closed device.
+  uint32_t deviceGeneration() const { return deviceGeneration_; }
   // Stops the music thread, cuts every source (owners keep their voices) and closes the device.
   void shutdown();
   void setListener(Vector3 position, Vector3 velocity, const Matrix3& orientation);
@@ -75,8 +77,9 @@ class AudioSystem {
     if (loadPending_) loadPending_();
   }
 
-  // Music (the stream plays on the music source). A null file stops the music.
-  void playMusic(const MemoryFile* file, bool loop);
+  // Music (the stream plays on the music source). A null file stops the music. A track that cannot be decoded
+  // is logged once and leaves the music silent (false); it is not tried again until another one is played.
+  bool playMusic(const MemoryFile* file, bool loop);
   // The file last handed to playMusic (null: none), so that its owner stops the music before freeing it.
   const MemoryFile* music() const { return musicFile_; }
   void setMusicLoop(bool loop);
@@ -106,17 +109,21 @@ class AudioSystem {
   void freeVoice(Voice* voice);
   void stopVoices(std::vector<Voice*>& voices, uint32_t mask);
   void updateMusic();
+  // Starts the stored track again from its beginning (a new device, the volume raised from 0).
+  void restartMusic();
   void deleteMusicStream();
   void applyMusicGain(float fade);
 
   ALCdevice* device_ = nullptr;
   ALCcontext* context_ = nullptr;
+  uint32_t deviceGeneration_ = 0;
   std::vector<Voice*> activeVoices_;
   std::vector<Voice*> waitingVoices_;
   std::deque<FreeSource> freeSources_;
   Vector3 listenerPosition_;
   const MemoryFile* musicFile_ = nullptr;
   bool musicLoop_ = true;
+  bool musicFailed_ = false;
   float effectsVolume_ = 1.0f;
   float musicVolume_ = 1.0f;
   float fadeStart_ = 0;

@@ -12,12 +12,14 @@ bool MemoryFile::load(const std::string& name) {
   if (file.read(bytes.get(), length) != length) return false;
   bytes_ = std::move(bytes);
   size_ = length;
+  name_ = name;
   return true;
 }
 
 void MemoryFile::release() {
   bytes_.reset();
   size_ = 0;
+  name_.clear();
 }
 
 }  // namespace karvossa

@@ -20,10 +20,13 @@ class MemoryFile {
   const uint8_t* end() const { return bytes_.get() + size_; }
   size_t size() const { return size_; }
   bool holdsBytes() const { return size_ > 0; }
+  // The name the bytes were read from ("" when none are held), for messages about them.
+  const std::string& name() const { return name_; }
 
  private:
   std::unique_ptr<uint8_t[]> bytes_;
   size_t size_ = 0;
+  std::string name_;
 };
 
 }  // namespace karvossa

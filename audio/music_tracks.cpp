@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "audio/audio_system.h"
-#include "audio/music_stream.h"
 #include "base/global_order.h"
 #include "core/directory_iterator.h"
 #include "core/file_paths.h"
@@ -18,13 +17,32 @@ std::string lastMusicTrack;
 
 namespace {
 
-void startTrack(const std::string& path, bool loop) {
+// The battle playlist as last listed and those of its tracks that could not be decoded: they are neither read
+// nor logged again until the list changes.
+std::vector<std::string> knownPlaylist;
+std::vector<std::string> undecodableTracks;
+
+// False when the track (or the previous bytes, when it cannot be read) could not be decoded.
+bool startTrack(const std::string& path, bool loop) {
   musicFile.load(path);
-  if (!musicFile.holdsBytes()) return;
-  try {
-    audioSystem.playMusic(&musicFile, loop);
-  } catch (const MusicError& error) {
-    log.error() << "Could not play music \"" << path << "\": " << error.what() << std::endl;
+  if (!musicFile.holdsBytes()) return true;
+  return audioSystem.playMusic(&musicFile, loop);
+}
+
+void startBattlePlaylist(Random& random) {
+  std::vector<std::string> list = battlePlaylist(settings.playDefaultMusic);
+  if (list != knownPlaylist) {
+    knownPlaylist = list;
+    undecodableTracks.clear();
+  }
+  std::erase_if(list, [](const std::string& track) {
+    return std::find(undecodableTracks.begin(), undecodableTracks.end(), track) != undecodableTracks.end();
+  });
+  while (!list.empty()) {
+    lastMusicTrack = chooseBattleTrack(list, lastMusicTrack, random);
+    if (startTrack(lastMusicTrack, !settings.shuffleMusic)) return;
+    undecodableTracks.push_back(lastMusicTrack);
+    std::erase(list, lastMusicTrack);
   }
 }
 
@@ -78,8 +96,7 @@ void setMusicMode(MusicMode mode) {
       startTrack("Music/Default/shortone.ogg", true);
       return;
     default:
-      lastMusicTrack = chooseBattleTrack(battlePlaylist(settings.playDefaultMusic), lastMusicTrack, random);
-      startTrack(lastMusicTrack, !settings.shuffleMusic);
+      startBattlePlaylist(random);
       return;
   }
 }

@@ -2,7 +2,7 @@
 // musicFile and handed to the audio system. Fixed situations have built-in tracks under "Music/Default/"; the
 // battle playlist draws from the player's own .ogg files in "Music" and the two built-in battle tracks, never
 // repeating the last battle track when another one is there. A decoding failure is logged and the music stays
-// silent.
+// silent; the playlist then takes another of its tracks, and passes over the failed ones until its list changes.
 #pragma once
 
 #include <string>

@@ -1,5 +1,7 @@
 // The controls.dat format of InputBindings: little-endian, no header; device settings, then the actions with
 // their bindings, then the mouse-flight byte (absent in older files).
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "base/memory_writer.h"
@@ -9,6 +11,20 @@
 #include "core/stdio_file.h"
 
 namespace karvossa {
+
+namespace {
+
+// A damaged file must not put NaN or infinity into the steering: each value is kept in the range the settings
+// can produce (the response slider runs from 0 to 1), and NaN gives the default.
+float clampedSetting(float value, float low, float high, float fallback) {
+  return std::isnan(value) ? fallback : std::clamp(value, low, high);
+}
+
+constexpr float kMaxDeadZone = 0.99f;
+constexpr float kMinMouseSensitivity = 0.01f;
+constexpr float kMaxMouseSensitivity = 100.0f;
+
+}  // namespace
 
 bool InputBindings::load(std::string_view name, LoadMode mode) {
   ResourceFile file;
@@ -29,10 +45,10 @@ bool InputBindings::load(std::string_view name, LoadMode mode) {
   if (mode == DevicesAndBindings) {
     joystickEnabled_ = enabled;
     joystickIndex_ = index;
-    deadZone = zone;
-    response = shaping;
+    deadZone = clampedSetting(zone, 0, kMaxDeadZone, kDefaultDeadZone);
+    response = clampedSetting(shaping, 0, 1, kDefaultResponse);
     invert = inverted;
-    mouseSensitivity = sensitivity;
+    mouseSensitivity = clampedSetting(sensitivity, kMinMouseSensitivity, kMaxMouseSensitivity, kDefaultSensitivity);
     storedFlag = flag;
   }
 

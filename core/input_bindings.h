@@ -34,7 +34,8 @@ class InputBindings {
   void clearBindings();
   // Removes the first binding with these three fields, searching the actions in list order.
   void removeBinding(DeviceType device, uint8_t subIndex, int32_t index);
-  // A mouse-button event seen by the main loop: a press of the first mouse counts until the next update.
+  // A mouse-button event seen by the main loop: a press of the first mouse (also the second press of a double
+  // click, retyped SDL_USEREVENT) counts until the next update.
   void recordMouseClick(const SDL_Event& event);
   // Polls the devices and recomputes every action; the World calls it once per frame that steps, with 1/30.
   void update(float frameTime);
@@ -42,7 +43,7 @@ class InputBindings {
   void selectJoystick(int32_t index);
 
   // Reads controls.dat through the search roots; false (with an error line) when it cannot be opened. Bytes
-  // missing at the end read as zero.
+  // missing at the end read as zero; dead zone, response and sensitivity are clamped to their ranges.
   bool load(std::string_view name, LoadMode mode);
   // Writes controls.dat at the path (relative to the working directory) through a temporary file renamed over
   // the old one, so a failed write leaves the old file as it was; failures are logged.
@@ -59,11 +60,14 @@ class InputBindings {
   bool hasOpenJoystick() const { return joystick_ != nullptr; }
   Vector2i mousePosition() const { return devices_->mousePosition(); }
 
-  float deadZone = 0.05f;
+  static constexpr float kDefaultDeadZone = 0.05f;
+  static constexpr float kDefaultResponse = 0.5f;
+  static constexpr float kDefaultSensitivity = 1.0f;
+  float deadZone = kDefaultDeadZone;
   // The joystick shaping exponent is 2 - response.
-  float response = 0.5f;
+  float response = kDefaultResponse;
   bool invert = false;
-  float mouseSensitivity = 1.0f;
+  float mouseSensitivity = kDefaultSensitivity;
   // Kept in controls.dat and read back; nothing else uses it.
   uint8_t storedFlag = 0;
   bool mouseFlight = true;

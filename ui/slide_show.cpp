@@ -56,6 +56,10 @@ void SlideShow::reset() {
 
 void SlideShow::releaseMedia() {
   reset();
+  // A buffer of a closed device is no longer ours to delete.
+  for (auto& [name, sound] : sounds_) {
+    if (sound.device != audioSystem.deviceGeneration()) sound.buffer->invalidate();
+  }
   sounds_.clear();
 }
 
@@ -106,12 +110,18 @@ void SlideShow::addMusic(const std::string& trackName) {
 }
 
 void SlideShow::addSound(const std::string& soundName) {
-  std::unique_ptr<SoundBuffer>& sound = sounds_[soundName];
-  if (!sound) {
-    sound = std::make_unique<SoundBuffer>();
-    sound->load(soundName, false);
+  ShowSound& sound = sounds_[soundName];
+  const uint32_t device = audioSystem.deviceGeneration();
+  if (!sound.buffer || sound.device != device) {
+    if (sound.buffer) {
+      sound.buffer->invalidate();
+    } else {
+      sound.buffer = std::make_unique<SoundBuffer>();
+    }
+    sound.buffer->load(soundName, false);
+    sound.device = device;
   }
-  queue({.kind = SlideStep::PlaySound, .sound = sound.get()});
+  queue({.kind = SlideStep::PlaySound, .sound = sound.buffer.get()});
 }
 
 void SlideShow::start(double now) { nextStep(static_cast<float>(now)); }

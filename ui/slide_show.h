@@ -5,6 +5,7 @@
 // widget is destroyed. A file that cannot be read is reported by its loader and the script plays on.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <map>
 #include <memory>
@@ -104,7 +105,13 @@ class SlideShow final : public Widget {
   std::deque<Step> steps_;
   std::map<std::string, std::unique_ptr<TiledImage>> pictures_;
   std::map<std::string, std::unique_ptr<MemoryFile>> musicFiles_;
-  std::map<std::string, std::unique_ptr<SoundBuffer>> sounds_;
+  // The show loads its own sounds; each remembers the device it was loaded on, so that it is loaded again
+  // after a device change instead of playing a buffer of the new device that happens to share its id.
+  struct ShowSound {
+    std::unique_ptr<SoundBuffer> buffer;
+    uint32_t device = 0;
+  };
+  std::map<std::string, ShowSound> sounds_;
   std::deque<std::string> texts_;  // a deque keeps the steps' pointers valid as it grows
   float stepStart_ = 0;
   const std::string* currentText_ = nullptr;

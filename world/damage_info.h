@@ -21,6 +21,7 @@ struct DamageInfo {
   Vector3 direction;
   DamageKind kind = DamageKind::Collision;
   Ship* attacker = nullptr;  // none for damage without an attacking ship
+  bool reflected = false;    // sent back by a ram shield, so no ram shield sends it on again
 };
 
 }  // namespace karvossa

@@ -13,6 +13,7 @@
 #include "base/geometry.h"
 #include "render/draw_context.h"
 #include "render/model.h"
+#include "render/shared_media.h"
 #include "world/asteroid_field.h"
 #include "world/controller.h"
 #include "world/message.h"
@@ -249,10 +250,7 @@ float Ship::takeDamage(const DamageInfo& info) {
   const float now = world().time();
   if (state_ == ShipState::Dying) return 0;
   if (info.kind == DamageKind::Freeze) {
-    if ((flags & EnergyShieldUp) == 0 && radius() < 2) {
-      frozenUntil_ = std::max(frozenUntil_, now) + info.amount;
-      shakeCamera(info);
-    }
+    if ((flags & EnergyShieldUp) == 0 && radius() < 2) frozenUntil_ = std::max(frozenUntil_, now) + info.amount;
     return 0;
   }
   shakeCamera(info);
@@ -265,14 +263,14 @@ float Ship::takeDamage(const DamageInfo& info) {
   }
   if ((flags & EnergyShieldUp) && info.kind != DamageKind::Collision) d = std::max(d - maxHealth(), 0.0f);
   if (now < ramShieldEnd_ && info.kind == DamageKind::Collision && dot(info.point - position_, orientation_.c2) < 0) {
-    if (info.attacker && info.attacker->damageable()) {
+    if (info.attacker && info.attacker->damageable() && !info.reflected) {
       DamageInfo reflected;
       reflected.amount = 10 * d;
       reflected.point = info.point;
       reflected.kind = DamageKind::Collision;
       reflected.attacker = this;
-      info.attacker->takeDamage(reflected);
-      creditDamage(now, info.attacker, 5 * d);
+      reflected.reflected = true;
+      creditDamage(now, info.attacker, info.attacker->takeDamage(reflected) / 2);
     }
     d = std::max(d - maxHealth(), 0.0f);
   }
@@ -331,6 +329,7 @@ void Ship::die() {
 }
 
 void Ship::applyImpulse(const Impulse& impulse) {
+  if (impulse.playSound) playSoundAt(smallCollisionSound.get(), impulse.point, 150, 3.0f);
   RigidBody* other = impulse.other;
   const int32_t otherKind = other ? other->kind() : 0;
   const float lengthSquaredImpulse = lengthSquared(impulse.linear);

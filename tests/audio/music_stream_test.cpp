@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <thread>
 
 #include "audio/memory_cursor.h"
@@ -148,16 +149,28 @@ TEST_F(MusicStreaming, VolumeAndFadeSetTheMusicGain) {
   EXPECT_FLOAT_EQ(sourceGain(audioSystem.musicSource()), 0.5f);
 }
 
-TEST_F(MusicStreaming, ATrackThatIsNotVorbisRaisesTheDecodersText) {
+// Every way of starting the stored track again meets the same bytes: none lets the error out or logs it again.
+TEST_F(MusicStreaming, ATrackThatIsNotVorbisIsLoggedOnceAndLeavesSilence) {
   MemoryFile junk;
   put("junk.ogg", std::vector<uint8_t>(5000, 0x42));
   ASSERT_TRUE(junk.load("junk.ogg"));
-  try {
-    audioSystem.playMusic(&junk, true);
-    FAIL() << "no error raised";
-  } catch (const MusicError& error) {
-    EXPECT_THAT(error.what(), HasSubstr("Vorbis"));
-  }
+  int pendingLoads = 0;
+  audioSystem.setResourceHooks(nullptr, [&] { ++pendingLoads; });
+  ASSERT_NO_THROW(audioSystem.playMusic(&junk, true));
+  struct Restart {
+    const char* name;
+    std::function<void()> run;
+  };
+  const Restart restarts[] = {
+      {"the volume raised from 0", [] { audioSystem.setMusicVolume(0), audioSystem.setMusicVolume(0.5f); }},
+      {"a device change", [] { audioSystem.shutdown(), selectAudioDevice("Default"); }},
+      {"frame updates", [] { audioSystem.update(), audioSystem.update(); }},
+  };
+  for (const Restart& restart : restarts) ASSERT_NO_THROW(restart.run()) << restart.name;
+  EXPECT_EQ(pendingLoads, 1) << "the device change still loads the sounds";
+  const std::string text = logText();
+  EXPECT_THAT(text, HasSubstr("ERROR: Could not play music \"junk.ogg\": Bitstream is not Vorbis data."));
+  EXPECT_EQ(text.find("Could not play music"), text.rfind("Could not play music"));
   audioSystem.playMusic(&track_, true);
   EXPECT_EQ(stream().state(), StreamState::Playing);
 }

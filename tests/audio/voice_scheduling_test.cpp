@@ -174,6 +174,13 @@ TEST_F(VoiceScheduling, AFailedBufferPlaysNothingInsteadOfTheSourcesLastSound) {
   audioSystem.releaseVoice(silent);
 }
 
+TEST_F(VoiceScheduling, NoVoiceIsMadeForANullBuffer) {
+  EXPECT_EQ(audioSystem.createVoice(nullptr, 150, FlightSounds), nullptr);
+  EXPECT_TRUE(audioSystem.waitingVoices().empty());
+  audioSystem.update();
+  EXPECT_EQ(playingCount(), 0);
+}
+
 TEST_F(VoiceScheduling, APausedWaitingVoiceEndsTheSchedulingPass) {
   SoundBuffer* tone = makeTone(1);
   Voice* paused = loopAt(*tone, 1, 100);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "core/resource_locator.h"
 #include "tests/support/file_fixtures.h"
 #include "tests/support/recorded_input_devices.h"
@@ -125,6 +127,40 @@ TEST_F(ControlsTest, TruncatedFilesReadWhatIsThereAndZerosAfter) {
   EXPECT_EQ(cut.fire.bindings[1].index, 0);
   EXPECT_TRUE(cut.throttle.bindings.empty());
   EXPECT_EQ(cut.actions().size(), 12u);
+}
+
+TEST_F(ControlsTest, DeviceValuesOutsideTheirRangesAreClampedOnLoad) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    float stored, loaded;
+  };
+  struct Setting {
+    const char* name;
+    float ControlsFile::*stored;
+    float Controls::*loaded;
+    std::vector<Case> cases;
+  };
+  const Setting settings[] = {
+      {"dead zone",
+       &ControlsFile::deadZone,
+       &Controls::deadZone,
+       {{0.2f, 0.2f}, {nan, 0.05f}, {1, 0.99f}, {inf, 0.99f}, {-0.5f, 0}}},
+      {"response", &ControlsFile::response, &Controls::response, {{0.75f, 0.75f}, {nan, 0.5f}, {2, 1}, {-inf, 0}}},
+      {"mouse sensitivity",
+       &ControlsFile::mouseSensitivity,
+       &Controls::mouseSensitivity,
+       {{2.5f, 2.5f}, {nan, 1}, {inf, 100}, {0, 0.01f}, {-3, 0.01f}}},
+  };
+  for (const Setting& setting : settings) {
+    for (const Case& c : setting.cases) {
+      ControlsFile file;
+      file.*setting.stored = c.stored;
+      writeFile("controls.dat", text(writeControlsFile(file)));
+      controls_.loadDefaults();
+      EXPECT_EQ(controls_.*setting.loaded, c.loaded) << setting.name << " stored as " << c.stored;
+    }
+  }
 }
 
 TEST_F(ControlsTest, HugeCountsEndWithTheFile) {

@@ -7,7 +7,11 @@
 #include <vector>
 
 #include "audio/audio_system.h"
+#include "audio/sound_buffer.h"
+#include "core/resource_locator.h"
+#include "tests/support/file_fixtures.h"
 #include "tests/ui/widget_events.h"
+#include "tools/datakit/formats/sample_file_writer.h"
 
 namespace karvossa {
 namespace {
@@ -137,6 +141,37 @@ TEST_F(SlideShowTest, EscapeStopsTheShowsMusicAndClearsItWithoutAReport) {
   EXPECT_TRUE(show_.idle());
   at(10);
   EXPECT_TRUE(menus_.commands.empty());
+}
+
+// A replayed story after a device change: its own sound must not play a new-device buffer sharing the old id.
+TEST_F(SlideShowTest, ItsOwnSoundIsLoadedAgainOnANewAudioDevice) {
+  testing::ScratchDirectory root;
+  resourceLocator.clear();
+  addSearchRoot(root.path());
+  const std::vector<uint8_t> wav = writeWavFile(std::vector<int16_t>(2205, 1000), 1, 22050);
+  testing::writeBytes(root.at("Sounds/door.wav"), std::string(wav.begin(), wav.end()));
+  const auto playedBytes = [&] {
+    show_.reset();
+    show_.addSound("Sounds/door.wav");
+    show_.start(0);
+    at(0);
+    ALint size = 0;
+    alGetBufferi(static_cast<ALuint>(audioSystem.waitingVoices().back()->buffer->id), AL_SIZE, &size);
+    audioSystem.stopAll();
+    return size;
+  };
+  ASSERT_TRUE(audioSystem.openDevice("")) << "needs ALSOFT_DRIVERS=null";
+  EXPECT_EQ(playedBytes(), 4410);
+  ASSERT_TRUE(audioSystem.openDevice(""));
+  ALuint other = 0;
+  alGenBuffers(1, &other);
+  const int16_t click[10] = {};
+  alBufferData(other, AL_FORMAT_MONO16, click, sizeof click, 22050);
+  EXPECT_EQ(playedBytes(), 4410);
+  show_.releaseMedia();
+  alDeleteBuffers(1, &other);
+  audioSystem.shutdown();
+  resourceLocator.clear();
 }
 
 TEST_F(SlideShowTest, AMouseButtonEndsAWaitOnlyWhenItGoesDown) {

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "core/controls.h"
+#include "render/shared_media.h"
 #include "tests/world/test_ships.h"
+#include "tests/world/test_sounds.h"
 #include "world/message.h"
 #include "world/player_controller.h"
 
@@ -14,6 +16,13 @@ using test::CommandController;
 using test::FlightFixture;
 using test::RecordingShipServices;
 using test::TestShipType;
+
+class StatsPilot : public Controller {
+ public:
+  void update(float) override {}
+  PilotStats* pilotStats() override { return &stats; }
+  PilotStats stats;
+};
 
 class ShipTest : public ::testing::Test, public FlightFixture {
  protected:
@@ -103,6 +112,7 @@ TEST_F(ShipTest, HitsShakeTheCameraOnlyOnTheShipItFollows) {
       {DamageKind::Blast, 5, 0.1f, 0.5f},
       {DamageKind::Projectile, 5, 0.01f, 0.3f},
       {DamageKind::Beam, 5, 0, 0},
+      {DamageKind::Freeze, 1, 0, 0},  // accepted, as the followed fighter has no shield
   };
   for (const Case& c : cases) {
     flight.camera.clearShakes();
@@ -190,6 +200,48 @@ TEST_F(ShipTest, ShieldsTakeTheTypesHealthOffEachHit) {
   behind.point = rammer->position() - rammer->forward();
   behind.attacker = nullptr;
   EXPECT_FLOAT_EQ(rammer->takeDamage(behind), 20);
+}
+
+// Two ram shields meeting head-on: the hit goes back once and the reflection is not sent on again.
+TEST_F(ShipTest, ARamShieldDoesNotReflectAReflectedHitAndCreditsHalfOfWhatItApplied) {
+  fighter.type.flags = ShipRamShield;
+  Ship* rammer = ship(fighter.type);
+  Ship* oncoming = ship(fighter.type, {0, 0, -10});
+  oncoming->setOrientation(Matrix3({-1, 0, 0}, {0, 1, 0}, {0, 0, -1}));
+  rammer->setTeam(&playerSide);
+  oncoming->setTeam(&enemySide);
+  StatsPilot pilot;
+  rammer->attachController(&pilot);
+  rammer->raiseShield();
+  oncoming->raiseShield();
+  DamageInfo hit = damage(15, DamageKind::Collision, oncoming);
+  hit.point = {0, 0, -5};
+  EXPECT_EQ(rammer->takeDamage(hit), 0) << "the shield takes the type's health off";
+  EXPECT_FLOAT_EQ(oncoming->health(), 50) << "150 sent back, of which its own shield takes 100";
+  EXPECT_FLOAT_EQ(rammer->health(), 100);
+  EXPECT_EQ(pilot.stats.enemyHits, 1);
+  EXPECT_FLOAT_EQ(pilot.stats.enemyDamage, 25);
+  rammer->detachController(&pilot);
+}
+
+// The contact response marks the first body of a pair to play the impact sound where they touch.
+TEST_F(ShipTest, AnImpactMarkedForSoundPlaysTheSmallCollisionSoundAtTheContact) {
+  const test::HeldSound impact(smallCollisionSound, "Sounds/CollisionSmall.wav");
+  Ship* s = ship(fighter.type);
+  Impulse impulse;
+  impulse.point = {1, 2, 3};
+  impulse.linear = {0.5f, 0, 0};
+  impulse.playSound = false;
+  s->applyImpulse(impulse);
+  EXPECT_TRUE(impact.voices().empty()) << "the second body of a pair is silent";
+  impulse.playSound = true;
+  s->applyImpulse(impulse);
+  ASSERT_EQ(impact.voices().size(), 1u);
+  const Voice& voice = *impact.voices()[0];
+  EXPECT_EQ(voice.position, Vector3(1, 2, 3));
+  EXPECT_EQ(voice.priority, 150);
+  EXPECT_EQ(voice.referenceDistance, 3.0f);
+  EXPECT_FALSE(voice.hasFlag(VoiceFlag::Looping));
 }
 
 TEST_F(ShipTest, InvulnerableShipReportsDamageButNeverDies) {
