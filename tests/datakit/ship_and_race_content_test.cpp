@@ -182,7 +182,8 @@ TEST_F(ShipContentTest, EveryRaceThatLaysMinesHasAMineModel) {
   for (auto& [id, use] : shipTypes) {
     loadShipData(use.type);
     for (const WeaponMount& mount : use.type.weaponMounts) {
-      const bool mine = (mount.weaponType >= 4 && mount.weaponType <= 7) || (mount.weaponType == 11 && mount.level == 7);
+      const bool mine =
+          (mount.weaponType >= 4 && mount.weaponType <= 7) || (mount.weaponType == 11 && mount.level == 7);
       if (mine) layers.insert(use.type.race);
     }
   }

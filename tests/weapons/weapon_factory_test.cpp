@@ -60,7 +60,7 @@ const std::map<std::string, std::vector<std::string>> kFleet = {
      {"ProjectileHigh", "ProjectileHigh", "BeamSlowVeryHigh", "ProjectileMedium", "ProjectileMedium",
       "FighterDuzevadod", "FighterDuzevadod", "FighterDisruptor", "HomingStrongMedium", "ReymReflectorWall",
       "MineExplosiveMedium", "MineTimedMedium"}},
-    {"RizoRar.Fighter", {"FighterRizoRar"}},
+    {"RizoRar.Fighter", {"FighterRizoRar", "FighterRizoRar"}},
     {"Zurozaver.Fighter", {"FighterZurozaver", "FighterBeam"}},
     {"Earth.AdvDuzevadod", {"FighterAdvBeta", "FighterAdvBeta", "FighterMissile"}},
 };

@@ -45,7 +45,9 @@ std::vector<ShipDataSound> cruiserSounds(const std::string& race, Vector3 engine
 
 ShipDataFile rizorarFighter() {
   ShipDataFile f;
-  f.mounts = {mount({0, -0.06f, -1.41f}, kForward, 8, kFighterWeapon, kFighterRizoRar)};
+  // A plasma gun in each mandible.
+  f.mounts = {mount({0.22f, -0.06f, -1.36f}, kForward, 8, kFighterWeapon, kFighterRizoRar),
+              mount({-0.22f, -0.06f, -1.36f}, kForward, 8, kFighterWeapon, kFighterRizoRar)};
   f.burns = {roundNozzle({0, -0.1f, 1.66f}, 0.09f, 0.6f)};
   f.smokes = {smoke({0, 0.25f, -0.3f}, 1.8f), smoke({0.5f, 0.2f, -0.1f}, 1.8f)};
   f.sounds = fighterSounds("RizoRar", {0, -0.1f, 1.5f});
@@ -56,7 +58,8 @@ ShipDataFile rizorar1() {
   ShipDataFile f;
   // Spitting spines at the sides, fixed plasma mandibles at the prow, a seeker sac under the belly and eggs
   // dropped from the tail.
-  f.mounts = {mount({0, -0.35f, -6.35f}, kForward, 90, kProjectile, 2), mount({0, 1.25f, 0}, kUp, 160, kHomingWeak, 2),
+  f.mounts = {mount({0, -0.35f, -6.35f}, kForward, 90, kProjectile, 2),
+              mount({0, 1.25f, 0}, kUp, 160, kHomingWeak, 2),
               mount({0.9f, -0.3f, -4.4f}, kForward, 60, kScatter, 1),
               mount({-0.9f, -0.3f, -4.4f}, kForward, 60, kScatter, 1),
               mount({0.45f, -0.5f, -6.2f}, kForward, 8, kFighterWeapon, kFighterAdvGamma),
@@ -73,13 +76,11 @@ ShipDataFile rizorar2() {
   ShipDataFile f;
   // The brood on its back: seekers left and right, a strong one between them, and three kinds of eggs laid
   // from the tail.
-  f.mounts = {mount({0, -1, -12}, kForward, 100, kScatter, 2),
-              mount({2.3f, 3.6f, 1}, kUp, 160, kHomingWeak, 3),
-              mount({-2.3f, 3.6f, 1}, kUp, 160, kHomingWeak, 3),
-              mount({0, 3.9f, 3}, kUp, 160, kHomingStrong, 4),
-              mount({0, -1.5f, 12.5f}, kBack, 90, kMineExplosive, 3),
-              mount({0.8f, -1.8f, 12.3f}, kBack, 90, kMineExplosive, 4),
-              mount({-0.8f, -1.8f, 12.3f}, kBack, 90, kMineTimed, 5)};
+  f.mounts = {
+      mount({0, -1, -12}, kForward, 100, kScatter, 2),        mount({2.3f, 3.6f, 1}, kUp, 160, kHomingWeak, 3),
+      mount({-2.3f, 3.6f, 1}, kUp, 160, kHomingWeak, 3),      mount({0, 3.9f, 3}, kUp, 160, kHomingStrong, 4),
+      mount({0, -1.5f, 12.5f}, kBack, 90, kMineExplosive, 3), mount({0.8f, -1.8f, 12.3f}, kBack, 90, kMineExplosive, 4),
+      mount({-0.8f, -1.8f, 12.3f}, kBack, 90, kMineTimed, 5)};
   for (float x : {1.1f, -1.1f}) f.burns.push_back(roundNozzle({x, -0.9f, 12.8f}, 0.6f, 5));
   f.smokes = {smoke({2.5f, 3.5f, -1}, 16), smoke({-2.5f, 3.5f, -1}, 16), smoke({0, 1.5f, -8}, 16)};
   f.sounds = cruiserSounds("RizoRar", {0, -0.9f, 12}, 25);
@@ -116,10 +117,10 @@ ShipDataFile zurozaverFighter() {
 
 ShipDataFile zurozaver1() {
   ShipDataFile f;
-  f.mounts = {
-      mount({0, 0, -8.9f}, kForward, 60, kBeamFast, 2), mount({-1.155f, 2.0f, -9.25f}, kForward, 60, kBeamFast, 1),
-      mount({-1.155f, -2.0f, -9.25f}, kForward, 60, kBeamFast, 1), mount({0, 2.0f, -3}, kUp, 150, kBeamMedium, 1),
-      mount({0, 0, 6.5f}, kBack, 90, kMineFreeze, 1)};
+  f.mounts = {mount({0, 0, -8.9f}, kForward, 60, kBeamFast, 2),
+              mount({-1.155f, 2.0f, -9.25f}, kForward, 60, kBeamFast, 1),
+              mount({-1.155f, -2.0f, -9.25f}, kForward, 60, kBeamFast, 1),
+              mount({0, 2.0f, -3}, kUp, 150, kBeamMedium, 1), mount({0, 0, 6.5f}, kBack, 90, kMineFreeze, 1)};
   f.burns = {roundNozzle({0, 0, 7.0f}, 0.7f, 4)};
   f.smokes = {smoke({0, 1.8f, 0}, 9), smoke({5.5f, 0, 1.5f}, 9), smoke({-3, 0, -2}, 9)};
   f.sounds = cruiserSounds("Zurozaver", {0, 0, 7}, 15);
@@ -128,14 +129,13 @@ ShipDataFile zurozaver1() {
 
 ShipDataFile zurozaver2() {
   ShipDataFile f;
-  f.mounts = {
-      mount({0, 0, -19.8f}, kForward, 40, kBeamSlow, 6),      mount({11, 0, 1.5f}, {1, 0, 0}, 150, kBeamFast, 3),
-      mount({0, 11, 1.5f}, kUp, 150, kBeamFast, 3),           mount({-11, 0, 1.5f}, {-1, 0, 0}, 150, kBeamFast, 3),
-      mount({0, -11, 1.5f}, kDown, 150, kBeamFast, 3),        mount({2.2f, 2.4f, -11}, kForward, 90, kBeamMedium, 2),
-      mount({-2.2f, 2.4f, -11}, kForward, 90, kBeamMedium, 3),
-      // A second lens looking aft, the gravity well at the hub and freeze mines let go from the drive ring.
-      mount({0, 0, 13.5f}, kBack, 40, kBeamSlow, 5),          mount({0, 0, 0}, kForward, 360, kDevice, kGravityWell),
-      mount({2, 0, 14.2f}, kBack, 90, kMineFreeze, 2),         mount({-2, 0, 14.2f}, kBack, 90, kMineFreeze, 3)};
+  f.mounts = {mount({0, 0, -19.8f}, kForward, 40, kBeamSlow, 6), mount({11, 0, 1.5f}, {1, 0, 0}, 150, kBeamFast, 3),
+              mount({0, 11, 1.5f}, kUp, 150, kBeamFast, 3), mount({-11, 0, 1.5f}, {-1, 0, 0}, 150, kBeamFast, 3),
+              mount({0, -11, 1.5f}, kDown, 150, kBeamFast, 3), mount({2.2f, 2.4f, -11}, kForward, 90, kBeamMedium, 2),
+              mount({-2.2f, 2.4f, -11}, kForward, 90, kBeamMedium, 3),
+              // A second lens looking aft, the gravity well at the hub and freeze mines let go from the drive ring.
+              mount({0, 0, 13.5f}, kBack, 40, kBeamSlow, 5), mount({0, 0, 0}, kForward, 360, kDevice, kGravityWell),
+              mount({2, 0, 14.2f}, kBack, 90, kMineFreeze, 2), mount({-2, 0, 14.2f}, kBack, 90, kMineFreeze, 3)};
   f.burns = {roundNozzle({0, 0, 14.5f}, 1.4f, 7)};
   f.smokes = {smoke({0, 6, -3}, 20), smoke({7.8f, 7.8f, 1.5f}, 20), smoke({0, -2.5f, 8}, 20)};
   f.sounds = cruiserSounds("Zurozaver", {0, 0, 14}, 25);
@@ -144,18 +144,18 @@ ShipDataFile zurozaver2() {
 
 ShipDataFile duzevadod1() {
   ShipDataFile f;
-  f.mounts = {mount({1.7f, 2.6f, -4.0f}, kForward, 120, kProjectile, 3),
-              mount({-1.7f, 2.6f, -4.0f}, kForward, 120, kProjectile, 3),
-              mount({0, -2.3f, -6.05f}, kForward, 90, kBeamSlow, 4),
-              mount({3.4f, 1.4f, 1.1f}, kForward, 160, kProjectile, 2),
-              mount({-3.4f, 1.4f, 1.1f}, kForward, 160, kProjectile, 2),
-              // Fixed guns in the prow and the disruptor between them, a missile rack on the back, the reflector
-              // wall in the armour, and mines dropped from the stern.
-              mount({0.9f, -1.6f, -6.3f}, kForward, 8, kFighterWeapon, kFighterDuzevadod),
-              mount({-0.9f, -1.6f, -6.3f}, kForward, 8, kFighterWeapon, kFighterDuzevadod),
-              mount({0, -1.2f, -6.3f}, kForward, 8, kFighterWeapon, kDisruptor),
-              mount({0, 3.0f, 1.5f}, kUp, 160, kHomingStrong, 2), mount({0, 0, 0}, kForward, 360, kDevice, kReflectorWall),
-              mount({1.0f, -1.0f, 8.7f}, kBack, 90, kMineExplosive, 2), mount({-1.0f, -1.0f, 8.7f}, kBack, 90, kMineTimed, 2)};
+  f.mounts = {
+      mount({1.7f, 2.6f, -4.0f}, kForward, 120, kProjectile, 3),
+      mount({-1.7f, 2.6f, -4.0f}, kForward, 120, kProjectile, 3), mount({0, -2.3f, -6.05f}, kForward, 90, kBeamSlow, 4),
+      mount({3.4f, 1.4f, 1.1f}, kForward, 160, kProjectile, 2),
+      mount({-3.4f, 1.4f, 1.1f}, kForward, 160, kProjectile, 2),
+      // Fixed guns in the prow and the disruptor between them, a missile rack on the back, the reflector
+      // wall in the armour, and mines dropped from the stern.
+      mount({0.9f, -1.6f, -6.3f}, kForward, 8, kFighterWeapon, kFighterDuzevadod),
+      mount({-0.9f, -1.6f, -6.3f}, kForward, 8, kFighterWeapon, kFighterDuzevadod),
+      mount({0, -1.2f, -6.3f}, kForward, 8, kFighterWeapon, kDisruptor),
+      mount({0, 3.0f, 1.5f}, kUp, 160, kHomingStrong, 2), mount({0, 0, 0}, kForward, 360, kDevice, kReflectorWall),
+      mount({1.0f, -1.0f, 8.7f}, kBack, 90, kMineExplosive, 2), mount({-1.0f, -1.0f, 8.7f}, kBack, 90, kMineTimed, 2)};
   // The square drive nozzles: as wide as high.
   for (float x : {-1.8f, 0.0f, 1.8f}) f.burns.push_back({{x, 0, 8.75f}, {0.55f, 0, 0}, {0, 0.6f, 0}, {0, 0, 4}});
   f.smokes = {smoke({0, 2.8f, 0}, 10), smoke({3.2f, 0.5f, -3}, 10), smoke({-3.2f, 0.5f, 4}, 10),
