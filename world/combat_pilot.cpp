@@ -44,9 +44,11 @@ void CombatPilot::attach(Ship& flown) {
   AIPilot::attach(flown);
   const float now = flown.world().time();
   Random& random = flown.world().random();
-  a_ = random.unsignedUnit();
-  b_ = random.unsignedUnit();
-  c_ = random.unsignedUnit();
+  if (!skillsFixed_) {
+    a_ = random.unsignedUnit();
+    b_ = random.unsignedUnit();
+    c_ = random.unsignedUnit();
+  }
   const float a = 2 * a_ - 1, b = 2 * b_ - 1, c = 2 * c_ - 1;
   params_.projectileWeight = 0.7f - 0.2f * c + 0.1f * b + 0.3f * a;
   params_.mineWeight = (0.7f - 0.4f * c + 0.05f * b + 0.05f * a) * 0.2f;
@@ -65,6 +67,13 @@ void CombatPilot::attach(Ship& flown) {
   nextTargetChoice_ = now + 3 * random.unsignedUnit();
   const BulletReach persuader = shipServices().bulletReach("FighterPersuader");
   secondaryRange2_ = persuader.speed * persuader.duration * persuader.speed * persuader.duration;
+}
+
+void CombatPilot::fixSkills(float a, float b, float c) {
+  a_ = a;
+  b_ = b;
+  c_ = c;
+  skillsFixed_ = true;
 }
 
 void CombatPilot::detach() {

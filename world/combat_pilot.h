@@ -34,6 +34,8 @@ class CombatPilot : public AIPilot {
   // Final: the battle's return phase.
   void returnToCarrier() { manoeuvre_ = Manoeuvre::ReturnToCarrier; }
   void waitUntil(float time);
+  // Skills to take at attach instead of drawing them: a pilot of known ability, each in [0, 1).
+  void fixSkills(float a, float b, float c);
 
   Manoeuvre manoeuvre() const { return manoeuvre_; }
   float attackRange() const { return attackRange_; }
@@ -55,6 +57,7 @@ class CombatPilot : public AIPilot {
   void regroup(float time, SteeringWish& wish);
 
   float a_ = 0, b_ = 0, c_ = 0;  // skills in [0, 1)
+  bool skillsFixed_ = false;
   ObjectRef target_;
   float nextTargetChoice_ = 0;
   Vector3 attackPoint_;  // in the target's body axes

@@ -18,9 +18,6 @@ const std::array<const char*, kRaceCount> kRaceNames = {"Experimental", "Earth",
 
 namespace {
 
-// Only this race lays mines with a model of their own.
-constexpr int kMineModelRace = 4;
-
 // In RaceSound order; the twelfth key keeps the spelling the files have always used.
 const char* const kSoundKeys[kRaceSoundCount] = {
     "ProjectileFireSound",   "ProjectileBulletSound", "ProjectileImpactSound",   "ScatterFireSound",
@@ -122,7 +119,8 @@ bool isRace(int race) { return race >= 0 && race < kRaceCount; }
 
 void Race::loadMedia() {
   if (mediaLoaded) return;
-  if (raceIndex(*this) == kMineModelRace) mineModel.reset(ResourceCache::acquireModel(mineModelFile));
+  // Every race whose ships lay mines names a model for them: a mine without one would be drawn as nothing.
+  if (!mineModelFile.empty()) mineModel.reset(ResourceCache::acquireModel(mineModelFile));
   for (const ParticleTexture& particle : kParticleTextures) {
     (this->*particle.texture).reset(ResourceCache::acquireTexture(this->*particle.file, 0, 0));
   }

@@ -85,6 +85,25 @@ TEST_F(ShipContentTest, EveryTypeIsFilledInAndFliesAsItsClassSuggests) {
   }
 }
 
+// An enemy capital ship's pilot boosts: a chasing one with the speed and turn boosts together, a patrolling one
+// with one of its speed, turn and roll boosts, after warning everything near it.
+TEST_F(ShipContentTest, EveryCapitalShipHasTheBoostsItsPilotUses) {
+  for (const auto& [id, use] : shipTypes) {
+    const ShipType& type = use.type;
+    const ShipParams& p = type.params;
+    if (type.hasFlag(ShipFighter) || id == 0) continue;  // the carrier flies its script
+    SCOPED_TRACE(type.name);
+    EXPECT_GT(p.BoostSpeedMax, p.SpeedMax);
+    EXPECT_GT(p.BoostSpeedDuration, 0);
+    EXPECT_GT(p.BoostTurnMax, p.TurnMax);
+    EXPECT_GT(p.BoostTurnDuration, 0);
+    if (type.hasFlag(ShipPatrolFlown)) {
+      EXPECT_GT(p.BoostRollMax, p.RollMax);
+      EXPECT_GT(p.BoostRollDuration, 0);
+    }
+  }
+}
+
 // The data files of every type: mounts within the hull's reach, fighter guns pointing forward (mine layers
 // backward), nozzles at the stern flaming backwards.
 TEST_F(ShipContentTest, DataFilesMatchTheirModels) {
@@ -149,8 +168,30 @@ TEST(RaceContentTest, EveryRaceNamesMediaOfTheDataSetAndASky) {
     EXPECT_LT(race.environment.starsMin, race.environment.starsMax);
     EXPECT_GT(race.smokeColor.w, 0);
   }
-  EXPECT_FALSE((*records)[4].mineModelFile.empty());
   resourceLocator.clear();
+}
+
+// A mine is drawn with its race's model: every race whose ships lay mines names one that the data set holds.
+TEST_F(ShipContentTest, EveryRaceThatLaysMinesHasAMineModel) {
+  auto records = std::make_unique<std::array<Race, kRaceCount>>();
+  std::vector<uint8_t> text;
+  ASSERT_TRUE(readWholeFile("races.cfg", text));
+  std::istringstream input(std::string(text.begin(), text.end()));
+  readRaces(input, *records);
+  std::set<int32_t> layers;
+  for (auto& [id, use] : shipTypes) {
+    loadShipData(use.type);
+    for (const WeaponMount& mount : use.type.weaponMounts) {
+      const bool mine =
+          (mount.weaponType >= 4 && mount.weaponType <= 7) || (mount.weaponType == 11 && mount.level == 7);
+      if (mine) layers.insert(use.type.race);
+    }
+  }
+  EXPECT_FALSE(layers.empty());
+  for (int32_t race : layers) {
+    const std::string& model = (*records)[static_cast<size_t>(race)].mineModelFile;
+    EXPECT_TRUE(!model.empty() && inDataSet(model)) << kRaceNames[static_cast<size_t>(race)] << " " << model;
+  }
 }
 
 }  // namespace

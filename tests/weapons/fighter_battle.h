@@ -1,11 +1,13 @@
-// Six Earth fighters against six RizoRar fighters of the generated data set, armed by the weapon factory, flown
-// by combat pilots and dying with their break-ups, in a World of their own on a clock of its own, one step at a time.
-// Shared by the armed-battle test and the World-step benchmark.
+// Six fighters against six of another type of the generated data set (Earth Sharks against RizoRar fighters
+// unless told otherwise), armed by the weapon factory, flown by combat pilots and dying with their break-ups, in
+// a World of their own on a clock of its own, one step at a time. Shared by the armed-battle test, the
+// World-step benchmark and the fight report.
 //
 // Construction loads the weapon definitions and the two ship types from <build>/game/Data and installs the
 // battle's ship services; destruction ends the flight and gives all of it back.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "world/combat_pilot.h"
@@ -29,10 +31,9 @@ class FighterBattle {
   static constexpr int kPerSide = 6;
   static constexpr int kEarthFighter = 1;     // Earth.Shark
   static constexpr int kRizoRarFighter = 12;  // RizoRar.Fighter
-  // On equal terms the Earth fighters win without a loss; harder-hitting RizoRar guns make it a fight.
-  static constexpr float kRizoRarDamageMultiplier = 5;
 
-  FighterBattle();
+  // The two sides' ship types; the seed sets where the ships start and every draw of the flight.
+  explicit FighterBattle(int firstType = kEarthFighter, int secondType = kRizoRarFighter, uint32_t seed = 5);
   ~FighterBattle();
   FighterBattle(const FighterBattle&) = delete;
   FighterBattle& operator=(const FighterBattle&) = delete;
@@ -42,21 +43,22 @@ class FighterBattle {
   // Both sides, 400 apart and facing each other.
   void launch();
   void step();
-  // Ships of the side (Earth or RizoRar) that are dead or dying.
-  int lost(bool earth) const;
+  // Ships of the side (the first type's or the second's) that are dead or dying.
+  int lost(bool first) const;
   // Ends the flight and lets go of the ships.
   void endFlight();
 
   World world;
-  std::vector<ObjectRef> ships;  // Earth's first
+  std::vector<ObjectRef> ships;  // the first side's first
 
  private:
-  void launchSide(int typeId, Vector3 centre, Team& side, CombatPilot* pilots, float damageMultiplier);
+  void launchSide(int typeId, Vector3 centre, Team& side, CombatPilot* pilots);
 
   FighterBattleServices services_;
-  Team earth_, rizoRar_;
-  CombatPilot earthPilots_[kPerSide];
-  CombatPilot rizoRarPilots_[kPerSide];
+  int types_[2];
+  Team first_, second_;
+  CombatPilot firstPilots_[kPerSide];
+  CombatPilot secondPilots_[kPerSide];
   double now_ = 0;  // the World's wall clock
   bool ready_ = true;
 };

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "base/random.h"
+#include "campaign/mission_offers.h"
+#include "campaign/profile.h"
 #include "core/log.h"
 #include "core/resource_locator.h"
 #include "render/model.h"
@@ -33,25 +36,32 @@ std::string describe(const MountedWeapon& mounted) {
 // The shipped types with the weapon each mount gets, in mount order.
 const std::map<std::string, std::vector<std::string>> kFleet = {
     {"Earth.Varorove",
-     {"ProjectileMedium", "ProjectileMedium", "ProjectileMedium", "HomingWeakMedium", "HomingWeakMedium",
-      "ProjectileHigh", "ProjectileMedium", "ProjectileMedium"}},
+     {"ProjectileMedium", "ProjectileLow", "ProjectileMedium", "HomingWeakLow", "HomingWeakVeryHigh",
+      "ProjectileVeryHigh", "ProjectileMedium", "ProjectileMedium"}},
     {"Earth.Shark", {"Fighter", "Fighter", "FighterMissile"}},
     {"Earth.Sawtooth", {"FighterSawtooth", "FighterSawtooth", "FighterSawtooth", "FighterSawtooth"}},
     {"Earth.Lurker", {"FighterAdvAlpha", "FighterAdvAlpha", "FighterMine"}},
     {"Earth.Barracuda", {"paired Fighter", "paired Fighter", "FighterMissile"}},
     {"Earth.Persuader", {"FighterPersuader", "FighterOverheat", "FighterOverheat"}},
-    {"RizoRar.1", {"ProjectileMedium", "HomingWeakMedium", "ProjectileLow", "ProjectileLow"}},
-    {"RizoRar.2", {"ScatterMedium", "HomingWeakHigh", "HomingWeakHigh", "MineExplosiveMedium"}},
+    {"RizoRar.1",
+     {"ProjectileMedium", "HomingWeakMedium", "ScatterLow", "ScatterLow", "FighterAdvGamma", "FighterAdvGamma",
+      "HomingStrongLow", "MineExplosiveLow"}},
+    {"RizoRar.2",
+     {"ScatterMedium", "HomingWeakHigh", "HomingWeakHigh", "HomingStrongVeryHigh", "MineExplosiveHigh",
+      "MineExplosiveVeryHigh", "MineTimedExtreme"}},
     {"RizoRar.3",
      {"HomingStrongHigh", "ProjectileHigh", "ProjectileHigh", "ProjectileHigh", "ScatterHigh", "ScatterHigh",
-      "MineClusterMedium"}},
-    {"Zurozaver.1", {"BeamFastMedium", "BeamFastLow", "BeamFastLow", "BeamMediumMedium"}},
+      "MineClusterMedium", "MineClusterHigh", "MineTimedHigh"}},
+    {"Zurozaver.1", {"BeamFastMedium", "BeamFastLow", "BeamFastLow", "BeamMediumLow", "MineFreezeShort"}},
     {"Zurozaver.2",
-     {"BeamSlowVeryHigh", "BeamFastHigh", "BeamFastHigh", "BeamFastHigh", "BeamFastHigh", "BeamMediumMedium",
-      "BeamMediumMedium"}},
-    {"Duzevadod.1", {"ProjectileHigh", "ProjectileHigh", "BeamSlowVeryHigh", "ProjectileMedium", "ProjectileMedium"}},
-    {"RizoRar.Fighter", {"FighterRizoRar"}},
-    {"Zurozaver.Fighter", {"FighterZurozaver"}},
+     {"BeamSlowUltra", "BeamFastHigh", "BeamFastHigh", "BeamFastHigh", "BeamFastHigh", "BeamMediumMedium",
+      "BeamMediumHigh", "BeamSlowExtreme", "AniwerGravity", "MineFreezeMedium", "MineFreezeLong"}},
+    {"Duzevadod.1",
+     {"ProjectileHigh", "ProjectileHigh", "BeamSlowVeryHigh", "ProjectileMedium", "ProjectileMedium",
+      "FighterDuzevadod", "FighterDuzevadod", "FighterDisruptor", "HomingStrongMedium", "ReymReflectorWall",
+      "MineExplosiveMedium", "MineTimedMedium"}},
+    {"RizoRar.Fighter", {"FighterRizoRar", "FighterRizoRar"}},
+    {"Zurozaver.Fighter", {"FighterZurozaver", "FighterBeam"}},
     {"Earth.AdvDuzevadod", {"FighterAdvBeta", "FighterAdvBeta", "FighterMissile"}},
 };
 
@@ -94,6 +104,36 @@ TEST_F(ShippedFleetTest, EveryTypeGetsTheWeaponsOfItsMounts) {
       built += onThisMount;
     }
     EXPECT_EQ(built, ship.weapons().size());
+  }
+}
+
+// The classes of the shipped battles: the stage battles' enemies and reinforcements, and the carrier with the
+// Earth fighters that the wingmen, the attract parade and the prisoner fly.
+std::set<int32_t> shippedBattleClasses() {
+  std::set<int32_t> classes = {0, 1, 2, 3, 4, 5, kAdvancedFighterClass};
+  for (const std::set<int32_t>& completed :
+       {std::set<int32_t>{}, {kFirstCampaignBattle}, {kFirstCampaignBattle, kSecondCampaignBattle}}) {
+    Profile profile;
+    profile.completedBattles = completed;
+    makeMissionOffers(profile);
+    const BattleOffer& stage = profile.offers.at(static_cast<size_t>(profile.selectedOffer));
+    classes.insert(stage.enemyClasses.begin(), stage.enemyClasses.end());
+    classes.insert(stage.reinforcementClasses.begin(), stage.reinforcementClasses.end());
+  }
+  return classes;
+}
+
+TEST_F(ShippedFleetTest, EveryWeaponAndDeviceFliesInAShippedBattle) {
+  // No mount builds these: fighter sub-type 4 gives no weapon, and the warp gate is the portal's, not a mount's.
+  const std::set<std::string> unmountable = {"FighterAimed", "ZurozaverWarpGate"};
+  std::set<const WeaponSpec*> carried;
+  for (int32_t id : shippedBattleClasses()) {
+    test::FlightFixture range;
+    const Ship& ship = *new Ship(range.flight, *shipType(id), {});
+    for (const auto& weapon : ship.weapons()) carried.insert(&dynamic_cast<const Weapon&>(*weapon).getSpec());
+  }
+  for (const WeaponSection& section : weaponSections()) {
+    if (!unmountable.contains(section.name)) EXPECT_TRUE(carried.contains(section.record)) << section.name;
   }
 }
 

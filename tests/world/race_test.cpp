@@ -94,15 +94,16 @@ TEST(RacesCfg, EveryCutOfAFileReadsToItsEnd) {
 }
 
 // Each race uses the global records; the test leaves them as it found them.
-TEST(RaceMedia, LoadWhileInUseAndOnlyRaceFourLoadsAMineModel) {
-  for (int i : {1, 4}) {
-    races[static_cast<size_t>(i)].mineModelFile = "Models/mine.model";
+TEST(RaceMedia, LoadWhileInUseWithAMineModelWhereOneIsNamed) {
+  for (int i : {1, 2, 4}) {
+    races[static_cast<size_t>(i)].mineModelFile = i == 1 ? "" : "Models/mine.model";
     races[static_cast<size_t>(i)].projectileParticle = "Images/shot.png";
     races[static_cast<size_t>(i)].soundFiles[ProjectileFireSound] = "Sounds/fire.wav";
     acquireRace(i);
   }
   loadRaceMediaInUse();
   EXPECT_FALSE(races[1].mineModel);
+  EXPECT_TRUE(races[2].mineModel);
   EXPECT_TRUE(races[4].mineModel);
   EXPECT_TRUE(races[1].projectileTexture);
   EXPECT_TRUE(races[1].sounds[ProjectileFireSound]);
@@ -110,7 +111,7 @@ TEST(RaceMedia, LoadWhileInUseAndOnlyRaceFourLoadsAMineModel) {
   setMineRadii();
   EXPECT_TRUE(races[4].mineRadiusSet);
   EXPECT_EQ(races[4].mineShape.getRadius(), 0.2f);  // the model has not been loaded
-  for (int i : {1, 4}) releaseRace(i);
+  for (int i : {1, 2, 4}) releaseRace(i);
   EXPECT_TRUE(races[1].mediaLoaded);
   loadRaceMediaInUse();
   EXPECT_FALSE(races[1].mediaLoaded);

@@ -38,9 +38,9 @@ ShipDataFile varorove() {
   ShipDataFile f;
   const Vector3 up{0, 1, 0}, down{0, -1, 0}, left{-1, 0, 0}, right{1, 0, 0};
   f.mounts = {
-      turret({20, 7.5f, -40}, up, kProjectileTurret, 2),    turret({20, 7.5f, -20}, up, kProjectileTurret, 2),
-      turret({20, -6, -35}, down, kProjectileTurret, 2),    turret({6, 1, -25}, left, kHomingTurret, 2),
-      turret({34, 1, -25}, right, kHomingTurret, 2),        turret({20, 15.6f, 6}, up, kProjectileTurret, 3),
+      turret({20, 7.5f, -40}, up, kProjectileTurret, 2),    turret({20, 7.5f, -20}, up, kProjectileTurret, 1),
+      turret({20, -6, -35}, down, kProjectileTurret, 2),    turret({6, 1, -25}, left, kHomingTurret, 1),
+      turret({34, 1, -25}, right, kHomingTurret, 4),        turret({20, 15.6f, 6}, up, kProjectileTurret, 4),
       turret({-11.4f, -3, 30}, left, kProjectileTurret, 2), turret({51.4f, -3, 30}, right, kProjectileTurret, 2)};
   for (float x : {9.0f, 16.3f, 23.7f, 31.0f}) f.burns.push_back(roundNozzle({x, 10.2f, 27}, 1.5f, 9));
   for (float x : {-6.3f, 46.3f}) f.burns.push_back(roundNozzle({x, -6, 36.7f}, 1.9f, 10));
