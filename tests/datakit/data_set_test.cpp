@@ -77,6 +77,23 @@ TEST_F(DataSetTest, RewritingTheSameSetLeavesFilesUntouched) {
   EXPECT_NE(fs::last_write_time(root_ / "Data" / "Packed.box"), old);
 }
 
+TEST_F(DataSetTest, RemovingOthersDeletesWhatAnOlderSetLeftAndKeepsTheSet) {
+  const fs::path data = root_ / "Data";
+  testing::writeBytes((data / "Sounds" / "Old.wav").string(), "an older set's copy");
+  testing::writeBytes((data / "Packed" / "c.txt").string(), "written plain before the folder was packed");
+  DataSet dataSet(data.string());
+  dataSet.addText("Sounds/Old.sound", "kept");
+  dataSet.addText("Packed/b.txt", "packed");
+  dataSet.packDirectory("Packed");
+  dataSet.write();
+  dataSet.removeOthers();
+
+  EXPECT_EQ(read(data / "Sounds" / "Old.sound"), "kept");
+  EXPECT_TRUE(fs::exists(data / "Packed.box"));
+  EXPECT_FALSE(fs::exists(data / "Sounds" / "Old.wav"));
+  EXPECT_FALSE(fs::exists(data / "Packed" / "c.txt"));
+}
+
 TEST(EarthShipsTest, GenerationGivesTheBytesOfTheBuildsDataSet) {
   DataSet dataSet("");
   addEarthShips(dataSet);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/file_paths.h"
 #include "core/resource_file.h"
 #include "core/resource_locator.h"
 #include "render/model.h"
@@ -154,7 +155,8 @@ TEST(RaceContentTest, EveryRaceNamesMediaOfTheDataSetAndASky) {
   for (const Race& race : *records) {
     SCOPED_TRACE(race.name);
     EXPECT_FALSE(race.name.empty());
-    for (const std::string& sound : race.soundFiles) EXPECT_TRUE(inDataSet(sound)) << sound;
+    // The game reads the .sound twin of each .wav name.
+    for (const std::string& sound : race.soundFiles) EXPECT_TRUE(inDataSet(replaceExtension(sound, "sound"))) << sound;
     for (const std::string* particle :
          {&race.projectileParticle, &race.scatterParticle, &race.homingWeakParticle, &race.homingStrongParticle,
           &race.beamFastParticle, &race.beamMediumParticle, &race.beamSlowParticle}) {

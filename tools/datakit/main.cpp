@@ -63,6 +63,7 @@ int main(int argc, char** argv) {
     // The ship pictures ship as Images/Ships.box, so the archive path is used in every run.
     dataSet.packDirectory("Images/Ships");
     dataSet.write();
+    dataSet.removeOthers();
     // The manual opens from the working folder, beside Data rather than in it.
     karvossa::DataSet gameFolder((std::filesystem::path(argv[1]) / "..").string());
     karvossa::addPlayerManual(gameFolder, argv[2]);

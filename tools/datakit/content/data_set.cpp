@@ -48,13 +48,17 @@ void DataSet::addText(const std::string& name, const std::string& text) {
 
 void DataSet::packDirectory(const std::string& directory) { packedDirectories_.push_back(directory); }
 
+std::vector<std::string>::const_iterator DataSet::packedDirectoryOf(const std::string& name) const {
+  return std::find_if(packedDirectories_.begin(), packedDirectories_.end(), [&](const std::string& d) {
+    return name.size() > d.size() && name.compare(0, d.size(), d) == 0 && name[d.size()] == '/';
+  });
+}
+
 void DataSet::write() const {
   const fs::path root(outputRoot_);
   std::map<std::string, std::map<std::string, std::vector<uint8_t>>> archives;
   for (const auto& [name, data] : files_) {
-    const auto packed = std::find_if(packedDirectories_.begin(), packedDirectories_.end(), [&](const std::string& d) {
-      return name.size() > d.size() && name.compare(0, d.size(), d) == 0 && name[d.size()] == '/';
-    });
+    const auto packed = packedDirectoryOf(name);
     if (packed != packedDirectories_.end()) {
       archives[*packed][name.substr(packed->size() + 1)] = data;
       continue;
@@ -73,6 +77,22 @@ void DataSet::write() const {
       fs::rename(scratch, path);
     }
   }
+}
+
+void DataSet::removeOthers() const {
+  const fs::path root(outputRoot_);
+  std::error_code error;
+  if (!fs::is_directory(root, error)) return;
+  std::vector<fs::path> stale;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
+    if (!entry.is_regular_file()) continue;
+    const std::string name = entry.path().lexically_relative(root).generic_string();
+    const bool archive = std::any_of(packedDirectories_.begin(), packedDirectories_.end(),
+                                     [&](const std::string& d) { return name == d + kBoxExtension; });
+    const bool plain = files_.contains(name) && packedDirectoryOf(name) == packedDirectories_.end();
+    if (!archive && !plain) stale.push_back(entry.path());
+  }
+  for (const fs::path& path : stale) fs::remove(path);
 }
 
 }  // namespace karvossa

@@ -23,10 +23,15 @@ class DataSet {
 
   // Writes everything; throws std::runtime_error on a write failure.
   void write() const;
+  // Deletes every file below the output root that write() does not write: what an older data set left there.
+  void removeOthers() const;
 
   const std::map<std::string, std::vector<uint8_t>>& files() const { return files_; }
 
  private:
+  // The packed directory holding the file, or the end of the list.
+  std::vector<std::string>::const_iterator packedDirectoryOf(const std::string& name) const;
+
   std::string outputRoot_;
   std::map<std::string, std::vector<uint8_t>> files_;
   std::vector<std::string> packedDirectories_;

@@ -1,5 +1,6 @@
 #include "tools/datakit/content/game_music.h"
 
+#include <algorithm>
 #include <thread>
 
 #include "base/random.h"
@@ -85,10 +86,13 @@ std::vector<float> cellTrack() {
   return mix.interleaved();
 }
 
-// intro music: pads alone, then bass and soft drums, then the full ensemble with brass and timpani.
+// intro music: pads alone, then bass and soft drums, then the full ensemble with brass and timpani; the last
+// two bars let the ensemble go and the pads settle back to the opening's level, so a story that outlasts the
+// track comes round without a drop.
 std::vector<float> introTrack() {
   const Grid g{60.0f / 90};
   const int bars = 24;
+  const int codaBars = 2;
   LoopMixer mix(g.bar() * bars);
   NoteCache cache;
   const Chord progression[] = {{50, 57, 62, 65}, {46, 53, 58, 62}, {48, 55, 60, 64}, {45, 52, 57, 61}};
@@ -96,27 +100,37 @@ std::vector<float> introTrack() {
   for (int bar = 0; bar < bars; ++bar) {
     const Chord& chord = progression[bar % 4];
     const float at = bar * g.bar();
-    const float build = static_cast<float>(bar / 8) / 3;  // brighter and louder section by section
-    padChord(mix, cache, chord, at, g.bar(), 600 + 1800 * build, 0.18f + 0.1f * build);
-    if (bar >= 8) {
+    const int fromEnd = bars - bar;  // 1 on the last bar
+    const bool coda = fromEnd <= codaBars;
+    // Brighter and louder section by section; the ensemble thins over the three bars before the coda, whose
+    // pads are the opening's.
+    const float build = coda ? 0.0f : static_cast<float>(bar / 8) / 3;
+    const float ensemble = coda ? 0.0f : std::min(1.0f, 0.25f * static_cast<float>(fromEnd - codaBars));
+    padChord(mix, cache, chord, at, g.bar(), 600 + 1800 * build, 0.24f + 0.06f * build);
+    if (bar >= 8 && !coda) {
       const Signal& bass = cache.get("ib" + std::to_string(chord[0]),
                                      [&] { return bassNote(midiHz(chord[0] - 12), g.beat * 1.9f, 400); });
-      mix.add(bass, at, 0.4f, 0);
-      mix.add(bass, at + 2 * g.beat, 0.35f, 0);
-      mix.add(kick, at, 0.4f, 0);
-      mix.add(kick, at + 2.5f * g.beat, 0.25f, 0);
+      mix.add(bass, at, 0.4f * ensemble, 0);
+      mix.add(bass, at + 2 * g.beat, 0.35f * ensemble, 0);
+      mix.add(kick, at, 0.4f * ensemble, 0);
+      mix.add(kick, at + 2.5f * g.beat, 0.25f * ensemble, 0);
     }
-    if (bar >= 16) {
+    if (bar >= 16 && !coda) {
       const Signal& brass =
           cache.get("br" + std::to_string(chord[2]), [&] { return brassNote(midiHz(chord[2]), g.bar() * 0.9f); });
-      mix.add(brass, at, 0.22f, -0.3f);
+      mix.add(brass, at, 0.22f * ensemble, -0.3f);
       const Signal& top =
           cache.get("bt" + std::to_string(chord[3]), [&] { return brassNote(midiHz(chord[3]), g.bar() * 0.9f); });
-      mix.add(top, at, 0.18f, 0.3f);
+      mix.add(top, at, 0.18f * ensemble, 0.3f);
       const Signal& timp =
           cache.get("ti" + std::to_string(chord[0]), [&] { return timpani(midiHz(chord[0] - 12), 7); });
-      mix.add(timp, at, 0.5f, 0);
-      mix.add(timp, at + 3 * g.beat, 0.3f, 0);
+      mix.add(timp, at, 0.5f * ensemble, 0);
+      mix.add(timp, at + 3 * g.beat, 0.3f * ensemble, 0);
+    }
+    if (bar == bars - codaBars) {
+      // One soft timpani stroke marks the release.
+      mix.add(cache.get("ti" + std::to_string(chord[0]), [&] { return timpani(midiHz(chord[0] - 12), 7); }), at, 0.3f,
+              0);
     }
   }
   mix.echo(g.beat, 0.4f, 0.25f);
@@ -209,7 +223,8 @@ std::vector<float> openingTrack() {
   return mix.interleaved();
 }
 
-// shortone: a four-bar sting, then a calm resolving pad before it comes round again.
+// shortone: a sting, then a calm resolving pad that enters under the sting's tail and carries on until the
+// track comes round again.
 std::vector<float> stingTrack() {
   const Grid g{0.75f};
   const int bars = 20;
@@ -226,9 +241,10 @@ std::vector<float> stingTrack() {
   mix.add(cache.get("t", [] { return timpani(midiHz(43), 9); }), 0, 0.6f, 0);
   mix.add(cache.get("t2", [] { return timpani(midiHz(43), 10); }), g.bar() * 0.5f, 0.6f, 0);
   const Chord calm[] = {{55, 59, 62}, {52, 55, 59}, {48, 52, 55}, {50, 54, 57}};
-  for (int bar = 4; bar < bars; ++bar) {
-    padChord(mix, cache, calm[(bar / 2) % 4], bar * g.bar(), g.bar(), 700, 0.15f);
-    if (bar % 2 == 0) mix.add(piano(cache, calm[(bar / 2) % 4][2] + 12), bar * g.bar() + g.beat, 0.15f, 0.3f);
+  for (int bar = 2; bar < bars; ++bar) {
+    const Chord& chord = calm[((bar - 2) / 2) % 4];
+    padChord(mix, cache, chord, bar * g.bar(), g.bar(), 700, 0.15f);
+    if (bar % 2 == 0) mix.add(piano(cache, chord[2] + 12), bar * g.bar() + g.beat, 0.15f, 0.3f);
   }
   mix.echo(g.beat, 0.4f, 0.3f);
   return mix.interleaved();

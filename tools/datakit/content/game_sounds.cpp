@@ -11,6 +11,24 @@ namespace karvossa {
 
 namespace {
 
+// The mix: every sound's loudness (its loudest 50 ms as RMS, dBFS) by its kind. The interface and HUD cues
+// sit under the weapons, the steady hums of engines, shields and projectiles in flight under the shots, and
+// explosions and break-ups on top, larger ones louder.
+constexpr float kInterfaceLevel = -23;
+constexpr float kHudCueLevel = -20;
+constexpr float kHumLevel = -22;  // engines, shields, projectiles in flight
+constexpr float kBeamLevel = -18;
+constexpr float kBoostLevel = -16;
+constexpr float kEffectLevel = -15;  // warps, teleport, power-down, overheat
+constexpr float kWeaponLevel = -13;  // shots, launches, hits
+constexpr float kCollisionLevel = -12;
+constexpr float kStoryLevel = -10;  // the cell door of the story
+constexpr float kMissileExplosionLevel = -9.5f;
+constexpr float kShockwaveLevel = -10;
+constexpr float kSmallExplosionLevel = -8.5f;
+constexpr float kMineExplosionLevel = -8;
+constexpr float kLargeExplosionLevel = -5.5f;
+
 // A decaying tone.
 Signal ping(float seconds, float from, float to, float timeConstant) {
   Signal s = sine(seconds, from, to);
@@ -73,6 +91,7 @@ struct RaceVoice {
   const char* name;
   uint32_t seed;
   float pitch;
+  bool boosts;  // the race flies fighters, whose data files ask for the boost sounds
 };
 
 // Per-race weapon timbres: Earth punchy and mechanical, RizoRar wet and pulsing, Duzevadod low and humming,
@@ -177,11 +196,11 @@ Signal machineGunLoop() {
 
 std::vector<SoundAsset> makeGameSounds() {
   std::vector<SoundAsset> sounds;
-  auto oneShot = [&sounds](const std::string& name, Signal s) {
-    sounds.push_back({name, false, finishOneShot(std::move(s))});
+  auto oneShot = [&sounds](const std::string& name, Signal s, float level) {
+    sounds.push_back({name, false, finishOneShot(std::move(s), level)});
   };
-  auto loop = [&sounds](const std::string& name, Signal s, float crossfade) {
-    sounds.push_back({name, true, finishLoop(std::move(s), crossfade)});
+  auto loop = [&sounds](const std::string& name, Signal s, float crossfade, float level) {
+    sounds.push_back({name, true, finishLoop(std::move(s), crossfade, level)});
   };
 
   // Interface and HUD.
@@ -189,16 +208,16 @@ std::vector<SoundAsset> makeGameSounds() {
     Signal click = burst(0.03f, 11, 9000, 0.004f);
     highpass(click, 1500);
     mix(click, ping(0.03f, 2200, 1800, 0.006f), 0.5f);
-    oneShot("Sounds/Menu/Button_click.wav", click);
+    oneShot("Sounds/Menu/Button_click.wav", click, kInterfaceLevel);
     Signal pad = square(0.06f, 1320, 1320, 0.3f);
     decay(pad, 0.001f, 0.03f);
     crush(pad, 6, 4);
     lowpass(pad, 5000);
-    oneShot("Sounds/PAD/Button_PAD.wav", pad);
+    oneShot("Sounds/PAD/Button_PAD.wav", pad, kInterfaceLevel);
     Signal chime = ping(0.6f, 880, 880, 0.15f);
     mix(chime, ping(0.5f, 1318.5f, 1318.5f, 0.18f), 0.8f, 0.08f);
     mix(chime, ping(0.5f, 2637, 2637, 0.05f), 0.15f, 0.08f);
-    oneShot("Sounds/Hudmessages.wav", chime);
+    oneShot("Sounds/Hudmessages.wav", chime, kHudCueLevel);
     Signal alert;
     for (int i = 0; i < 3; ++i) {
       Signal beep = square(0.09f, i % 2 ? 587 : 784, i % 2 ? 587 : 784, 0.5f);
@@ -206,28 +225,28 @@ std::vector<SoundAsset> makeGameSounds() {
       decay(beep, 0.004f, 0.2f);
       mix(alert, beep, 1.0f, i * 0.12f);
     }
-    oneShot("Sounds/Movealert.wav", alert);
+    oneShot("Sounds/Movealert.wav", alert, kHudCueLevel);
     Signal door = explosion(2.2f, 21, 1200, 40, 0.35f);
     mix(door, metal(2.2f, 147, 0.8f), 0.9f);
     Signal latch = metal(0.4f, 620, 0.08f);
     mix(door, latch, 0.6f, 0.35f);
-    oneShot("Sounds/Menu/Jaildoor2.wav", door);
+    oneShot("Sounds/Menu/Jaildoor2.wav", door, kStoryLevel);
   }
 
   // Explosions, collisions and effects.
-  oneShot("Sounds/ExplosionSmall.wav", explosion(1.4f, 31, 2500, 45, 0.35f));
-  oneShot("Sounds/ExplosionLarge.wav", explosion(3.5f, 32, 1800, 28, 1.1f));
+  oneShot("Sounds/ExplosionSmall.wav", explosion(1.4f, 31, 2500, 45, 0.35f), kSmallExplosionLevel);
+  oneShot("Sounds/ExplosionLarge.wav", explosion(3.5f, 32, 1800, 28, 1.1f), kLargeExplosionLevel);
   {
     Signal mine = explosion(2.2f, 33, 4000, 38, 0.6f);
     mix(mine, metal(2.0f, 310, 0.5f), 0.4f);
-    oneShot("Sounds/MineExplosion.wav", mine);
+    oneShot("Sounds/MineExplosion.wav", mine, kMineExplosionLevel);
   }
-  oneShot("Sounds/ExplosionMissile.wav", explosion(1.1f, 34, 3200, 55, 0.25f));
+  oneShot("Sounds/ExplosionMissile.wav", explosion(1.1f, 34, 3200, 55, 0.25f), kMissileExplosionLevel);
   {
     Signal thud = burst(0.35f, 35, 900, 0.05f);
     mix(thud, ping(0.35f, 110, 70, 0.06f), 1.2f);
     mix(thud, metal(0.35f, 520, 0.05f), 0.3f);
-    oneShot("Sounds/CollisionSmall.wav", thud);
+    oneShot("Sounds/CollisionSmall.wav", thud, kCollisionLevel);
   }
   {
     Signal wave = noise(2.2f, 36);
@@ -235,7 +254,7 @@ std::vector<SoundAsset> makeGameSounds() {
     lowpass(wave, 160);
     shape(wave, [](float t) { return 0.7f + 0.3f * std::sin(6.2831853f * 1.0f * t); });
     mix(wave, sine(2.2f, 36, 36), 0.08f);
-    loop("Sounds/Wave.wav", wave, 0.2f);
+    loop("Sounds/Wave.wav", wave, 0.2f, kShockwaveLevel);
   }
   for (int direction = 0; direction < 2; ++direction) {
     const bool in = direction == 0;
@@ -248,16 +267,16 @@ std::vector<SoundAsset> makeGameSounds() {
           [in](float t) { return in ? std::min(t / 2.0f, 1.0f) : std::exp(-t / 0.9f) * std::min(t / 0.05f, 1.0f); });
     Signal thump = explosion(1.0f, 42, 900, 40, 0.25f);
     mix(sweep, thump, 0.7f, in ? 2.0f : 0.0f);
-    oneShot(in ? "Sounds/WarpIn.wav" : "Sounds/WarpOut.wav", sweep);
+    oneShot(in ? "Sounds/WarpIn.wav" : "Sounds/WarpOut.wav", sweep, kEffectLevel);
   }
   {
     Signal teleport = fm(1.0f, 660, 3.5f, 2.0f);
     shape(teleport, [](float t) { return std::sin(3.14159f * t) * (0.7f + 0.3f * std::sin(6.2831853f * 30 * t)); });
     mix(teleport, ping(1.0f, 1320, 2640, 0.4f), 0.4f);
-    oneShot("Sounds/Teleport.wav", teleport);
+    oneShot("Sounds/Teleport.wav", teleport, kEffectLevel);
   }
-  loop("Sounds/Shield.wav", hum(2.2f, 50, 110, 3000, 0.4f, 3), 0.2f);
-  loop("Sounds/Duzevadod_shield.wav", hum(2.2f, 51, 55, 800, 0.6f, 5), 0.2f);
+  loop("Sounds/Shield.wav", hum(2.2f, 50, 110, 3000, 0.4f, 3), 0.2f, kHumLevel);
+  loop("Sounds/Duzevadod_shield.wav", hum(2.2f, 51, 55, 800, 0.6f, 5), 0.2f, kHumLevel);
   {
     Signal powerdown = sine(1.6f, 1400, 90);
     mix(powerdown, saw(1.6f, 700, 45), 0.3f);
@@ -265,14 +284,14 @@ std::vector<SoundAsset> makeGameSounds() {
     Signal air = burst(1.6f, 52, 2000, 0.6f);
     mix(powerdown, air, 0.4f);
     shape(powerdown, [](float t) { return std::exp(-t / 0.7f); });
-    oneShot("Sounds/EnginePowerdown.wav", powerdown);
+    oneShot("Sounds/EnginePowerdown.wav", powerdown, kEffectLevel);
   }
   {
     Signal overheat = noise(0.9f, 53);
     highpass(overheat, 3000);
     decay(overheat, 0.01f, 0.3f);
     mix(overheat, ping(0.5f, 1200, 500, 0.2f), 0.4f, 0.05f);
-    oneShot("Sounds/Overheat.wav", overheat);
+    oneShot("Sounds/Overheat.wav", overheat, kEffectLevel);
   }
 
   // Fighter weapons.
@@ -280,65 +299,67 @@ std::vector<SoundAsset> makeGameSounds() {
     Signal photon = sine(0.35f, 2600, 280);
     decay(photon, 0.001f, 0.09f);
     mix(photon, burst(0.1f, 60, 6000, 0.02f), 0.3f);
-    oneShot("Sounds/Weapons/Photon.wav", photon);
+    oneShot("Sounds/Weapons/Photon.wav", photon, kWeaponLevel);
     Signal sawtooth = saw(0.25f, 260, 110);
     lowpass(sawtooth, 2500);
     decay(sawtooth, 0.001f, 0.07f);
     saturate(sawtooth, 2.0f);
-    oneShot("Sounds/Weapons/SawtoothGuns.wav", sawtooth);
-    oneShot("Sounds/Weapons/Plutex_shot.wav", raceShot(0, 1.6f, 61, 0.3f));
+    oneShot("Sounds/Weapons/SawtoothGuns.wav", sawtooth, kWeaponLevel);
+    oneShot("Sounds/Weapons/Plutex_shot.wav", raceShot(0, 1.6f, 61, 0.3f), kWeaponLevel);
     Signal spear = sine(0.3f, 1800, 500);
     decay(spear, 0.001f, 0.08f);
     mix(spear, raceShot(0, 1.2f, 62, 0.25f), 0.6f);
-    oneShot("Sounds/Weapons/Spearhead_shot.wav", spear);
-    oneShot("Sounds/Weapons/Rizorar_shot.wav", raceShot(1, 1.3f, 63, 0.35f));
-    loop("Sounds/Weapons/Machingun.wav", machineGunLoop(), 0.05f);
+    oneShot("Sounds/Weapons/Spearhead_shot.wav", spear, kWeaponLevel);
+    oneShot("Sounds/Weapons/Rizorar_shot.wav", raceShot(1, 1.3f, 63, 0.35f), kWeaponLevel);
+    loop("Sounds/Weapons/Machingun.wav", machineGunLoop(), 0.05f, kWeaponLevel);
     Signal launch = noise(0.9f, 64);
     bandpass(launch, 400, 3500, 1.5f);
     shape(launch, [](float t) { return std::min(t / 0.05f, 1.0f) * std::exp(-t / 0.35f); });
     mix(launch, ping(0.3f, 120, 60, 0.06f), 1.0f);
-    oneShot("Sounds/Weapons/Missile_launch.wav", launch);
+    oneShot("Sounds/Weapons/Missile_launch.wav", launch, kWeaponLevel);
     Signal rocket = noise(1.1f, 65);
     lowpass(rocket, 2200);
     shape(rocket, [](float t) { return 0.8f + 0.2f * std::sin(6.2831853f * 17 * t); });
-    loop("Sounds/Weapons/Missile_travel.wav", rocket, 0.1f);
+    loop("Sounds/Weapons/Missile_travel.wav", rocket, 0.1f, kHumLevel);
     Signal mineLaunch = burst(0.4f, 66, 1500, 0.06f);
     mix(mineLaunch, metal(0.4f, 420, 0.1f), 0.6f, 0.05f);
-    oneShot("Sounds/Weapons/Mine_launch.wav", mineLaunch);
+    oneShot("Sounds/Weapons/Mine_launch.wav", mineLaunch, kWeaponLevel);
   }
 
   // Race weapon slots and ship engines.
-  const RaceVoice races[] = {
-      {"Earth", 100, 1.0f}, {"RizoRar", 200, 0.9f}, {"Duzevadod", 300, 0.8f}, {"Zurozaver", 400, 1.1f}};
+  const RaceVoice races[] = {{"Earth", 100, 1.0f, true},
+                             {"RizoRar", 200, 0.9f, true},
+                             {"Duzevadod", 300, 0.8f, false},
+                             {"Zurozaver", 400, 1.1f, true}};
   for (int r = 0; r < 4; ++r) {
     const RaceVoice& race = races[r];
     const std::string prefix = std::string("Sounds/Races/") + race.name + "/";
     const uint32_t seed = race.seed;
-    oneShot(prefix + "ProjectileFire.wav", raceShot(r, race.pitch, seed + 1, 0.4f));
-    loop(prefix + "ProjectileBullet.wav", raceFlight(r, seed + 2, 1.0f), 0.1f);
-    oneShot(prefix + "ProjectileImpact.wav", raceImpact(r, seed + 3));
-    loop(prefix + "ScatterBullet.wav", raceFlight(r, seed + 4, 1.3f), 0.1f);
-    loop(prefix + "HomingWeakBullet.wav", raceFlight(r, seed + 5, 0.8f), 0.1f);
-    loop(prefix + "HomingStrongBullet.wav", raceFlight(r, seed + 6, 0.6f), 0.1f);
+    oneShot(prefix + "ProjectileFire.wav", raceShot(r, race.pitch, seed + 1, 0.4f), kWeaponLevel);
+    loop(prefix + "ProjectileBullet.wav", raceFlight(r, seed + 2, 1.0f), 0.1f, kHumLevel);
+    oneShot(prefix + "ProjectileImpact.wav", raceImpact(r, seed + 3), kWeaponLevel);
+    loop(prefix + "ScatterBullet.wav", raceFlight(r, seed + 4, 1.3f), 0.1f, kHumLevel);
+    loop(prefix + "HomingWeakBullet.wav", raceFlight(r, seed + 5, 0.8f), 0.1f, kHumLevel);
+    loop(prefix + "HomingStrongBullet.wav", raceFlight(r, seed + 6, 0.6f), 0.1f, kHumLevel);
     const char* beams[] = {"BeamFast", "BeamMedium", "BeamSlow"};
     for (int b = 0; b < 3; ++b) {
       oneShot(prefix + beams[b] + "Fire.wav",
-              raceShot(r, race.pitch * (1.3f - 0.25f * b), seed + 10 + b, 0.5f + 0.2f * b));
-      loop(prefix + beams[b] + ".wav", raceBeam(r, seed + 20 + b, 2.0f - 0.5f * b), 0.2f);
+              raceShot(r, race.pitch * (1.3f - 0.25f * b), seed + 10 + b, 0.5f + 0.2f * b), kWeaponLevel);
+      loop(prefix + beams[b] + ".wav", raceBeam(r, seed + 20 + b, 2.0f - 0.5f * b), 0.2f, kBeamLevel);
     }
     const std::string ship = std::string("Sounds/Ships/") + race.name;
-    loop(ship + "_engine.wav", engine(r, seed + 30, 1.0f), 0.25f);
-    oneShot(ship + "_boost.wav", boostRoar(seed + 31, 80 * race.pitch));
-    loop(ship + "_boost_loop.wav", engine(r, seed + 32, 3.0f), 0.25f);
+    loop(ship + "_engine.wav", engine(r, seed + 30, 1.0f), 0.25f, kHumLevel);
+    if (!race.boosts) continue;
+    oneShot(ship + "_boost.wav", boostRoar(seed + 31, 80 * race.pitch), kBoostLevel);
+    loop(ship + "_boost_loop.wav", engine(r, seed + 32, 3.0f), 0.25f, kBoostLevel);
   }
   return sounds;
 }
 
 void addGameSounds(DataSet& dataSet) {
-  for (const SoundAsset& sound : makeGameSounds()) {
-    dataSet.add(sound.name, writeWavFile(sound.samples, 1, kSoundRate));
+  // The game asks for the .wav names and reads the .sound twin first, so only the twin is shipped.
+  for (const SoundAsset& sound : makeGameSounds())
     dataSet.add(replaceExtension(sound.name, "sound"), writeSoundFile(sound.samples, 1, kSoundRate));
-  }
 }
 
 }  // namespace karvossa

@@ -27,11 +27,13 @@ void removeDc(Signal& s) {
   for (float& v : s) v -= mean;
 }
 
-void normalise(Signal& s) {
+// Scales the signal so that its loudest 50 ms has the RMS level, unless that would take its peak past -1 dBFS.
+void setLevel(Signal& s, float levelDb) {
+  const float loudness = loudestWindowRms(s);
   float peak = 0;
   for (float v : s) peak = std::max(peak, std::fabs(v));
-  if (peak <= 0) return;
-  const float gain = kPeak / peak;
+  if (loudness <= 0) return;
+  const float gain = std::min(std::pow(10.0f, levelDb / 20) / loudness, kPeak / peak);
   for (float& v : s) v *= gain;
 }
 
@@ -45,6 +47,19 @@ std::vector<int16_t> toPcm(const Signal& s) {
 }  // namespace
 
 size_t sampleCount(float seconds) { return static_cast<size_t>(std::lround(seconds * kSoundRate)); }
+
+float loudestWindowRms(const Signal& s) {
+  const size_t window = std::min(sampleCount(kLoudnessWindow), s.size());
+  if (window == 0) return 0;
+  double sum = 0;
+  for (size_t i = 0; i < window; ++i) sum += static_cast<double>(s[i]) * s[i];
+  double loudest = sum;
+  for (size_t i = window; i < s.size(); ++i) {
+    sum += static_cast<double>(s[i]) * s[i] - static_cast<double>(s[i - window]) * s[i - window];
+    loudest = std::max(loudest, sum);
+  }
+  return static_cast<float>(std::sqrt(std::max(loudest, 0.0) / static_cast<double>(window)));
+}
 
 OscillatorPhase::OscillatorPhase(size_t samples, float from, float to)
     : increment_(from / static_cast<double>(kSoundRate)),
@@ -141,17 +156,17 @@ void mix(Signal& out, const Signal& in, float gain, float offset) {
   for (size_t i = 0; i < in.size(); ++i) out[start + i] += gain * in[i];
 }
 
-std::vector<int16_t> finishOneShot(Signal s) {
+std::vector<int16_t> finishOneShot(Signal s, float levelDb) {
   removeDc(s);
   const size_t fadeIn = std::min(s.size() / 4, sampleCount(0.002f));
   const size_t fadeOut = std::min(s.size() / 4, sampleCount(0.01f));
   for (size_t i = 0; i < fadeIn; ++i) s[i] *= static_cast<float>(i) / static_cast<float>(fadeIn);
   for (size_t i = 0; i < fadeOut; ++i) s[s.size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(fadeOut);
-  normalise(s);
+  setLevel(s, levelDb);
   return toPcm(s);
 }
 
-std::vector<int16_t> finishLoop(Signal s, float crossfade) {
+std::vector<int16_t> finishLoop(Signal s, float crossfade, float levelDb) {
   removeDc(s);
   const size_t overlap = std::min(sampleCount(crossfade), s.size() / 2);
   const size_t length = s.size() - overlap;
@@ -161,7 +176,7 @@ std::vector<int16_t> finishLoop(Signal s, float crossfade) {
     s[i] = s[i] * std::sin(1.5707963f * x) + s[length + i] * std::cos(1.5707963f * x);
   }
   s.resize(length);
-  normalise(s);
+  setLevel(s, levelDb);
   return toPcm(s);
 }
 

@@ -1,5 +1,6 @@
 // The data kit's sound synthesiser: mono float signals at 44.1 kHz built from oscillators, noise, envelopes
-// and filters, then finished as one-shots (DC removed, short fades, peak at -1 dBFS) or as seamless loops.
+// and filters, then finished at a given level as one-shots (DC removed, short fades) or as seamless loops; no
+// peak passes -1 dBFS.
 // Deterministic: every noise source draws from its own seeded generator.
 #pragma once
 
@@ -70,9 +71,14 @@ void crush(Signal& s, int levels, int hold);
 // Mixing: out += gain * in, starting at the offset in seconds; out grows when needed.
 void mix(Signal& out, const Signal& in, float gain, float offset = 0);
 
-// Finishing into 16-bit samples.
-std::vector<int16_t> finishOneShot(Signal s);
+// A sound's loudness: the RMS of its loudest window of kLoudnessWindow seconds (of the whole of a shorter one).
+inline constexpr float kLoudnessWindow = 0.05f;
+float loudestWindowRms(const Signal& s);
+
+// Finishing into 16-bit samples, scaled so that the loudness is levelDb (dBFS), or less where the peak would
+// otherwise pass -1 dBFS.
+std::vector<int16_t> finishOneShot(Signal s, float levelDb);
 // The signal's last `crossfade` seconds are faded into its start, so the result repeats without a click.
-std::vector<int16_t> finishLoop(Signal s, float crossfade);
+std::vector<int16_t> finishLoop(Signal s, float crossfade, float levelDb);
 
 }  // namespace karvossa
