@@ -44,6 +44,53 @@ TEST(BackdropPlan, TheSameRecipeAndSeedGiveTheSameSkyAndOtherSeedsOtherSkies) {
   EXPECT_GE(differentStarCounts, 18);
 }
 
+// An offer keeps its seed, so the sky a seed gives is part of the save. Worked by hand from the generator and the
+// order of draws: main planet, tint, star count, the nebula direction (three draws a try), the two nebulas (row,
+// roll, size), then the main planet's one-in-three decision and its direction, roll and size.
+TEST(BackdropPlan, ASeedGivesTheSkyTheOrderOfDrawsMakes) {
+  struct Case {
+    uint32_t seed;
+    Vector3 tint;
+    int32_t starCount;
+    Vector3 nebulaDirection;
+    const char* firstNebula;
+    float firstNebulaRoll, firstNebulaSize;
+    const char* secondNebula;
+    const char* mainPlanet;  // null: the decision fell on a multiple of 3
+    Vector3 planetDirection;
+    float planetRoll, planetSize;
+  };
+  const Case cases[] = {
+      {77, {1, 0.5f, 0.3f}, 3433, {-0.52274f, -0.16606f, -0.83616f}, "Nebula5.jpg", 5.72766f, 2.39198f, "Nebula2.jpg",
+       "Planet11.jpg", {0.75717f, 0.02471f, 0.65275f}, 6.07981f, 0.21757f},
+      {3, {0.8f, 0.6f, 0.4f}, 3906, {-0.68785f, -0.16438f, -0.70700f}, "Nebula5.jpg", 1.80675f, 2.28384f, "Nebula5.jpg",
+       nullptr, {}, 0, 0},
+  };
+  for (const Case& c : cases) {
+    const BackdropPlan plan = planBackdrop(duskRecipe(), c.seed);
+    EXPECT_EQ(plan.tint, c.tint) << c.seed;
+    EXPECT_EQ(plan.starCount, c.starCount) << c.seed;
+    ASSERT_GE(plan.items.size(), 2u) << c.seed;
+    const PlannedBackdropItem& nebula = plan.items[0];
+    EXPECT_EQ(nebula.file, c.firstNebula) << c.seed;
+    EXPECT_NEAR(length(nebula.direction - c.nebulaDirection), 0, 1e-4f) << c.seed;
+    EXPECT_NEAR(nebula.roll, c.firstNebulaRoll, 1e-4f) << c.seed;
+    EXPECT_NEAR(nebula.size, c.firstNebulaSize, 1e-5f) << c.seed;
+    EXPECT_EQ(plan.items[1].file, c.secondNebula) << c.seed;
+    EXPECT_EQ(plan.items[1].direction, -nebula.direction) << c.seed;
+    if (c.mainPlanet == nullptr) {
+      EXPECT_EQ(plan.items.size(), 2u) << c.seed;
+      continue;
+    }
+    ASSERT_GE(plan.items.size(), 3u) << c.seed;
+    const PlannedBackdropItem& planet = plan.items[2];
+    EXPECT_EQ(planet.file, c.mainPlanet) << c.seed;
+    EXPECT_NEAR(length(planet.direction - c.planetDirection), 0, 1e-4f) << c.seed;
+    EXPECT_NEAR(planet.roll, c.planetRoll, 1e-4f) << c.seed;
+    EXPECT_NEAR(planet.size, c.planetSize, 1e-5f) << c.seed;
+  }
+}
+
 TEST(BackdropPlan, ARecipeDecidesTintNebulasPlanetsAndStarRange) {
   const BackdropRecipe recipe = duskRecipe();
   for (uint32_t seed = 0; seed < 200; ++seed) {

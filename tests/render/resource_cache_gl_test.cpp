@@ -1,3 +1,4 @@
+#include <AL/al.h>
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
@@ -231,6 +232,29 @@ TEST_F(ResourceCacheTest, SoundsAreReloadedAfterTheDeviceClosed) {
   sound.release();
   missing.release();
   audioSystem.shutdown();
+}
+
+TEST_F(ResourceCacheTest, AChangeOfSoundDeviceReloadsTheSoundsIntoTheNewOne) {
+  // The hooks the program sets: a closing device marks the sounds lost, an opening one loads them again.
+  audioSystem.setResourceHooks(&ResourceCache::reloadSounds, &ResourceCache::loadPending);
+  settings.audioDevice = "Default";
+  selectAudioDevice("Default");
+  ASSERT_TRUE(audioSystem.isDeviceOpen());
+  put("Sounds/beep.sound", writeSoundFile(std::vector<int16_t>(2, 100), 1, 22050));
+  SoundHandle sound(ResourceCache::acquireSound("Sounds/beep.wav"));
+  ResourceCache::loadPending();
+  ASSERT_EQ(ResourceCache::pendingCount(), 0u);
+  ASSERT_TRUE(alIsBuffer(static_cast<ALuint>(sound->id)));
+  audioSystem.listDevices();
+  ASSERT_GE(audioSystem.deviceNames().size(), 2u);
+  selectAudioDevice(audioSystem.deviceNames()[1]);
+  EXPECT_EQ(settings.audioDevice, audioSystem.deviceNames()[1]);
+  EXPECT_EQ(ResourceCache::pendingCount(), 0u) << "loaded again after the opening";
+  EXPECT_TRUE(alIsBuffer(static_cast<ALuint>(sound->id))) << "a buffer of the new device";
+  sound.release();
+  audioSystem.shutdown();
+  audioSystem.setResourceHooks(nullptr, nullptr);
+  settings.audioDevice = "Default";
 }
 
 }  // namespace

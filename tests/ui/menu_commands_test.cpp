@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 
 #include "audio/music_tracks.h"
 #include "campaign/battle.h"
@@ -13,6 +14,7 @@
 #include "ui/menu_hooks.h"
 #include "ui/menu_message_box.h"
 #include "ui/screen_layouts.h"
+#include "ui/ship_infos.h"
 #include "ui/ui_state.h"
 #include "ui/widget_set.h"
 #include "world/world.h"
@@ -196,11 +198,16 @@ TEST_F(MenuCommands, ChoosingAShipShowsItInTheViewOnly) {
   makeProfile("Ivy");
   enterUiState(UiState::ProfileSelect);
   command(UiCommand::SelectProfile);
-  shipSlotShips[2] = 2;
   enterUiState(UiState::PadShip);
   onUiCommand(static_cast<int32_t>(UiCommand::ChooseShip) + 2);
-  EXPECT_EQ(profile.shipClass(), 2);
-  shipSlotShips[2] = -1;
+  EXPECT_EQ(profile.shipClass(), shipSlotShips[2]);
+  for (int slot : {0, 2, 4}) {
+    EXPECT_EQ(shipSlots[slot].setFocus(FocusMode::Restore), slot != 2) << "only the chosen slot hides its model";
+    shipSlots[slot].setFocus(FocusMode::Lose);
+  }
+  EXPECT_TRUE(shipView.currentRect() == shipSlots[2].getRect()) << "the view glides out of the slot";
+  ASSERT_EQ(shipStatsText.paragraphs().size(), 1u);
+  EXPECT_EQ(shipStatsText.paragraphs()[0].text.rfind(std::string("Name: ") + shipInfos[2].name + "\n", 0), 0u);
 }
 
 TEST_F(MenuCommands, TheInputDeviceEnablesInversionAndSensitivity) {

@@ -36,7 +36,10 @@ void MenuFlowTest::SetUp() {
   settings.fullScreen = false;
   settings.glow = false;
   battle.outcome = BattleOutcome::NoPlayer;
+  // Closing keeps what a closed profile keeps (the story-shown flag among it); every test starts from none.
   profile.close();
+  static_cast<ProfileData&>(profile) = ProfileData();
+  profile.folder.clear();
   nameEntry.setText("");
   battlesEnded = battlesLaunched = 0;
   installMenus();

@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include "audio/audio_system.h"
 #include "tests/ui/widget_events.h"
 #include "ui/text_format.h"
 #include "ui/widget.h"
@@ -66,8 +67,11 @@ TEST(WidgetBaseTest, EnterIsToldByTheTranslatedCharacter) {
 }
 
 TEST(WidgetBaseTest, ClickSoundsWithoutLoadedSoundsDoNothing) {
+  const size_t waiting = audioSystem.waitingVoices().size(), active = audioSystem.activeVoices().size();
   Widget::playClickSound();
   Widget::playPadSound();
+  EXPECT_EQ(audioSystem.waitingVoices().size(), waiting) << "no voice is made for a sound not loaded";
+  EXPECT_EQ(audioSystem.activeVoices().size(), active);
 }
 
 TEST(TextFormatTest, OnlyTextsLongerThanTheSlackAreCut) {

@@ -144,6 +144,50 @@ TEST_F(ShippedWeaponsTest, EverySectionIsAuthored) {
   }
 }
 
+// The bytes of a section's record, as far as its shape reaches.
+std::string recordBytes(const WeaponSection& section) {
+  size_t size = sizeof(WeaponSpec);
+  switch (section.shape) {
+    case WeaponShape::Base: break;
+    case WeaponShape::Gun: size = sizeof(GunSpec); break;
+    case WeaponShape::Homing: size = sizeof(HomingSpec); break;
+    case WeaponShape::Scatter: size = sizeof(ScatterSpec); break;
+    case WeaponShape::Beam: size = sizeof(BeamSpec); break;
+    case WeaponShape::PulseBeam: size = sizeof(PulseBeamSpec); break;
+    case WeaponShape::ElectricBeam: size = sizeof(ElectricBeamSpec); break;
+    case WeaponShape::Mine:
+    case WeaponShape::FreezeMine: size = sizeof(MineSpec); break;
+  }
+  return std::string(reinterpret_cast<const char*>(section.record), size);
+}
+
+// A misspelt key reads as nothing and leaves its field at the default, so each key line of the shipped file is
+// read alone, with a value no field has by default, and must change its record.
+TEST_F(WeaponSpecsTest, EveryShippedKeyNamesAFieldOfItsSection) {
+  std::ifstream file(KARVOSSA_SOURCE_DIR "/data/weapons.cfg");
+  ASSERT_TRUE(file);
+  std::string line, section;
+  int keys = 0;
+  for (std::string previous; std::getline(file, line); previous = line) {
+    if (line == "{") section = previous.substr(0, previous.find(' '));
+    if (line == "}") section.clear();
+    const size_t equals = line.find(" = ");
+    if (section.empty() || line.empty() || line[0] == '#' || line == "{" || equals == std::string::npos) continue;
+    const WeaponSection* shape = nullptr;
+    for (const WeaponSection& candidate : weaponSections()) {
+      if (section == candidate.name) shape = &candidate;
+    }
+    ASSERT_NE(shape, nullptr) << section;
+    resetWeaponSpecs();
+    read(section + " =\n{\n}\n");
+    const std::string unread = recordBytes(*shape);
+    read(section + " =\n{\n" + line.substr(0, equals) + " = 7\n}\n");
+    EXPECT_NE(recordBytes(*shape), unread) << section << ": " << line;
+    ++keys;
+  }
+  EXPECT_GT(keys, 200);
+}
+
 TEST_F(ShippedWeaponsTest, GunsReachAndHurt) {
   for (const WeaponSection& section : weaponSections()) {
     if (section.shape != WeaponShape::Gun && section.shape != WeaponShape::Homing &&
