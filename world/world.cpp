@@ -284,9 +284,9 @@ void World::render() {
   glLoadIdentity();
   camera.applyView();
 
-  // The glow image is made before the scene is drawn.
+  // The glow image is made before the scene is drawn; the backdrop clears the whole buffer after it.
   if (settings.glow) {
-    glowBuffer.beginCapture();
+    glowBuffer.beginCapture(GlowBuffer::Clear::CaptureAndLevels);
     stageEnded("glow_clear");
     effectList.drawOpaqueGlow(context);
     effectList.drawTransparentGlow(context);
