@@ -193,6 +193,15 @@ void BM_AttractFrame(benchmark::State& state) {
   }
   countFrames(state);
   state.counters["objects"] = objectsAlive();
+  // Builds compare their pictures of the frozen frame through this file (raw RGB, bottom row first).
+  if (const char* path = getenv("KARVOSSA_BENCH_FRAME")) {
+    world.render();
+    glFinish();
+    std::vector<char> rgb(1024 * 768 * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, 1024, 768, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    std::ofstream(path, std::ios::binary).write(rgb.data(), static_cast<std::streamsize>(rgb.size()));
+  }
 }
 BENCHMARK(BM_AttractFrame)->Apply(measuredRuns);
 

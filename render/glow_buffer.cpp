@@ -102,7 +102,8 @@ void GlowBuffer::beginCapture(Clear clear) {
   } else {
     // The levels' frames must start black; depth matters only where the glow is drawn.
     const int last = levelCount - 1;
-    const int right = std::max(chain.captureX() + chain.captureWidth(), chain.levelX(last) + chain.levelWidth(last) + 1);
+    const int right =
+        std::max(chain.captureX() + chain.captureWidth(), chain.levelX(last) + chain.levelWidth(last) + 1);
     const int bottom = std::max(0, chain.rowY() - 1);
     glEnable(GL_SCISSOR_TEST);
     glScissor(0, bottom, right, height - bottom);

@@ -175,7 +175,8 @@ TEST_P(GlowChainTest, TheCompositedGlowMatchesTheChainWorkedOnTheCpu) {
   const testing::GlowImage drawn = testing::imageFromBytes(readArea(0, 0, width, height), width, height);
   glClearColor(0, 0, 0, 0);
 
-  const testing::GlowImage expected = testing::referenceComposite(testing::referenceGlow(captured, width, height), scene);
+  const testing::GlowImage expected =
+      testing::referenceComposite(testing::referenceGlow(captured, width, height), scene);
   float worst = 0, total = 0;
   int worstX = 0, worstY = 0;
   for (int y = 0; y < height; ++y) {
