@@ -8,6 +8,7 @@
 // BM_AttractFrame: the attract battle's scene drawn, frozen at one moment (goal 60 frames per second), beside
 // BM_AttractReference, the same ships' triangles in one static vertex buffer over a plain clear; and
 // BM_AttractGameFrame, the game's whole frame (steps, scene, menu and sound) while the battle runs on.
+// BM_AttractFrameStages and BM_AttractReferenceStages split those two frames into their stages.
 #include "campaign/battle.h"
 
 #include <GL/gl.h>
@@ -15,10 +16,13 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/main_loop.h"
 #include "app/program.h"
@@ -189,8 +193,60 @@ void BM_AttractFrame(benchmark::State& state) {
   }
   countFrames(state);
   state.counters["objects"] = objectsAlive();
+  // Builds compare their pictures of the frozen frame through this file (raw RGB, bottom row first).
+  if (const char* path = getenv("KARVOSSA_BENCH_FRAME")) {
+    world.render();
+    glFinish();
+    std::vector<char> rgb(1024 * 768 * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, 1024, 768, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    std::ofstream(path, std::ios::binary).write(rgb.data(), static_cast<std::streamsize>(rgb.size()));
+  }
 }
 BENCHMARK(BM_AttractFrame)->Apply(measuredRuns);
+
+// Adds each stage's time, ended by glFinish, to its named total; reported per frame in milliseconds.
+class StageTimes {
+ public:
+  void start() { last_ = std::chrono::steady_clock::now(); }
+  void end(const char* stage) {
+    glFinish();
+    const auto now = std::chrono::steady_clock::now();
+    auto found = std::find_if(totals_.begin(), totals_.end(), [&](const auto& total) { return total.first == stage; });
+    if (found == totals_.end()) found = totals_.insert(totals_.end(), {stage, 0.0});
+    found->second += std::chrono::duration<double, std::milli>(now - last_).count();
+    last_ = now;
+  }
+  void report(benchmark::State& state) const {
+    for (const auto& [stage, total] : totals_)
+      state.counters[stage + "_ms"] = total / static_cast<double>(state.iterations());
+  }
+
+ private:
+  std::vector<std::pair<std::string, double>> totals_;
+  std::chrono::steady_clock::time_point last_;
+};
+
+// The frozen frame of BM_AttractFrame with a glFinish after each stage, so each stage's drawing counts where
+// it is issued (the whole frame is measured without them).
+void BM_AttractFrameStages(benchmark::State& state) {
+  if (!gameRunning()) {
+    state.SkipWithError("no OpenGL window (is DISPLAY set?)");
+    return;
+  }
+  frozenAttractBattle();
+  StageTimes times;
+  world.setRenderStageListener([&](const char* stage) { times.end(stage); });
+  for (auto _ : state) {
+    times.start();
+    world.render();
+    SDL_GL_SwapBuffers();
+    times.end("swap");
+  }
+  world.setRenderStageListener({});
+  times.report(state);
+}
+BENCHMARK(BM_AttractFrameStages)->Apply(measuredRuns);
 
 // Every ship of the frozen battle at the level its distance from the camera chooses.
 void addShips(StaticTriangles& triangles) {
@@ -229,6 +285,31 @@ void BM_AttractReference(benchmark::State& state) {
   state.counters["triangles"] = reference.triangleCount();
 }
 BENCHMARK(BM_AttractReference)->Apply(measuredRuns);
+
+// The reference split as BM_AttractFrameStages splits the frame.
+void BM_AttractReferenceStages(benchmark::State& state) {
+  if (!gameRunning() || glCaps.glGenBuffersARB == nullptr) {
+    state.SkipWithError("no OpenGL window with vertex buffers (is DISPLAY set?)");
+    return;
+  }
+  frozenAttractBattle();
+  world.render();
+  StaticTriangles reference;
+  addShips(reference);
+  reference.upload();
+  StageTimes times;
+  for (auto _ : state) {
+    times.start();
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    times.end("clear");
+    reference.draw();
+    times.end("ships");
+    SDL_GL_SwapBuffers();
+    times.end("swap");
+  }
+  times.report(state);
+}
+BENCHMARK(BM_AttractReferenceStages)->Apply(measuredRuns);
 
 void BM_AttractGameFrame(benchmark::State& state) {
   if (!gameRunning()) {

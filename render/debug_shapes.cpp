@@ -2,6 +2,9 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
+#include <array>
+
 #include "render/sphere_mesh.h"
 
 namespace karvossa {
@@ -27,12 +30,24 @@ void emitLine(const DebugLine& line) {
   glVertex3f(line.to.x, line.to.y, line.to.z);
 }
 
+// The last mesh built for each fineness: the shields draw the same unit sphere twice a frame each.
+const std::vector<SphereRun>& sphereMesh(float radius, int fineness) {
+  struct Cached {
+    float radius = 0;
+    std::vector<SphereRun> runs;
+  };
+  static std::array<Cached, kMaxSphereFineness + 1> cache;
+  Cached& cached = cache[std::clamp(fineness, 1, kMaxSphereFineness)];
+  if (cached.runs.empty() || cached.radius != radius) cached = {radius, buildSphereMesh(radius, fineness)};
+  return cached.runs;
+}
+
 }  // namespace
 
 void drawSphere(Vector3 centre, float radius, int fineness) {
   glPushMatrix();
   glTranslatef(centre.x, centre.y, centre.z);
-  for (const SphereRun& run : buildSphereMesh(radius, fineness)) {
+  for (const SphereRun& run : sphereMesh(radius, fineness)) {
     glBegin(run.kind == SphereRunKind::QuadStrip ? GL_QUAD_STRIP : GL_TRIANGLE_FAN);
     for (size_t i = 0; i < run.vertices.size(); ++i) {
       glNormal3f(run.normals[i].x, run.normals[i].y, run.normals[i].z);

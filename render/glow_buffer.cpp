@@ -2,50 +2,19 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "base/global_order.h"
+#include "render/glow_tail.h"
+#include "render/glow_taps.h"
 
 namespace karvossa {
 
 [[gnu::init_priority(global_order::kRender)]] GlowBuffer glowBuffer;
 
 namespace {
-
-// Texture coordinates (texels) of a full-viewport quad.
-struct TexelRect {
-  float left, bottom, right, top;
-};
-
-struct TapOffset {
-  float s, t;
-};
-
-// One quad over the whole viewport, corners top left, top right, bottom right, bottom left.
-void drawQuad(const TexelRect& r, TapOffset o) {
-  glBegin(GL_QUADS);
-  glTexCoord2f(r.left + o.s, r.top + o.t);
-  glVertex2f(-1, 1);
-  glTexCoord2f(r.right + o.s, r.top + o.t);
-  glVertex2f(1, 1);
-  glTexCoord2f(r.right + o.s, r.bottom + o.t);
-  glVertex2f(1, -1);
-  glTexCoord2f(r.left + o.s, r.bottom + o.t);
-  glVertex2f(-1, -1);
-  glEnd();
-}
-
-// Four taps of the bound level: the first replaces what is there, the other three are added.
-void drawReplacingTaps(const TexelRect& r, const TapOffset (&taps)[4]) {
-  glDisable(GL_BLEND);
-  drawQuad(r, taps[0]);
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_ONE, GL_ONE);
-  for (int i = 1; i < 4; ++i) drawQuad(r, taps[i]);
-  glDisable(GL_BLEND);
-}
-
-void setGrey(float value) { glColor4f(value, value, value, 1); }
 
 // Identity matrices and the state a textured screen quad needs; undone by leaveQuadState.
 void enterQuadState() {
@@ -103,8 +72,11 @@ void GlowBuffer::resize(int width_, int height_) {
   framedLevels = std::make_unique<Texture[]>(levelCount);
   const GlowLayout chain = layout();
   for (int i = 0; i < levelCount; ++i) {
-    levels[i].createRectangle(chain.levelWidth(i), chain.levelHeight(i), GL_RGB8, 0);
-    if (i > 0) framedLevels[i].createRectangle(chain.levelWidth(i) + 2, chain.levelHeight(i) + 2, GL_RGB8, 0);
+    levels[i].createRectangle(chain.levelWidth(i), chain.levelHeight(i), GL_RGB8, Texture::NoAnisotropy);
+    if (i > 0) {
+      framedLevels[i].createRectangle(chain.levelWidth(i) + 2, chain.levelHeight(i) + 2, GL_RGB8,
+                                      Texture::NoAnisotropy);
+    }
   }
 }
 
@@ -119,13 +91,26 @@ GlowRect GlowBuffer::captureRect() const {
   return {chain.captureX(), chain.captureY(), chain.captureX() + chain.captureWidth(), height};
 }
 
-void GlowBuffer::beginCapture() {
+void GlowBuffer::beginCapture(Clear clear) {
   const GlowLayout chain = layout();
   glPushAttrib(GL_COLOR_BUFFER_BIT | GL_VIEWPORT_BIT | GL_SCISSOR_BIT);
-  glDisable(GL_SCISSOR_TEST);
   glClearColor(0, 0, 0, 0);
   glDepthMask(GL_TRUE);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (clear == Clear::Whole || levelCount == 0) {
+    glDisable(GL_SCISSOR_TEST);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  } else {
+    // The levels' frames must start black; depth matters only where the glow is drawn.
+    const int last = levelCount - 1;
+    const int right =
+        std::max(chain.captureX() + chain.captureWidth(), chain.levelX(last) + chain.levelWidth(last) + 1);
+    const int bottom = std::max(0, chain.rowY() - 1);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, bottom, right, height - bottom);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glScissor(chain.captureX(), chain.captureY(), chain.captureWidth(), chain.captureHeight());
+    glClear(GL_DEPTH_BUFFER_BIT);
+  }
   glViewport(chain.captureX(), chain.captureY(), chain.captureWidth(), chain.captureHeight());
   glScissor(chain.captureX(), chain.captureY(), chain.captureWidth(), chain.captureHeight());
   glEnable(GL_SCISSOR_TEST);
@@ -140,27 +125,54 @@ void GlowBuffer::blur() {
     copyToRectangleTexture(chain.captureX(), chain.captureY(), chain.captureWidth(), chain.captureHeight());
     // With a single level (a window under 14 pixels high) the glow is the captured image unblurred.
     if (levelCount > 1) {
-      downsample();
-      accumulate();
-      finish();
+      const GlowTaps taps;
+      downsample(taps);
+      accumulate(taps);
+      finish(taps);
     }
     leaveQuadState();
   }
   glPopAttrib();
 }
 
-void GlowBuffer::downsample() const {
+int GlowBuffer::cpuTailLevel() const {
   const GlowLayout chain = layout();
-  static constexpr TapOffset kTaps[4] = {{-0.9f, -0.9f}, {-0.9f, 0.9f}, {0.9f, -0.9f}, {0.9f, 0.9f}};
-  setGrey(0.25f);
+  for (int i = 1; i < levelCount - 1; ++i) {
+    if (chain.levelWidth(i + 1) * chain.levelHeight(i + 1) <= cpuLevelPixels) return i;
+  }
+  return levelCount;
+}
+
+void GlowBuffer::accumulateOnCpu(int first) const {
+  const GlowLayout chain = layout();
+  const int w = chain.levelWidth(first) + 2;
+  const int h = chain.levelHeight(first) + 2;
+  std::vector<uint8_t> framed(static_cast<size_t>(w) * h * 3);
+  glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glReadPixels(chain.levelX(first) - 1, chain.rowY() - 1, w, h, GL_RGB, GL_UNSIGNED_BYTE, framed.data());
+  const std::vector<uint8_t> accumulated = accumulateGlowTail(framed, chain, levelCount, first);
+  glBindTexture(Texture::RectangleTarget, framedLevels[first].name);
+  glTexSubImage2D(Texture::RectangleTarget, 0, 0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, accumulated.data());
+  glPopClientAttrib();
+}
+
+void GlowBuffer::downsample(const GlowTaps& taps) const {
+  const GlowLayout chain = layout();
+  static constexpr GlowTapOffset kTaps[4] = {{-0.9f, -0.9f}, {-0.9f, 0.9f}, {0.9f, -0.9f}, {0.9f, 0.9f}};
   const int y = chain.rowY();
+  const int tail = cpuTailLevel();
   for (int i = 1; i < levelCount; ++i) {
-    glBindTexture(Texture::RectangleTarget, levels[i - 1].name);
     const int x = chain.levelX(i);
     glViewport(x, y, chain.levelWidth(i), chain.levelHeight(i));
-    const TexelRect source{0, 0, static_cast<float>(chain.levelWidth(i - 1)),
-                           static_cast<float>(chain.levelHeight(i - 1))};
-    drawReplacingTaps(source, kTaps);
+    const GlowTexels source{0, 0, static_cast<float>(chain.levelWidth(i - 1)),
+                            static_cast<float>(chain.levelHeight(i - 1))};
+    taps.draw(levels[i - 1].name, source, kTaps, 0.25f, GlowTaps::Blend::FirstReplaces);
+    if (i == tail) {
+      accumulateOnCpu(i);
+      return;
+    }
     if (i != levelCount - 1) {
       glBindTexture(Texture::RectangleTarget, levels[i].name);
       copyToRectangleTexture(x, y, chain.levelWidth(i), chain.levelHeight(i));
@@ -173,39 +185,36 @@ void GlowBuffer::downsample() const {
                       chain.levelHeight(last) + 2);
 }
 
-void GlowBuffer::accumulate() const {
+void GlowBuffer::accumulate(const GlowTaps& taps) const {
   const GlowLayout chain = layout();
-  static constexpr TapOffset kTaps[4] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {-0.5f, 0.5f}, {0.5f, 0.5f}};
+  static constexpr GlowTapOffset kTaps[4] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {-0.5f, 0.5f}, {0.5f, 0.5f}};
   const int y = chain.rowY() - 1;
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_ONE, GL_ONE);
-  for (int j = levelCount - 2; j >= 1; --j) {
-    glBindTexture(Texture::RectangleTarget, framedLevels[j + 1].name);
+  // The CPU's part, when there is one, has left level `tail` accumulated.
+  const int tail = cpuTailLevel();
+  const int highest = tail == levelCount ? levelCount - 2 : tail - 1;
+  for (int j = highest; j >= 1; --j) {
     const int x = chain.levelX(j) - 1;
     const int w = chain.levelWidth(j) + 2;
     const int h = chain.levelHeight(j) + 2;
     glViewport(x, y, w, h);
-    setGrey(0.35f - 0.2f * static_cast<float>(j) / static_cast<float>(levelCount - 2));
+    const float weight = 0.35f - 0.2f * static_cast<float>(j) / static_cast<float>(levelCount - 2);
     const float v = 1 - static_cast<float>(chain.levelWidth(j + 1)) / static_cast<float>(chain.levelWidth(j));
     const float q = 1 - static_cast<float>(chain.levelHeight(j + 1)) / static_cast<float>(chain.levelHeight(j));
-    const TexelRect source{v, q, static_cast<float>(chain.levelWidth(j + 1)) + 2 - v,
-                           static_cast<float>(chain.levelHeight(j + 1)) + 2 - q};
-    for (const TapOffset& tap : kTaps) drawQuad(source, tap);
+    const GlowTexels source{v, q, static_cast<float>(chain.levelWidth(j + 1)) + 2 - v,
+                            static_cast<float>(chain.levelHeight(j + 1)) + 2 - q};
+    taps.draw(framedLevels[j + 1].name, source, kTaps, weight, GlowTaps::Blend::AllAdded);
     glBindTexture(Texture::RectangleTarget, framedLevels[j].name);
     glCopyTexSubImage2D(Texture::RectangleTarget, 0, 0, 0, x, y, w, h);
   }
-  glDisable(GL_BLEND);
 }
 
-void GlowBuffer::finish() const {
+void GlowBuffer::finish(const GlowTaps& taps) const {
   const GlowLayout chain = layout();
-  static constexpr TapOffset kTaps[4] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
-  setGrey(0.25f);
-  glBindTexture(Texture::RectangleTarget, framedLevels[1].name);
+  static constexpr GlowTapOffset kTaps[4] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
   glViewport(chain.captureX(), chain.captureY(), chain.captureWidth(), chain.captureHeight());
   const float d = static_cast<float>(chain.levelWidth(1)) + 1;
   const float e = static_cast<float>(chain.levelHeight(1)) + 1;
-  drawReplacingTaps({0.5f, 0.5f, d - 0.5f, e - 0.5f}, kTaps);
+  taps.draw(framedLevels[1].name, {0.5f, 0.5f, d - 0.5f, e - 0.5f}, kTaps, 0.25f, GlowTaps::Blend::FirstReplaces);
   glBindTexture(Texture::RectangleTarget, levels[0].name);
   copyToRectangleTexture(chain.captureX(), chain.captureY(), chain.captureWidth(), chain.captureHeight());
 }
@@ -219,7 +228,7 @@ void GlowBuffer::composite() {
   glColor4f(1, 1, 1, 1);
   glEnable(GL_BLEND);
   glBlendFunc(GL_ONE, GL_ONE);
-  drawQuad({0, 0, static_cast<float>(chain.captureWidth()), static_cast<float>(chain.captureHeight())}, {0, 0});
+  drawGlowQuad({0, 0, static_cast<float>(chain.captureWidth()), static_cast<float>(chain.captureHeight())}, {0, 0});
   leaveQuadState();
   glPopAttrib();
 }

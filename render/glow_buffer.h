@@ -11,6 +11,8 @@
 
 namespace karvossa {
 
+class GlowTaps;
+
 // The layout of the chain for a screen of width by height pixels (window coordinates, origin bottom left).
 struct GlowLayout {
   int width = 0;
@@ -44,9 +46,12 @@ class GlowBuffer {
   // Deletes the level textures; called before a video-mode change.
   void releaseLevels();
   GlowRect captureRect() const;
-  // Saves the colour-buffer and viewport state, clears the whole buffer and limits drawing to the capture
-  // area. The caller then draws the glowing parts.
-  void beginCapture();
+  // What beginCapture clears: the whole buffer, or only what the blur reads (the capture area and the level row
+  // below it, frames included), for a caller that clears the whole buffer itself after the blur.
+  enum class Clear { Whole, CaptureAndLevels };
+  // Saves the colour-buffer and viewport state, clears and limits drawing to the capture area. The caller then
+  // draws the glowing parts.
+  void beginCapture(Clear clear = Clear::Whole);
   // Turns the captured image into the glow image in level 0 and restores what beginCapture saved.
   void blur();
   // Adds level 0 over the whole screen.
@@ -60,12 +65,18 @@ class GlowBuffer {
   int levelCount = 0;
   int width = 0;
   int height = 0;
+  // Levels of at most this many pixels are made and added back up on the CPU from one read-back of the level
+  // above them (render/glow_tail.h); 0 keeps the whole chain on the driver.
+  int cpuLevelPixels = 4096;
 
  private:
   GlowLayout layout() const { return {width, height}; }
-  void downsample() const;
-  void accumulate() const;
-  void finish() const;
+  // The level read back for the CPU's part of the chain, or levelCount when the driver does it all.
+  int cpuTailLevel() const;
+  void accumulateOnCpu(int first) const;
+  void downsample(const GlowTaps& taps) const;
+  void accumulate(const GlowTaps& taps) const;
+  void finish(const GlowTaps& taps) const;
 };
 
 extern GlowBuffer glowBuffer;

@@ -135,7 +135,7 @@ void Texture::applySampling() const {
   }
   glTexParameteri(target, GL_TEXTURE_MIN_FILTER, minFilter);
   glTexParameteri(target, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  if (glCaps.hasAnisotropicFilter && settings.anisotropy >= 1.0f) {
+  if (glCaps.hasAnisotropicFilter && settings.anisotropy >= 1.0f && (flags & NoAnisotropy) == 0) {
     glTexParameterf(target, GL_TEXTURE_MAX_ANISOTROPY_EXT, settings.anisotropy);
   }
 }

@@ -19,6 +19,8 @@ class Texture {
   static constexpr uint32_t NoTrilinear = 1;
   static constexpr uint32_t NoMipmaps = 2;
   static constexpr uint32_t ClampToEdge = 4;
+  // For images sampled about one texel per pixel (the glow levels): the anisotropy setting is not applied.
+  static constexpr uint32_t NoAnisotropy = 8;
 
   static constexpr GLenum RectangleTarget = 0x84F5;
 

@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "base/geometry.h"
@@ -109,6 +110,7 @@ void AniwerGravity::drawGlow(const DrawContext& context) {
   const float outer = 50 + 150 * strength;
   const float brightness = 0.8f * strength;
   Random sprites(kRandomSeedConstant + 489);
+  std::array<BeamWeapon::DrawnSegment, 100> segments;
   for (int i = 0; i < 100; ++i) {
     const Vector3 raw(sprites.signedUnit(), sprites.signedUnit(), sprites.signedUnit());
     const float size = length(raw);
@@ -118,8 +120,9 @@ void AniwerGravity::drawGlow(const DrawContext& context) {
     const Vector3 head = worldPosition + direction * (outer * rim);
     // Brighter and shorter as the sprite nears the centre.
     const Vector3 tail = head - direction * (outer * rim * 0.15f);
-    BeamWeapon::drawSegment(context.view, head, tail, 0.8f + 1.2f * rim, brightness * (1 - rim * rim), particleTexture);
+    segments[i] = {head, tail, 0.8f + 1.2f * rim, brightness * (1 - rim * rim)};
   }
+  BeamWeapon::drawSegments(context.view, segments, particleTexture);
 }
 
 }  // namespace karvossa

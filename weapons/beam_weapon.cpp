@@ -144,11 +144,18 @@ void BeamWeapon::drawBeam(const View& eye, Vector3 beam, float halfWidth, float 
 
 void BeamWeapon::drawSegment(const View& eye, Vector3 from, Vector3 to, float halfWidth, float alpha,
                              const TextureHandle& texture) {
+  const DrawnSegment segment{from, to, halfWidth, alpha};
+  drawSegments(eye, {&segment, 1}, texture);
+}
+
+void BeamWeapon::drawSegments(const View& eye, std::span<const DrawnSegment> segments, const TextureHandle& texture) {
   useAdditiveBlend();
   bindEffectTexture(texture);
   glBegin(GL_QUADS);
-  glColor4f(1, 1, 1, alpha);
-  segmentQuad(eye, from, to, halfWidth);
+  for (const DrawnSegment& segment : segments) {
+    glColor4f(1, 1, 1, segment.alpha);
+    segmentQuad(eye, segment.from, segment.to, segment.halfWidth);
+  }
   glEnd();
   unbindEffectTexture();
 }

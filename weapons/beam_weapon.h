@@ -3,6 +3,8 @@
 // at the render time, and gives the quad drawers every beam look is made of (additive, one texture bind each).
 #pragma once
 
+#include <span>
+
 #include "base/matrix.h"
 #include "base/vector.h"
 #include "render/drawable.h"
@@ -30,6 +32,12 @@ class BeamWeapon : public Weapon, public Drawable {
                 const TextureHandle& texture) const;
   static void drawSegment(const View& eye, Vector3 from, Vector3 to, float halfWidth, float alpha,
                           const TextureHandle& texture);
+  struct DrawnSegment {
+    Vector3 from, to;
+    float halfWidth = 0, alpha = 0;
+  };
+  // Many segments under one texture bind, drawn in order.
+  static void drawSegments(const View& eye, std::span<const DrawnSegment> segments, const TextureHandle& texture);
   // 50 sparks running in from `radius` to `centre` once per unit of phase.
   void drawChargeSparks(const View& eye, Vector3 centre, float phase, float radius, float halfWidth, float alpha,
                         const TextureHandle& texture) const;

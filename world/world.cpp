@@ -153,6 +153,8 @@ void World::setClock(WallClock clock) { clock_ = std::move(clock); }
 
 void World::setStepListener(StepListener listener) { stepListener_ = std::move(listener); }
 
+void World::setRenderStageListener(RenderStageListener listener) { renderStageListener_ = std::move(listener); }
+
 void World::setInputBindings(InputBindings* bindings) { inputBindings_ = bindings; }
 
 void World::pollInput() {
@@ -263,7 +265,11 @@ void World::collectVisible() {
 
 void World::render() {
   renderTime = frameRenderTime();
+  const auto stageEnded = [this](const char* stage) {
+    if (renderStageListener_) renderStageListener_(stage);
+  };
   collectVisible();
+  stageEnded("collect");
   // What the drawables draw with: nothing in render reads the World.
   DrawContext context;
   context.time = renderTime;
@@ -278,12 +284,15 @@ void World::render() {
   glLoadIdentity();
   camera.applyView();
 
-  // The glow image is made before the scene is drawn.
+  // The glow image is made before the scene is drawn; the backdrop clears the whole buffer after it.
   if (settings.glow) {
-    glowBuffer.beginCapture();
+    glowBuffer.beginCapture(GlowBuffer::Clear::CaptureAndLevels);
+    stageEnded("glow_clear");
     effectList.drawOpaqueGlow(context);
     effectList.drawTransparentGlow(context);
+    stageEnded("glow_pass");
     glowBuffer.blur();
+    stageEnded("blur");
   }
 
   const Vector3 ambient = environment_.ambientColor;
@@ -301,10 +310,15 @@ void World::render() {
   glEnable(GL_LIGHT0);
 
   environment_.draw(camera, renderTime);
+  stageEnded("backdrop");
   effectList.drawOpaque(context);
+  stageEnded("opaque");
   effectList.drawTransparent(context);
+  stageEnded("transparent");
   camera.drawSpaceDust(renderTime);
+  stageEnded("dust");
   if (settings.glow) glowBuffer.composite();
+  stageEnded("composite");
 }
 
 }  // namespace karvossa

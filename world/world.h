@@ -46,6 +46,8 @@ class World {
 
   // Called with the new simulation time at the end of every step.
   using StepListener = std::function<void(float time)>;
+  // Called as each stage of render ends, with the stage's name; for measuring a frame stage by stage.
+  using RenderStageListener = std::function<void(const char* stage)>;
 
   World();
   ~World();
@@ -83,6 +85,8 @@ class World {
   void setClock(WallClock clock);
   // An empty listener is allowed (the step ends with the camera).
   void setStepListener(StepListener listener);
+  // Empty (the default) reports nothing.
+  void setRenderStageListener(RenderStageListener listener);
   // Polled once per frame that steps, with 1/30; null (the default) polls nothing. Not owned. While the camera
   // follows the player's ship and mouse flight is on, the mouse's offset from the window centre steers Yaw and
   // Pitch too, where it pushes harder than their bindings.
@@ -144,6 +148,7 @@ class World {
   Random random_;
   WallClock clock_;
   StepListener stepListener_;
+  RenderStageListener renderStageListener_;
   InputBindings* inputBindings_ = nullptr;
 };
 
