@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "campaign/campaign_level.h"
 #include "campaign/mission_offers.h"
-#include "campaign/player_file.h"
 #include "campaign/profile.h"
 #include "campaign/squad_rating.h"
 #include "tests/campaign/battle_end_flight.h"

@@ -6,9 +6,12 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "app/main_loop.h"
 #include "app/program.h"
@@ -17,8 +20,11 @@
 #include "base/block_pool.h"
 #include "campaign/battle.h"
 #include "campaign/hud.h"
+#include "campaign/mission_offers.h"
+#include "campaign/player_file.h"
 #include "campaign/profile.h"
 #include "core/resource_locator.h"
+#include "tests/support/child_test_process.h"
 #include "tests/support/file_fixtures.h"
 #include "tests/ui/menu_flow_fixture.h"
 #include "tests/ui/widget_events.h"
@@ -27,7 +33,10 @@
 #include "ui/ui_state.h"
 #include "ui/video_mode_hook.h"
 #include "ui/widget_set.h"
+#include "world/damage_info.h"
 #include "world/object_handle.h"
+#include "world/ship.h"
+#include "world/team.h"
 #include "world/world.h"
 
 namespace karvossa {
@@ -37,6 +46,10 @@ using testing::focusedMenuWidget;
 
 // Game time flown before the battle is left.
 constexpr float kFlightSeconds = 3;
+
+// The child process that loads a saved profile: the folder to load, and the file it writes what it loaded to.
+constexpr const char* kReloadFolderVariable = "KARVOSSA_RELOAD_FOLDER";
+constexpr const char* kReloadResultVariable = "KARVOSSA_RELOAD_RESULT";
 
 int liveTextureNames() {
   int count = 0;
@@ -156,15 +169,20 @@ class GameWalk : public ::testing::Test {
     pressEscape();
     ASSERT_NO_FATAL_FAILURE(skipTheTitle("Your cell, week 1"));
     ASSERT_FALSE(profile.isMissionTurn());
+    ASSERT_NO_FATAL_FAILURE(passTheWeek("One week later, week 2"));
+    ASSERT_TRUE(profile.isMissionTurn());
+    ASSERT_EQ(profile.selectedOffer, 0);
+  }
+
+  // From the PAD of a turn without a battle: its mail read, Next Week, the next turn's mail read.
+  void passTheWeek(const std::string& nextTitle) {
     ASSERT_NO_FATAL_FAILURE(readAllMail());
     press(SDLK_UP);
     ASSERT_EQ(focusedMenuWidget(), &nextWeekButton);
     pressReturn();
     ASSERT_EQ(getFlowPhase(), FlowPhase::NextWeekFade);
     pressEscape();
-    ASSERT_NO_FATAL_FAILURE(skipTheTitle("One week later, week 2"));
-    ASSERT_TRUE(profile.isMissionTurn());
-    ASSERT_EQ(profile.selectedOffer, 0);
+    ASSERT_NO_FATAL_FAILURE(skipTheTitle(nextTitle));
     ASSERT_NO_FATAL_FAILURE(readAllMail());
   }
 
@@ -193,6 +211,11 @@ class GameWalk : public ::testing::Test {
     ASSERT_EQ(profile.chosenShipClass, 1);
     pressEscape();
     ASSERT_EQ(getUiState(), UiState::PadHome);
+    ASSERT_NO_FATAL_FAILURE(launchTheMission());
+  }
+
+  // Fly Mission from the PAD's home page, its launch fade skipped.
+  void launchTheMission() {
     press(SDLK_UP);
     ASSERT_EQ(focusedMenuWidget(), &flyMissionButton);
     pressReturn();
@@ -300,6 +323,87 @@ INSTANTIATE_TEST_SUITE_P(Outcomes, GameWalkToTheEnd,
                          ::testing::Values(BattleEnd{"Won", BattleOutcome::Won, UiState::MissionComplete},
                                            BattleEnd{"Lost", BattleOutcome::Lost, UiState::MissionFailed}),
                          [](const ::testing::TestParamInfo<BattleEnd>& info) { return info.param.name; });
+
+// In a process of its own, where every static starts anew: the folder's profile loaded as the next start loads
+// it, and written back as player.dat would be, or "refused".
+TEST(GameWalkReloadChild, LoadsTheSavedProfile) {
+  const char* folder = std::getenv(kReloadFolderVariable);
+  const char* result = std::getenv(kReloadResultVariable);
+  if (!folder || !result) GTEST_SKIP() << "run by the game walk";
+  addSearchRoot(KARVOSSA_GAME_DIR "/Data");
+  const bool loaded = profile.load(folder);
+  const std::vector<std::uint8_t> bytes = encodePlayerFile(profile);
+  std::ofstream(result, std::ios::binary) << (loaded ? std::string(bytes.begin(), bytes.end()) : "refused");
+}
+
+class GameWalkThroughTheCampaign : public GameWalk {
+ protected:
+  // The player.dat on disk loads in a fresh process and gives back the same bytes.
+  void expectTheSaveLoadsInAFreshProcess(const char* step) {
+    SCOPED_TRACE(step);
+    const std::string saved = testing::readBytes(profile.folder + "player.dat");
+    setenv(kReloadFolderVariable, std::filesystem::absolute(profile.folder).c_str(), 1);
+    EXPECT_TRUE(testing::runChildTest("GameWalkReloadChild.*", kReloadResultVariable) == saved)
+        << "the saved profile of turn " << profile.turn << " does not load back as saved";
+    unsetenv(kReloadFolderVariable);
+  }
+
+  // Every enemy destroyed, the battle won, its results screen closed: back on the PAD of the next turn.
+  void winTheBattle(const std::string& nextTitle) {
+    const std::vector<Ship*> enemies = battle.enemyTeam.members();
+    for (Ship* enemy : enemies) {
+      DamageInfo lethal;
+      lethal.amount = 1e9f;
+      enemy->takeDamage(lethal);
+    }
+    ASSERT_TRUE(battle.enemyTeam.members().empty());
+    battle.outcome = BattleOutcome::Won;
+    turn();
+    ASSERT_EQ(getUiState(), UiState::MissionComplete);
+    for (int skips = 0; skips < 4 && getFlowPhase() != FlowPhase::Idle; ++skips) pressEscape();
+    pressReturn();
+    ASSERT_EQ(getFlowPhase(), FlowPhase::ResultsFade);
+    pressEscape();
+    ASSERT_NO_FATAL_FAILURE(skipTheTitle(nextTitle));
+  }
+};
+
+TEST_F(GameWalkThroughTheCampaign, TwoBattlesWonLeadToTheLastBattleWithTheAdvancedFighter) {
+  ASSERT_NO_FATAL_FAILURE(createPrisoner());
+  expectTheSaveLoadsInAFreshProcess("created");
+  ASSERT_NO_FATAL_FAILURE(walkToTheFirstMissionTurn());
+  expectTheSaveLoadsInAFreshProcess("the first battle offered");
+  ASSERT_NO_FATAL_FAILURE(walkIntoTheBattle());
+  ASSERT_NO_FATAL_FAILURE(fly(kFlightSeconds));
+  ASSERT_NO_FATAL_FAILURE(winTheBattle("Your cell, week 2"));
+  EXPECT_EQ(profile.completedBattles, (std::set<std::int32_t>{0}));
+  EXPECT_EQ(profile.debt, Profile::kStartingDebt - 5200);
+  expectTheSaveLoadsInAFreshProcess("the first battle won");
+
+  ASSERT_NO_FATAL_FAILURE(passTheWeek("One week later, week 3"));
+  ASSERT_EQ(profile.selectedOffer, 1);
+  EXPECT_EQ(profile.offers[1].asteroidAmount, 100);
+  expectTheSaveLoadsInAFreshProcess("the second battle offered");
+  ASSERT_NO_FATAL_FAILURE(launchTheMission());  // the ship chosen for the first battle is kept
+  ASSERT_NO_FATAL_FAILURE(fly(kFlightSeconds));
+  ASSERT_NO_FATAL_FAILURE(winTheBattle("Your cell, week 3"));
+  EXPECT_EQ(profile.completedBattles, (std::set<std::int32_t>{0, 1}));
+  EXPECT_EQ(profile.debt, Profile::kStartingDebt - 30200);
+  expectTheSaveLoadsInAFreshProcess("the second battle won");
+
+  ASSERT_NO_FATAL_FAILURE(passTheWeek("One week later, week 4"));
+  ASSERT_EQ(profile.selectedOffer, 2);
+  EXPECT_EQ(profile.offers[2].kind, BattleKind::Final);
+  EXPECT_EQ(profile.chosenShipClass, kAdvancedFighterClass);
+  expectTheSaveLoadsInAFreshProcess("the last battle offered");
+  press(SDLK_DOWN);
+  ASSERT_EQ(focusedMenuWidget(), &missionEntry);
+  pressReturn();
+  ASSERT_EQ(getUiState(), UiState::PadMission);
+
+  shutDownTheGame();
+  expectNoFlightLeft();
+}
 
 // The game closed on a screen holding pictures: the menus' step of the shutdown frees every texture they hold.
 struct ClosingPoint {
