@@ -27,12 +27,26 @@ std::uint32_t bigEndian(const std::uint8_t* bytes, int count) {
   return value;
 }
 
-// After the signature: the IHDR chunk's width and height.
-bool pngSize(SDL_RWops* stream, Size& size) {
+// After the signature: the IHDR chunk's width and height, when every chunk up to IEND lies within the stream's
+// `end` (the decoder would otherwise read and check a chunk of a declared gigabyte byte by byte).
+bool pngSize(SDL_RWops* stream, int end, Size& size) {
   std::uint8_t header[16];
   if (!readBytes(stream, header, sizeof header) || std::memcmp(header + 4, "IHDR", 4) != 0) return false;
   size = {bigEndian(header + 8, 4), bigEndian(header + 12, 4)};
-  return true;
+  // The header's own data was read up to the width and height.
+  const std::uint32_t headerLength = bigEndian(header, 4);
+  if (headerLength < 8) return false;
+  std::uint32_t unread = headerLength - 8;
+  while (true) {
+    // What is left of the chunk and its CRC must lie within the stream.
+    const int at = SDL_RWtell(stream);
+    if (at < 0 || at > end || unread > static_cast<std::uint32_t>(end - at) || end - at - unread < 4) return false;
+    SDL_RWseek(stream, static_cast<int>(unread) + 4, RW_SEEK_CUR);
+    std::uint8_t chunk[8];
+    if (!readBytes(stream, chunk, sizeof chunk)) return false;
+    if (std::memcmp(chunk + 4, "IEND", 4) == 0) return true;
+    unread = bigEndian(chunk, 4);
+  }
 }
 
 // The start-of-frame markers carry the size; the others are skipped by their lengths.
@@ -66,6 +80,8 @@ bool jpegSize(SDL_RWops* stream, Size& size) {
 SDL_Surface* decodePicture(SDL_RWops* stream) {
   if (stream == nullptr) return nullptr;
   const int start = SDL_RWtell(stream);
+  const int end = SDL_RWseek(stream, 0, RW_SEEK_END);
+  if (start < 0 || end < start || SDL_RWseek(stream, start, RW_SEEK_SET) != start) return nullptr;
   std::uint8_t signature[8];
   Size size;
   bool png = false;
@@ -74,7 +90,7 @@ SDL_Surface* decodePicture(SDL_RWops* stream) {
     known = jpegSize(stream, size);
   } else if (readBytes(stream, signature + 2, 6) && std::memcmp(signature, kPngSignature, 8) == 0) {
     png = true;
-    known = pngSize(stream, size);
+    known = pngSize(stream, end, size);
   }
   const bool fits = known && size.width > 0 && size.height > 0 &&
                     size.width <= static_cast<std::uint32_t>(kMaxPictureSide) &&

@@ -1,6 +1,7 @@
 // Pictures of the data set: PNG or JPEG (whatever the name's extension says), decoded through SDL_image. The
-// header is read first, and anything else, or a picture declaring more than kMaxPictureSide pixels a side, is
-// refused before decoding, so that a damaged header cannot have the decoder allocate gigabytes.
+// header is read first, and anything else, a picture declaring more than kMaxPictureSide pixels a side, or a PNG
+// chunk reaching past the end, is refused before decoding, so that a damaged header cannot have the decoder
+// allocate gigabytes or spend seconds on a chunk that is not there.
 #pragma once
 
 #include <SDL.h>

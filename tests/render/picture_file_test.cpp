@@ -29,6 +29,24 @@ std::vector<std::uint8_t> withDeclaredSize(std::vector<std::uint8_t> png, std::u
   return png;
 }
 
+// The PNG with a chunk declaring `length` bytes (and holding four) put after its header.
+std::vector<std::uint8_t> withChunkAfterHeader(std::vector<std::uint8_t> png, std::uint32_t length) {
+  const std::vector<std::uint8_t> chunk = {static_cast<std::uint8_t>(length >> 24),
+                                           static_cast<std::uint8_t>(length >> 16),
+                                           static_cast<std::uint8_t>(length >> 8),
+                                           static_cast<std::uint8_t>(length),
+                                           'z',
+                                           'z',
+                                           'Z',
+                                           'z',
+                                           1,
+                                           2,
+                                           3,
+                                           4};
+  png.insert(png.begin() + 33, chunk.begin(), chunk.end());
+  return png;
+}
+
 // A JPEG start, an application segment to skip, then a baseline frame header of that size and nothing more.
 std::vector<std::uint8_t> jpegHeader(std::uint16_t width, std::uint16_t height) {
   return {0xff,
@@ -97,6 +115,14 @@ INSTANTIATE_TEST_SUITE_P(
                       PictureCase{"TooHigh", pngOf(1, kMaxPictureSide + 1, 1), 0, 0},
                       PictureCase{"DeclaredHuge", withDeclaredSize(pngOf(1, 1, 3), 60000, 60000), 0, 0},
                       PictureCase{"PngNoSize", withDeclaredSize(pngOf(1, 1, 3), 0, 5), 0, 0},
+                      PictureCase{"ChunkPastTheEnd", withChunkAfterHeader(pngOf(3, 3, 3), 0x66666666), 0, 0},
+                      PictureCase{"NoEnd",
+                                  [] {
+                                    std::vector<std::uint8_t> png = pngOf(3, 3, 3);
+                                    png.resize(png.size() - 12);
+                                    return png;
+                                  }(),
+                                  0, 0},
                       PictureCase{"JpegHuge", jpegHeader(65535, 65535), 0, 0},
                       PictureCase{"JpegCut", jpegHeader(16, 16), 0, 0}, PictureCase{"Bitmap", bitmap(), 0, 0},
                       PictureCase{"Empty", {}, 0, 0}, PictureCase{"CutSignature", {0x89, 'P', 'N'}, 0, 0}),
