@@ -13,9 +13,9 @@
 #include "render/shared_media.h"
 #include "weapons/effect_drawing.h"
 #include "weapons/posed_model.h"
-#include "weapons/ship_sound_place.h"
 #include "world/free_position.h"
 #include "world/ship.h"
+#include "world/ship_sound_place.h"
 #include "world/ship_type.h"
 #include "world/world.h"
 
