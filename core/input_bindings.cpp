@@ -55,7 +55,8 @@ void InputBindings::removeBinding(DeviceType device, uint8_t subIndex, int32_t i
 }
 
 void InputBindings::recordMouseClick(const SDL_Event& event) {
-  if (event.type != SDL_MOUSEBUTTONDOWN || event.button.which != 0) return;
+  // The second press of a double click arrives retyped as SDL_USEREVENT; it keeps its button and still counts.
+  if ((event.type != SDL_MOUSEBUTTONDOWN && event.type != SDL_USEREVENT) || event.button.which != 0) return;
   const int button = event.button.button;
   if (button >= 1 && button <= kMouseButtonCount) mouseClicks_ |= 1u << (button - 1);
 }

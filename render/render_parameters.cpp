@@ -28,6 +28,11 @@ constexpr float kFar = 2000.0f;
 
 float verticalFieldOfView() { return static_cast<float>(2.0 * std::atan(std::tan(35.0 / kDegrees) * 0.75) * kDegrees); }
 
+Vector2 viewHalfExtents(float distance) {
+  const float halfWidth = distance * static_cast<float>(std::tan(35.0 / kDegrees));
+  return {halfWidth, halfWidth / kAspect};
+}
+
 void applyLodParameters(int windowWidth, float lodScale, float lodBumpCutoff) {
   const float scaled = 320.0f / static_cast<float>(windowWidth) * lodScale;
   lodFactor = scaled * scaled;

@@ -2,6 +2,8 @@
 // recomputed on every resize. Read by the model renderer, the World, the effect list and the asteroid field.
 #pragma once
 
+#include "base/vector.h"
+
 namespace karvossa {
 
 // Multiplies squared viewer distances in the level-of-detail choice.
@@ -17,6 +19,8 @@ extern float viewConeHalfAngle;
 
 // The vertical field of view in degrees: 70 degrees across at 4:3.
 float verticalFieldOfView();
+// Half the width and half the height of the flight projection's view at that distance: 4:3 whatever the window.
+Vector2 viewHalfExtents(float distance);
 
 // Sets the level-of-detail parameters for a window width and the two settings.
 void applyLodParameters(int windowWidth, float lodScale, float lodBumpCutoff);

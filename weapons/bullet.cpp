@@ -52,7 +52,7 @@ bool Bullet::advance(float time) {
   const Vector3 start = position;
   position += velocity * World::kStepLength;
   const Segment segment(start, position);
-  if (hitBody(time, segment, getOwner()) || hitFieldAsteroid(segment)) {
+  if (hitBody(time, segment, getOwner()) || hitFieldAsteroid(segment, time)) {
     spawnTime = -FLT_MAX;
     return false;
   }
@@ -69,24 +69,26 @@ bool Bullet::hitBody(float time, const Segment& segment, Ship* ownerShip) {
     if (&body == ownerBody && time - spawnTime <= kOwnerGrace) continue;
     Vector3 hitPoint;
     if (!collidable->sweptSegmentHit(segment, hitPoint)) continue;
+    // A body that takes no damage (a loose rock, the owner's own hull) is credited with the whole shot.
+    float amount = getDamage(time);
     Damageable* target = collidable->damageable();
     if (target && &body != ownerBody) {
       DamageInfo info;
-      info.amount = getDamage(time);
+      info.amount = amount;
       info.point = hitPoint;
       info.direction = hitDirection(velocity);
       info.kind = DamageKind::Projectile;
       info.attacker = ownerShip;
-      const float taken = target->takeDamage(info);
-      if (ownerShip && creditsHits()) ownerShip->creditDamage(time, &body, taken);
+      amount = target->takeDamage(info);
     }
+    if (ownerShip && creditsHits()) ownerShip->creditDamage(time, &body, amount);
     position = hitPoint;
     return true;
   }
   return false;
 }
 
-bool Bullet::hitFieldAsteroid(const Segment& segment) {
+bool Bullet::hitFieldAsteroid(const Segment& segment, float time) {
   AsteroidField* field = world().asteroidField.get();
   if (!field) return false;
   const Vector3 middle = (segment.start + segment.end) * 0.5f;
@@ -94,7 +96,7 @@ bool Bullet::hitFieldAsteroid(const Segment& segment) {
   field->beginSphereQuery(query, {middle, length(segment.end - segment.start)});
   while (FieldAsteroid* asteroid = field->nextInSphere(query)) {
     Vector3 hitPoint;
-    if (asteroid->poseBody(world()).sweptSegmentHit(segment, hitPoint)) {
+    if (asteroid->sweptTest(segment, time, hitPoint)) {
       position = hitPoint;
       return true;
     }

@@ -63,7 +63,7 @@ class Bullet : public WorldObject, public Drawable {
 
  private:
   bool hitBody(float time, const Segment& segment, Ship* ownerShip);
-  bool hitFieldAsteroid(const Segment& segment);
+  bool hitFieldAsteroid(const Segment& segment, float time);
   void updateFlightSound();
 };
 

@@ -2,9 +2,9 @@
 
 #include <new>
 
-#include "weapons/ship_sound_place.h"
 #include "world/race.h"
 #include "world/ship.h"
+#include "world/ship_sound_place.h"
 #include "world/ship_type.h"
 #include "world/world.h"
 

@@ -4,8 +4,8 @@
 
 #include "weapons/fighter_gun.h"
 #include "weapons/persuader_bullet.h"
-#include "weapons/ship_sound_place.h"
 #include "world/ship.h"
+#include "world/ship_sound_place.h"
 #include "world/ship_type.h"
 
 namespace karvossa {

@@ -3,8 +3,8 @@
 #include "audio/audio_system.h"
 #include "audio/voice.h"
 #include "render/effect_list.h"
-#include "weapons/ship_sound_place.h"
 #include "world/ship.h"
+#include "world/ship_sound_place.h"
 #include "world/world.h"
 
 namespace karvossa {

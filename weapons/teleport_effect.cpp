@@ -13,9 +13,9 @@
 #include "render/shared_media.h"
 #include "weapons/effect_drawing.h"
 #include "weapons/posed_model.h"
-#include "weapons/ship_sound_place.h"
 #include "world/free_position.h"
 #include "world/ship.h"
+#include "world/ship_sound_place.h"
 #include "world/ship_type.h"
 #include "world/world.h"
 
@@ -87,14 +87,19 @@ float TeleportEffect::brightness(float time) const {
   return std::clamp(f, 0.0f, 1.0f);
 }
 
-void TeleportEffect::collect(float, EffectList& list) {
+float TeleportEffect::ghostLevel(float time) const {
+  if (state_ != TeleportState::Fading || !destinationFound_) return 0;
+  return std::max(2 * brightness(time) - 1, 0.0f);
+}
+
+void TeleportEffect::collect(float renderTime, EffectList& list) {
   const Ship* ship = ship_.objectAs<Ship>();
   if (!ship) return;
   const bool drawn = ship->flags & Visible;
   cockpitView_ = !drawn && world().camera.followedObject() == ship;
   const float r = ship->radius();
   const bool seen = list.isSphereVisible(ship->renderPosition(), r) ||
-                    (state_ == TeleportState::Fading && list.isSphereVisible(oldPosition_, r));
+                    (ghostLevel(renderTime) > 0 && list.isSphereVisible(oldPosition_, r));
   if (cockpitView_ || (drawn && seen)) list.addTransparent(this, ship->renderPosition());
 }
 
@@ -117,9 +122,8 @@ void TeleportEffect::drawGlow(const DrawContext& context) {
   if (!model) return;
   const float f = brightness(context.time);
   const Vector3 centre = centreOfMass(ship->type());
-  // The ghost at the old place, gone halfway through the fade.
-  const float ghost = 2 * f - 1;
-  if (state_ == TeleportState::Fading && ghost > 0) {
+  const float ghost = ghostLevel(context.time);
+  if (ghost > 0) {
     drawSilhouette(*model, oldOrientation_, oldPosition_, centre, colour_ * ghost, context.view.position);
   }
   drawSilhouette(*model, ship->renderOrientation(), ship->renderPosition(), centre, colour_ * f, context.view.position);

@@ -45,6 +45,8 @@ class TeleportEffect final : public WorldObject, public Drawable {
   bool cockpitView() const { return cockpitView_; }
   // 0 to 1: rising over the charge, falling over the fade.
   float brightness(float time) const;
+  // The ghost left at the old place: 0 to 1 over the first half of the fade, 0 when the ship did not move.
+  float ghostLevel(float time) const;
 
  private:
   void drawStreakBurst(const Ship& ship, float time) const;

@@ -225,7 +225,8 @@ bool drawRandomWeapon(const ShipType& type, int32_t level, Random& random, Weapo
   for (const WeaponChoice& candidate : candidates) sum += biases[static_cast<size_t>(candidate.type)];
   if (sum <= 0.000001f) {
     postScreenMessage("There are no available level " + std::to_string(level) + " weapons for " + type.name);
-    return false;
+    choice = candidates[random.next() % candidates.size()];
+    return true;
   }
   const float mark = static_cast<float>(random.next()) * sum * 0x1p-32f;
   float running = 0;

@@ -21,8 +21,8 @@ struct WeaponChoice {
 // The candidates of a random mount of that level (1 to 5); none for other levels.
 std::span<const WeaponChoice> randomWeaponCandidates(int32_t level);
 
-// A candidate drawn by the type's biases. False for a level without candidates, and, with a warning, when the
-// type gives all of them zero weight: that mount stays empty.
+// A candidate drawn by the type's biases. False for a level without candidates. When the type gives all of them
+// zero weight a warning is posted and any candidate is drawn alike, so the mount is still armed.
 bool drawRandomWeapon(const ShipType& type, int32_t level, Random& random, WeaponChoice& choice);
 
 }  // namespace karvossa

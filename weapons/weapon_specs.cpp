@@ -149,9 +149,10 @@ void readKey(KeyLine& line, BeamSpec& spec) {
     spec.BeamLength = line.readFloat();
     if (spec.BeamMaxTargetLength == 0) spec.BeamMaxTargetLength = spec.BeamLength * 0.5f;
   } else if (line.matches("BeamTurn")) {
-    const float cosine = std::cos(line.readFloat() * 0.033333335f);
-    spec.beamTurnCos = cosine;
-    spec.beamTurnSin = std::sqrt(std::max(0.0f, 1 - cosine * cosine));
+    // The sine from the unrounded cosine: near 1 the float one would lose most of the sine's digits.
+    const double cosine = std::cos(static_cast<double>(line.readFloat() * 0.033333335f));
+    spec.beamTurnCos = static_cast<float>(cosine);
+    spec.beamTurnSin = static_cast<float>(std::sqrt(std::max(0.0, 1 - cosine * cosine)));
   }
   line.real("StartTracerWidth", spec.StartTracerWidth) || line.real("BeamDuration", spec.BeamDuration) ||
       line.real("BeamMaxTargetLength", spec.BeamMaxTargetLength) || line.real("BeamWidth", spec.BeamWidth) ||

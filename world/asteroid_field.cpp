@@ -94,9 +94,19 @@ uint32_t cellSeed(uint32_t fieldSeed, std::array<int, 3> cell) {
   return state;
 }
 
+bool overlaps(const Sphere& a, const Sphere& b) {
+  const float reach = a.radius + b.radius;
+  return reach * reach >= lengthSquared(a.centre - b.centre);
+}
+
 bool overlaps(const FieldAsteroid& asteroid, const Sphere& sphere) {
-  const float reach = asteroid.radius() + sphere.radius;
-  return reach * reach >= lengthSquared(asteroid.position() - sphere.centre);
+  return overlaps(Sphere{asteroid.position(), asteroid.radius()}, sphere);
+}
+
+// Whether any planned asteroid of the list overlaps the sphere.
+template <class Planned>
+bool overlapsAny(const std::vector<Planned>& planned, const Sphere& sphere) {
+  return std::any_of(planned.begin(), planned.end(), [&](const Planned& a) { return overlaps(a.bounds, sphere); });
 }
 
 }  // namespace
@@ -289,24 +299,8 @@ void AsteroidField::emptyCell(Cell cell) {
   }
 }
 
-bool AsteroidField::overlapsCellAsteroid(Cell cell, const Sphere& sphere) const {
-  const Cell low = cellOf(sphere.centre - Vector3(sphere.radius), kFineCellSize);
-  const Cell high = cellOf(sphere.centre + Vector3(sphere.radius), kFineCellSize);
-  Cell from, to;
-  for (int a = 0; a < 3; ++a) {
-    const int first = kFinePerCoarse * cell[a];
-    from[a] = std::max(low[a] - 1, first) - kFinePerCoarse * windowOffset_[a];
-    to[a] = std::min(high[a] + 1, first + kFinePerCoarse - 1) - kFinePerCoarse * windowOffset_[a];
-  }
-  for (int z = from[2]; z <= to[2]; ++z)
-    for (int y = from[1]; y <= to[1]; ++y)
-      for (int x = from[0]; x <= to[0]; ++x)
-        for (const FieldAsteroid* a = fineHeadAt(x, y, z); a; a = a->next)
-          if (overlaps(*a, sphere)) return true;
-  return false;
-}
-
-void AsteroidField::populateCell(Cell cell) {
+std::vector<AsteroidField::PlannedAsteroid> AsteroidField::planCell(Cell cell) const {
+  std::vector<PlannedAsteroid> planned;
   const Vector3 corner = cornerOf(cell);
   const float distance = length(corner + Vector3(kFineCellSize / 2) - centre_);
   const float half = std::trunc(radius_ / 2);
@@ -319,11 +313,35 @@ void AsteroidField::populateCell(Cell cell) {
   Random random(cellSeed(seed_, cell));
   for (int i = 0; i < count; ++i) {
     const AsteroidType* type = pickAsteroidType(random, asteroidsPerCell_);
-    if (!type) return;
+    if (!type) break;
     const float u1 = random.unsignedUnit(), u2 = random.unsignedUnit(), u3 = random.unsignedUnit();
     const Vector3 position = corner + Vector3(u2, u1, u3) * kCoarseCellSize;
-    if (!type->shape || overlapsCellAsteroid(cell, Sphere{position, type->shape->getRadius()})) continue;
-    auto* asteroid = new (pool_.allocate()) FieldAsteroid(*type, position, random);
+    if (!type->shape) continue;
+    const Sphere bounds{position, type->shape->getRadius()};
+    if (overlapsAny(planned, bounds)) continue;
+    // The asteroid draws its spin and turn from the cell's generator: made here, it keeps the sequence.
+    const FieldAsteroid drawn(*type, position, random);
+    planned.push_back({type, bounds, drawn.base(), drawn.spin()});
+  }
+  return planned;
+}
+
+void AsteroidField::populateCell(Cell cell) {
+  std::vector<PlannedAsteroid> asteroids = planCell(cell);
+  for (int dz = -1; dz <= 0; ++dz) {
+    for (int dy = -1; dy <= 1; ++dy) {
+      for (int dx = -1; dx <= 1; ++dx) {
+        // Only the neighbours before this cell in (z, y, x) order: each pair of cells is settled once.
+        if (dz == 0 && (dy > 0 || (dy == 0 && dx >= 0))) continue;
+        const std::vector<PlannedAsteroid> earlier = planCell({cell[0] + dx, cell[1] + dy, cell[2] + dz});
+        std::erase_if(asteroids,
+                      [&](const PlannedAsteroid& asteroid) { return overlapsAny(earlier, asteroid.bounds); });
+      }
+    }
+  }
+  for (const PlannedAsteroid& planned : asteroids) {
+    const Vector3 position = planned.bounds.centre;
+    auto* asteroid = new (pool_.allocate()) FieldAsteroid(*planned.type, position, planned.base, planned.spin);
     // Rounding may put a draw on the far face: it stays in this cell's lists.
     Cell fine = cellOf(position, kFineCellSize);
     for (int a = 0; a < 3; ++a)

@@ -4,11 +4,12 @@
 //
 // Each coarse cell of a window over the lattice keeps a count of the regions that touch it; a cell fills when
 // its count goes from 0 to 1 and empties when it falls back to 0. A cell's asteroids come from a generator
-// seeded by the field seed and the cell's lattice coordinates alone, and a new asteroid is kept clear only of
-// the asteroids of its own cell, so a cell always fills alike whatever was filled before it: one seed gives one
-// field. Asteroids are filed in fine cells of 64 units (4 x 4 x 4 per coarse cell), lists newest first, for
-// the sphere, segment and view queries. Asteroids come from the field's own block pool and go back with it.
-// Asteroid radii up to one fine cell are found by every query. Nothing is reported.
+// seeded by the field seed and the cell's lattice coordinates alone. A new asteroid is kept clear of the cell's
+// earlier asteroids, then given up when it overlaps one that the seed of a neighbouring cell earlier in lattice
+// order gives (whether that cell is filled or not), so a cell always fills alike whatever was filled before it:
+// one seed gives one field, and no two of its asteroids overlap. Asteroids are filed in fine cells of 64 units (4 x 4 x
+// 4 per coarse cell), lists newest first, for the sphere, segment and view queries. Asteroids come from the field's own
+// block pool and go back with it. Asteroid radii up to one fine cell are found by every query. Nothing is reported.
 #pragma once
 
 #include <array>
@@ -105,9 +106,17 @@ class AsteroidField {
   // cells and the range.
   void holdInWindow(const CellRange& range);
   void relocateWindow(Cell offset, Cell dims);
+  // An asteroid as a cell's seed gives it, before it is made.
+  struct PlannedAsteroid {
+    const AsteroidType* type;
+    Sphere bounds;
+    Matrix3 base;
+    Vector3 spin;
+  };
+  // The cell's asteroids from its seed alone, each clear of the earlier ones.
+  std::vector<PlannedAsteroid> planCell(Cell cell) const;
   void populateCell(Cell cell);
   void emptyCell(Cell cell);
-  bool overlapsCellAsteroid(Cell cell, const Sphere& sphere) const;
 
   CellRange windowCells() const;
   bool inWindow(Cell coarse) const;

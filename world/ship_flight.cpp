@@ -3,12 +3,14 @@
 #include <cmath>
 
 #include "audio/audio_system.h"
+#include "audio/object_sound.h"
 #include "audio/voice.h"
 #include "base/fast_inverse_sqrt.h"
 #include "world/approach_rate.h"
 #include "world/controller.h"
 #include "world/mounted_weapon.h"
 #include "world/ship.h"
+#include "world/ship_sound_place.h"
 #include "world/ship_type.h"
 #include "world/world.h"
 
@@ -229,6 +231,7 @@ void Ship::repair() {
   if (isCameraTarget()) shipServices().showNotice("Activated repair");
   repairEnd_ = now + kRepairDuration;
   repairReady_ = now + kRepairInterval;
+  playObjectSound(soundPlaceOf(*this), sharedShipMedia.enginePowerdownSound.get(), Vector3(), 5.0f, false);
 }
 
 void Ship::raiseShield() {
@@ -321,7 +324,7 @@ void Ship::updateEngineSounds(float time) {
 void Ship::placeVoice(Voice& voice, Vector3 offset) const {
   if (isCameraTarget()) {
     voice.setRelative(true);
-    voice.setPosition(offset);
+    voice.setPosition(offset + world().camera.getTargetOffset());
     return;
   }
   voice.setRelative(false);

@@ -245,15 +245,10 @@ void World::collectVisible() {
   effectList.setView(camera.view(), viewConeHalfAngle);
   forEachObject([this](WorldObject& object) { object.collect(renderTime, effectList); });
   if (asteroidField) {
-    // The far rectangle of the flight projection: 35 degrees to each side, and as high as the window is high
-    // for its width (the 4:3 shape before a window exists).
-    const float halfWidth = viewRange * std::tan(35.0f * 3.14159265f / 180.0f);
-    const float aspect = windowSize.x > 0 && windowSize.y > 0
-                             ? static_cast<float>(windowSize.y) / static_cast<float>(windowSize.x)
-                             : 0.75f;
-    const float halfHeight = halfWidth * aspect;
+    // The far rectangle of the flight projection, which is 4:3 in every window.
+    const Vector2 farHalf = viewHalfExtents(viewRange);
     asteroidField->forEachVisible(
-        camera.position(), camera.orientation(), halfWidth, halfHeight, viewRange,
+        camera.position(), camera.orientation(), farHalf.x, farHalf.y, viewRange,
         [](FieldAsteroid& asteroid, void* data) {
           World& self = *static_cast<World*>(data);
           asteroid.collect(self.renderTime, self.effectList);

@@ -56,16 +56,37 @@ TEST_F(InputBindingsTest, HeldKeyIsPressedOnceThenHeldThenReleased) {
   EXPECT_EQ(action.state, AxisInput | WasInactive);
 }
 
+// The main loop retypes a second press within the double-click limits as SDL_USEREVENT: still a press.
 TEST_F(InputBindingsTest, MouseClickBetweenUpdatesCountsOnceAsDown) {
-  InputAction& action = bind(DeviceType::MouseButton, 0, 1, PositiveAxis);
-  SDL_Event press{};
-  press.type = SDL_MOUSEBUTTONDOWN;
-  press.button.button = 1;
-  bindings_.recordMouseClick(press);
-  bindings_.update(kStep);
-  EXPECT_TRUE(action.wasJustPressed());
-  bindings_.update(kStep);
-  EXPECT_FALSE(action.isHeld());
+  struct Case {
+    const char* what;
+    uint8_t type;
+    uint8_t button;
+    uint8_t usage;
+    bool pressed;  // a step usage moves the value and leaves the action inactive
+    float delta;
+  };
+  const Case cases[] = {
+      {"a press", SDL_MOUSEBUTTONDOWN, 1, PositiveAxis, true, 0},
+      {"a press retyped as a double click", SDL_USEREVENT, 1, PositiveAxis, true, 0},
+      {"a release", SDL_MOUSEBUTTONUP, 1, PositiveAxis, false, 0},
+      {"a quick second wheel notch steps the throttle", SDL_USEREVENT, 4, PositiveStep, false, 8 * kStep},
+  };
+  for (const Case& c : cases) {
+    InputBindings bindings;
+    bindings.setInputDevices(devices_);
+    InputAction& action = bindings.findOrCreateAction("Test");
+    action.addBinding(DeviceType::MouseButton, 0, c.button, c.usage);
+    SDL_Event press{};
+    press.type = c.type;
+    press.button.button = c.button;
+    bindings.recordMouseClick(press);
+    bindings.update(kStep);
+    EXPECT_EQ(action.wasJustPressed(), c.pressed) << c.what;
+    EXPECT_NEAR(action.delta, c.delta, 1e-6) << c.what;
+    bindings.update(kStep);
+    EXPECT_FALSE(action.isHeld()) << c.what;
+  }
 }
 
 TEST_F(InputBindingsTest, RawInputsByDeviceAndUsage) {

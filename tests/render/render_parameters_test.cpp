@@ -38,5 +38,15 @@ TEST(RenderParameters, FieldOfViewIs70DegreesAcrossAt4To3) {
   EXPECT_NEAR(viewConeHalfAngleFor(fovy), std::atan(std::sqrt(v * v * (1 + 16.0 / 9.0))), 1e-6);
 }
 
+// What the asteroid field's view walk takes: the far rectangle of the projection itself, never the window's shape.
+TEST(RenderParameters, TheViewsHalfExtentsAreThoseOfTheProjection) {
+  const double halfHeight = std::tan(verticalFieldOfView() * M_PI / 360.0);
+  for (const float distance : {1.0f, 300.0f, 435.0f}) {
+    const Vector2 extents = viewHalfExtents(distance);
+    EXPECT_NEAR(extents.y, distance * halfHeight, distance * 1e-6) << distance;
+    EXPECT_NEAR(extents.x, distance * halfHeight * 4 / 3, distance * 1e-6) << distance;
+  }
+}
+
 }  // namespace
 }  // namespace karvossa

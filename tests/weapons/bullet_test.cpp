@@ -11,6 +11,7 @@
 #include "weapons/shell_bullet.h"
 #include "world/asteroid_field.h"
 #include "world/asteroid_type.h"
+#include "world/field_asteroid.h"
 #include "world/message.h"
 
 namespace karvossa {
@@ -28,6 +29,21 @@ class BulletTest : public ::testing::Test {
   }
   ShellBullet& fire(Ship& owner, Vector3 from, Vector3 direction) {
     return *new ShellBullet(range.flight, owner, from, direction, shell, ProjectileBulletSound);
+  }
+  // An empty field of one rock type (boxes of half side 2), active around the point.
+  AsteroidField& emptyFieldAround(Vector3 point) {
+    resourceLocator.addSearchRoot("/mem");
+    clearAsteroidTypes();
+    test::loadBoxAsteroidTypes({{2, 1, 0}});
+    range.flight.createAsteroidField(1, 0, {}, 700);
+    range.flight.asteroidField->activateRegion({point, 20});
+    return *range.flight.asteroidField;
+  }
+  void TearDown() override {
+    if (!range.flight.asteroidField) return;
+    range.flight.endFlight();
+    clearAsteroidTypes();
+    resourceLocator.clear();
   }
 
   WeaponRange range;
@@ -55,23 +71,19 @@ TEST_F(BulletTest, AHitHandsTheTargetItsDamageAndCreditsWhatItTook) {
   EXPECT_EQ(countObjects<ImpactSpark>(range.flight), 1);
 }
 
-TEST_F(BulletTest, ABodyWithoutDamageStopsTheBulletAndCreditsNothing) {
+TEST_F(BulletTest, ABodyWithoutDamageStopsTheBulletAndCountsAsAnEnemyHitInFull) {
   Ship& shooter = range.ship({0, 0, 0}, &range.blue);
   range.rock({0, 0, -12}, 1);
   fire(shooter, {0, 0, -2}, {0, 0, -1});
   range.runSeconds(1);
   EXPECT_EQ(countObjects<ShellBullet>(range.flight), 0);
-  EXPECT_EQ(range.pilot(shooter).stats.enemyHits, 0);
+  EXPECT_EQ(range.pilot(shooter).stats.enemyHits, 1);
+  EXPECT_EQ(range.pilot(shooter).stats.enemyDamage, 7);
   EXPECT_EQ(range.pilot(shooter).stats.mateHits, 0);
 }
 
 TEST_F(BulletTest, AFieldAsteroidStopsTheBulletWhereItIsStruck) {
-  resourceLocator.addSearchRoot("/mem");
-  clearAsteroidTypes();
-  test::loadBoxAsteroidTypes({{2, 1, 0}});
-  range.flight.createAsteroidField(1, 0, {}, 700);
-  AsteroidField& field = *range.flight.asteroidField;
-  field.activateRegion({{0, 0, -12}, 20});
+  AsteroidField& field = emptyFieldAround({0, 0, -12});
   field.addAsteroid(*asteroidTypes[0], {0, 0, -12}, Matrix3(1.0f), Vector3());
   ASSERT_EQ(field.asteroidCount(), 1);
 
@@ -84,19 +96,42 @@ TEST_F(BulletTest, AFieldAsteroidStopsTheBulletWhereItIsStruck) {
   ASSERT_EQ(countObjects<ImpactSpark>(range.flight), 1);
   EXPECT_EQ(range.pilot(shooter).stats.enemyHits, 0);
   EXPECT_EQ(field.asteroidCount(), 1) << "a shell does not move the rock out of the field";
+}
 
-  range.flight.endFlight();
-  clearAsteroidTypes();
-  resourceLocator.clear();
+// A rock turning a quarter turn per step: the shot passes where the rock stood a step ago and misses where it
+// stands now, so only the segment's start tested against the earlier pose finds the hit.
+TEST_F(BulletTest, AFieldAsteroidIsSweptFromItsPoseOneStepBefore) {
+  AsteroidField& field = emptyFieldAround({});
+  const float hitTime = range.flight.time() + World::kStepLength;
+  const Vector3 spin(0, 0, 3.14159265f / 2 * 30);
+  field.addAsteroid(*asteroidTypes[0], {}, unspunBase(Matrix3(1.0f), spin, hitTime), spin);
+  AsteroidField::SphereQuery query;
+  field.beginSphereQuery(query, {{}, 5});
+  FieldAsteroid* rock = field.nextInSphere(query);
+  ASSERT_NE(rock, nullptr);
+  // In the rock's frame the shot runs from (2, 5, 0) then to (0, -5, 0), through its middle.
+  const Vector3 start = rock->orientationAt(hitTime - World::kStepLength).transform({2, 5, 0});
+  const Vector3 end = rock->orientationAt(hitTime).transform({0, -5, 0});
+  Vector3 unused;
+  ASSERT_FALSE(rock->segmentHit({start, end}, hitTime, unused)) << "the rock as it stands now is missed";
+
+  Ship& shooter = range.ship({0, 0, 100}, &range.blue);
+  shell.BulletSpeed = length(end - start) / World::kStepLength;
+  fire(shooter, start, (end - start).normalized());
+  range.runSteps(1);
+  EXPECT_EQ(countObjects<ShellBullet>(range.flight), 0);
+  EXPECT_EQ(countObjects<ImpactSpark>(range.flight), 1);
 }
 
 struct OwnerCase {
   float startDistance;  // in front of the owner's hull, flying back at it
   bool stopsOnOwner;
+  int mateHits;  // the owner's own hull counts as a mate, credited with the whole shot
+  float mateDamage;
 };
 
-TEST_F(BulletTest, TheOwnerIsSkippedForItsFirstTenthOfASecond) {
-  const OwnerCase cases[] = {{0.5f, false}, {5.0f, true}};
+TEST_F(BulletTest, TheOwnerIsSkippedForItsFirstTenthOfASecondThenCountsAsAMate) {
+  const OwnerCase cases[] = {{0.5f, false, 0, 0}, {5.0f, true, 1, 7}};
   for (const OwnerCase& c : cases) {
     WeaponRange local;
     Ship& owner = local.ship({});
@@ -106,7 +141,8 @@ TEST_F(BulletTest, TheOwnerIsSkippedForItsFirstTenthOfASecond) {
     local.runSeconds(0.3f);
     EXPECT_EQ(ref.object() == nullptr, c.stopsOnOwner) << c.startDistance;
     EXPECT_EQ(owner.health(), 100);
-    EXPECT_EQ(local.pilot(owner).stats.mateHits, 0);
+    EXPECT_EQ(local.pilot(owner).stats.mateHits, c.mateHits) << c.startDistance;
+    EXPECT_EQ(local.pilot(owner).stats.mateDamage, c.mateDamage) << c.startDistance;
   }
 }
 

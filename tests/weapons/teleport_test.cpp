@@ -55,6 +55,7 @@ TEST_F(TeleportTest, AfterTheChargeTheShipStandsStillAtAFreePlaceNearby) {
   EXPECT_GT(moved, 0);
   EXPECT_LE(length(ship.position() - before), 1.5f * ship.radius() + 50 + 1) << "within reach of where it was";
   EXPECT_GT(length(ship.orientation().c2 - Vector3(0, 0, 1)), 1e-3f) << "turned anew";
+  EXPECT_GT(effect()->ghostLevel(jump), 0.9f) << "the ghost at the old place";
   range.runSeconds(TeleportEffect::kFadeTime + 0.1f);
   EXPECT_EQ(effect(), nullptr) << "faded out";
 }
@@ -67,6 +68,7 @@ TEST_F(TeleportTest, WithNoFreePlaceTheShipStaysAndTheEffectStillRuns) {
   EXPECT_EQ(effect()->state(), TeleportState::Fading);
   EXPECT_FALSE(effect()->destinationFound());
   EXPECT_LT(length(ship.position() - Vector3(0, 0, -30)), 1);
+  EXPECT_EQ(effect()->ghostLevel(range.flight.time()), 0) << "no ghost where the ship never was";
   range.runSeconds(TeleportEffect::kFadeTime + 0.1f);
   EXPECT_EQ(effect(), nullptr);
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -138,7 +139,7 @@ TEST_F(ShippedFleetTest, EveryWeaponAndDeviceFliesInAShippedBattle) {
 }
 
 // A random mount of each level, drawn many times for every type: each candidate comes as often as its bias
-// is of the level's sum, and a candidate of no bias never.
+// is of the level's sum, and a candidate of no bias never; a level without any bias draws uniformly.
 TEST_F(ShippedFleetTest, RandomMountsDrawByTheTypesBiases) {
   constexpr int kDraws = 4000;
   Random random(11);
@@ -150,10 +151,6 @@ TEST_F(ShippedFleetTest, RandomMountsDrawByTheTypesBiases) {
       float sum = 0;
       for (const WeaponChoice& candidate : candidates) sum += type.params.weaponBiases[candidate.type];
       WeaponChoice choice{};
-      if (sum == 0) {
-        EXPECT_FALSE(drawRandomWeapon(type, level, random, choice));
-        continue;
-      }
       std::map<std::pair<int32_t, int32_t>, int> counts;
       for (int draw = 0; draw < kDraws; ++draw) {
         ASSERT_TRUE(drawRandomWeapon(type, level, random, choice));
@@ -161,7 +158,8 @@ TEST_F(ShippedFleetTest, RandomMountsDrawByTheTypesBiases) {
       }
       int seen = 0;
       for (const WeaponChoice& candidate : candidates) {
-        const float share = type.params.weaponBiases[candidate.type] / sum;
+        const float share =
+            sum == 0 ? 1.0f / static_cast<float>(candidates.size()) : type.params.weaponBiases[candidate.type] / sum;
         const int count = counts[{candidate.type, candidate.level}];
         seen += count;
         if (share == 0) {
@@ -173,6 +171,7 @@ TEST_F(ShippedFleetTest, RandomMountsDrawByTheTypesBiases) {
       EXPECT_EQ(seen, kDraws);
     }
   }
+  screenMessages.clear();
 }
 
 class WeaponFactoryTest : public ::testing::Test {
@@ -200,12 +199,18 @@ TEST_F(WeaponFactoryTest, ARandomMountTakesTheOnlyWeaponTypeWithABias) {
   }
 }
 
-TEST_F(WeaponFactoryTest, ARandomMountWithoutAnyBiasStaysEmptyWithAWarning) {
+TEST_F(WeaponFactoryTest, ARandomMountWithoutAnyBiasStillGetsACandidateWithAWarning) {
   range.boxType.type.name = "Earth.Shark";
   range.boxType.type.params.weaponBiases.fill(0);
   range.boxType.type.params.weaponBiases[9] = 1;
   screenMessages.clear();
-  EXPECT_TRUE(ship({noseMount(100, 1)}).weapons().empty());
+  const Ship& armed = ship({noseMount(100, 1)});
+  ASSERT_EQ(armed.weapons().size(), 1u);
+  const WeaponMount& drawn = dynamic_cast<const Weapon&>(*armed.weapons()[0]).mount();
+  const std::span<const WeaponChoice> candidates = randomWeaponCandidates(1);
+  EXPECT_TRUE(std::any_of(candidates.begin(), candidates.end(), [&](const WeaponChoice& candidate) {
+    return candidate.type == drawn.weaponType && candidate.level == drawn.level;
+  }));
   ASSERT_EQ(screenMessages.size(), 1u);
   EXPECT_EQ(screenMessages.back().text, "There are no available level 1 weapons for Earth.Shark");
   screenMessages.clear();

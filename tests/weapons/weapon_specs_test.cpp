@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -88,10 +89,14 @@ TEST_F(WeaponSpecsTest, BeamTargetLengthDefaultsToHalfTheBeam) {
   }
 }
 
+// The sine comes from the unrounded cosine: slow turns, where the float cosine is nearly 1, keep their precision.
 TEST_F(WeaponSpecsTest, BeamTurnIsStoredPerStep) {
-  read("BeamMediumLow =\n{\nBeamTurn = 3\n}\n");
-  EXPECT_NEAR(s::BeamMediumLow.beamTurnCos, std::cos(0.1f), 1e-6f);
-  EXPECT_NEAR(s::BeamMediumLow.beamTurnSin, std::sin(0.1f), 1e-5f);
+  for (const char* turn : {"3", "0.6", "0.3", "0.2"}) {
+    read(std::string("BeamMediumLow =\n{\nBeamTurn = ") + turn + "\n}\n");
+    const double angle = std::strtof(turn, nullptr) * 0.033333335f;
+    EXPECT_NEAR(s::BeamMediumLow.beamTurnCos, std::cos(angle), 1e-7) << turn;
+    EXPECT_NEAR(s::BeamMediumLow.beamTurnSin, std::sin(angle), std::sin(angle) * 1e-5) << turn;
+  }
 }
 
 TEST_F(WeaponSpecsTest, PulseSpacingComesFromTheCount) {

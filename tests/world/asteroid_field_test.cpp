@@ -239,6 +239,15 @@ class DenseFieldTest : public AsteroidFieldTest {
   std::vector<FieldAsteroid*> all;
 };
 
+TEST_F(DenseFieldTest, NoTwoAsteroidsOverlapNotEvenAcrossCellFaces) {
+  ASSERT_GT(all.size(), 1000u);
+  int pairs = 0;
+  for (const FieldAsteroid* a : all) {
+    for (const FieldAsteroid* b : asteroidsIn(field, {a->position(), a->radius()})) pairs += b != a;
+  }
+  EXPECT_EQ(pairs, 0);
+}
+
 TEST_F(DenseFieldTest, SphereQueriesFindEveryOverlapAndRemoveWhatTheyAreTold) {
   Random random(3);
   for (int i = 0; i < 40; ++i) {

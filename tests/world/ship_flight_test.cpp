@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "audio/audio_system.h"
 #include "tests/world/test_ships.h"
+#include "tests/world/test_sounds.h"
 #include "world/approach_rate.h"
 #include "world/ship.h"
 
@@ -165,6 +167,64 @@ TEST_F(ShipFlightTest, RepairSlowsHealsAtATenthPerSecondAndBlocksBoosts) {
   EXPECT_EQ(ship->repairPool(), 0);
   EXPECT_FLOAT_EQ(ship->specialCharge(), 0);
   EXPECT_EQ(services.calls, std::vector<std::string>{});  // not the camera's ship: no notice
+}
+
+// The followed ship is heard at the listener, shifted by the camera's target offset; any other ship (the
+// player's included, when the camera is elsewhere) where it is.
+struct SoundPlaceCase {
+  const char* what;
+  bool followed;
+  bool playerShip;
+};
+
+const SoundPlaceCase kSoundPlaceCases[] = {
+    {"followed by the camera", true, false},
+    {"the player's ship, the camera elsewhere", false, true},
+};
+
+TEST_F(ShipFlightTest, TheRepairPlaysThePowerDownOnTheShip) {
+  const test::HeldSound powerdown(sharedShipMedia.enginePowerdownSound, "Sounds/EnginePowerdown.wav");
+  hull.type.flags = ShipRepair;
+  const Vector3 cameraOffset(0, 2, 10);
+  for (const SoundPlaceCase& c : kSoundPlaceCases) {
+    SCOPED_TRACE(c.what);
+    Ship& repaired = *new Ship(flight, hull.type, {5, 0, 0});
+    if (c.followed) flight.camera.attach(&repaired, cameraOffset, Matrix3(1.0f));
+    services.playerShip = c.playerShip ? &repaired : nullptr;
+    runSteps(1);  // a repair waits for the end of the (unstarted) speed boost
+    repaired.takeDamage({50, {}, {}, DamageKind::Beam, nullptr});
+    repaired.repair();
+    ASSERT_EQ(powerdown.voices().size(), 1u);
+    const Voice& voice = *powerdown.voices()[0];
+    EXPECT_EQ(voice.hasFlag(VoiceFlag::Relative), c.followed);
+    EXPECT_EQ(voice.position, c.followed ? cameraOffset : repaired.position());
+    EXPECT_EQ(voice.priority, c.followed ? 100 : 150);
+    EXPECT_EQ(voice.referenceDistance, 5.0f);
+    EXPECT_FALSE(voice.hasFlag(VoiceFlag::Looping));
+    audioSystem.stopAll();
+    flight.camera.setTarget(nullptr);
+    delete &repaired;
+  }
+}
+
+TEST_F(ShipFlightTest, EngineLoopsOfTheFollowedShipSitAtItsOffsetFromTheListener) {
+  const test::HeldSound engine(hull.type.shipSounds.emplace_back().sound, "Sounds/Engine.wav");
+  hull.type.shipSounds.back().offset = {1, 0, 0};
+  hull.type.shipSounds.back().mode = static_cast<int32_t>(ShipSoundMode::ConstantLoop);
+  const Vector3 cameraOffset(0, 2, 10);
+  for (const SoundPlaceCase& c : kSoundPlaceCases) {
+    SCOPED_TRACE(c.what);
+    flyShip();
+    if (c.followed) flight.camera.attach(ship, cameraOffset, Matrix3(1.0f));
+    services.playerShip = c.playerShip ? ship : nullptr;
+    runSteps(1);
+    ASSERT_EQ(engine.voices().size(), 1u);
+    const Voice& voice = *engine.voices()[0];
+    EXPECT_EQ(voice.hasFlag(VoiceFlag::Relative), c.followed);
+    EXPECT_EQ(voice.position, c.followed ? Vector3(1, 0, 0) + cameraOffset : ship->position() + Vector3(1, 0, 0));
+    flight.camera.setTarget(nullptr);
+    delete ship;
+  }
 }
 
 TEST_F(ShipFlightTest, FrozenShipAimsAtHalfSpeedWithTwiceTheAcceleration) {

@@ -1,7 +1,7 @@
-#include "weapons/ship_sound_place.h"
+#include "world/ship_sound_place.h"
 
 #include "world/ship.h"
-#include "world/ship_services.h"
+#include "world/world.h"
 
 namespace karvossa {
 
@@ -10,7 +10,8 @@ ObjectSoundPlace soundPlaceOf(const Ship& ship) {
   place.position = ship.position();
   place.orientation = ship.orientation();
   place.velocity = ship.velocity();
-  place.followedByCamera = shipServices().isPlayerShip(ship);
+  place.followedByCamera = ship.isCameraTarget();
+  place.cameraTargetOffset = ship.world().camera.getTargetOffset();
   return place;
 }
 
