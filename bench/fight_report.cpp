@@ -40,6 +40,9 @@ constexpr int kDuelSteps = 300 * 30;
 constexpr int kCampaignSeeds = 10;
 constexpr float kBattleLimit = 600;  // seconds of battle time
 constexpr float kMiddlingSkill = 0.5f;
+// How long after the launch autopilot hands over the enemies' health is looked at: about when a new player,
+// past the autopilot's count-down and the radio, first finds them.
+constexpr float kFirstLook = 30;
 
 void duelRow(int first, int second) {
   int firstWins = 0, secondWins = 0, firstLost = 0, secondLost = 0;
@@ -84,8 +87,8 @@ struct BattleRecord {
   float seconds = 0;
   int wingmenLost = 0;
   int wingmen = 0;
-  float enemyHealthAtHandOver = 0;  // share of the enemies' starting health left when the player takes over
-  float playerShare = 0;            // of all the damage the friendly side dealt to the enemy
+  float enemyHealthAtFirstLook = 0;  // share of the enemies' starting health left kFirstLook after the hand-over
+  float playerShare = 0;             // of all the damage the friendly side dealt to the enemy
 };
 
 float enemyHealth() {
@@ -128,7 +131,8 @@ BattleRecord flyStage(int stage, uint32_t seed) {
   if (!player || !replacePlayerController(*player, pilot)) return record;
   record.wingmen = static_cast<int>(battle.friendlyShips.size());
   const float startHealth = enemyHealth();
-  bool handedOver = false;
+  float handOver = -1;
+  bool looked = false;
   // The battle judges the player by his score against the best wingman's: the pilot's score is the player's.
   world.setStepListener([&](float time) {
     battle.playerController->stats = *pilot.pilotStats();
@@ -139,9 +143,10 @@ BattleRecord flyStage(int stage, uint32_t seed) {
   while (battle.outcome == BattleOutcome::InProgress && world.time() < kBattleLimit) {
     now = world.clockBase() + world.time() + 1.5 * World::kStepLength;
     world.advance();
-    if (!handedOver && battle.playerShip.object() && player->controller() == &pilot) {
-      handedOver = true;
-      record.enemyHealthAtHandOver = startHealth > 0 ? enemyHealth() / startHealth : 0;
+    if (handOver < 0 && battle.playerShip.object() && player->controller() == &pilot) handOver = world.time();
+    if (!looked && handOver >= 0 && world.time() >= handOver + kFirstLook) {
+      looked = true;
+      record.enemyHealthAtFirstLook = startHealth > 0 ? enemyHealth() / startHealth : 0;
     }
   }
   record.won = battle.outcome == BattleOutcome::Won;
@@ -161,8 +166,8 @@ void campaignTable() {
   std::printf("The campaign, %d seeds each, the player's ship flown by a combat pilot of middling skill\n",
               kCampaignSeeds);
   std::printf("%-8s %5s %7s %9s %13s %14s %13s\n", "battle", "won", "downed", "seconds", "wingmen lost",
-              "enemy left at", "player's part");
-  std::printf("%-8s %5s %7s %9s %13s %14s %13s\n", "", "", "", "", "", "hand-over", "of the damage");
+              "enemy left 30 s", "player's part");
+  std::printf("%-8s %5s %7s %9s %13s %14s %13s\n", "", "", "", "", "", "after hand-over", "of the damage");
   const char* names[] = {"0", "1", "Final"};
   for (int stage = 0; stage < 3; ++stage) {
     int won = 0, downed = 0, lost = 0, wingmen = 0;
@@ -177,7 +182,7 @@ void campaignTable() {
       lost += r.wingmenLost;
       wingmen = r.wingmen;
       seconds += r.seconds;
-      left += r.enemyHealthAtHandOver;
+      left += r.enemyHealthAtFirstLook;
       share += r.playerShare;
     }
     std::printf("%-8s %2d/%-2d %7d %9.0f %7.1f of %-2d %13.0f%% %12.0f%%\n", names[stage], won, kCampaignSeeds, downed,
