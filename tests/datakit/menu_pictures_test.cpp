@@ -1,9 +1,14 @@
 #include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 
+#include "render/large_font_widths.h"
 #include "tests/support/file_fixtures.h"
 #include "tools/datakit/content/cell_pictures.h"
 #include "tools/datakit/content/control_captions.h"
@@ -44,6 +49,63 @@ TEST(MenuPictures, SlidesAndMissionPicturesAreFourByThreeAndAllDifferent) {
   }
 }
 
+// The share of a picture's pixels in the Duzevadod's bronze: red over green over blue, warm and lit.
+double bronzeShare(Picture& picture) {
+  int count = 0;
+  for (int y = 0; y < picture.height; ++y) {
+    for (int x = 0; x < picture.width; ++x) {
+      const uint8_t* p = picture.at(x, y);
+      if (p[0] > 60 && p[0] > p[1] + 8 && p[1] > p[2] + 8) ++count;
+    }
+  }
+  return static_cast<double>(count) / (picture.width * picture.height);
+}
+
+// Offer i is the campaign's battle of stage i: the Duzevadod cruiser, the Zurozaver in the asteroids, the
+// RizoRar fleet. The Zurozaver picture shows crystal, not the Duzevadod's bronze slabs.
+TEST(MenuPictures, EachBriefingPictureShowsTheLookOfItsEnemy) {
+  Picture duzevadod = paintMissionPicture(0);
+  Picture zurozaver = paintMissionPicture(1);
+  Picture rizorar = paintMissionPicture(2);
+  EXPECT_GT(bronzeShare(duzevadod), 2.5 * bronzeShare(zurozaver)) << "the asteroids' rock is a little bronze too";
+  const int w = rizorar.width, h = rizorar.height;
+  EXPECT_GT(redness(rizorar, 0, 0, w, h), redness(duzevadod, 0, 0, w, h) + 5);
+  EXPECT_GT(redness(rizorar, 0, 0, w, h), redness(zurozaver, 0, 0, w, h) + 5);
+}
+
+// The large menu font's letters and digits are drawn cell against cell: a letter whose ink leaves more room on
+// one side, or more than the others do, opens a gap in the word ("Mis sion").
+TEST(MenuPictures, TheLargeFontsLettersFillTheirCellsEvenly) {
+  SDL_Surface* font = IMG_Load("Data/Images/Menu/FontLarge.png");
+  ASSERT_NE(font, nullptr);
+  ASSERT_EQ(font->format->BytesPerPixel, 1);
+  int x = 0, y = 0;
+  for (int i = 0; i < kGlyphCount; ++i) {
+    const int cell = kLargeFontWidths[static_cast<size_t>(i)] & 0xFF;
+    if (x + cell + 1 > font->w) {
+      x = 0;
+      y += 28;
+    }
+    const char c = static_cast<char>(kFirstGlyph + i);
+    if (std::isalnum(static_cast<unsigned char>(c)) && cell >= 20) {
+      int first = cell, last = -1;
+      for (int column = 0; column < cell; ++column) {
+        for (int row = 0; row < 27; ++row) {
+          if (static_cast<const uint8_t*>(font->pixels)[(y + row) * font->pitch + x + column] > 96) {
+            first = std::min(first, column);
+            last = std::max(last, column);
+          }
+        }
+      }
+      const int left = first, right = cell - 1 - last;
+      EXPECT_LE(std::abs(left - right), 2) << c << " is centred";
+      EXPECT_LE(left + right, 6) << c << " fills its cell";
+    }
+    x += cell + 1;
+  }
+  SDL_FreeSurface(font);
+}
+
 TEST(MenuPictures, TheCellWithAMissionDueBurnsItsAlertLamp) {
   Picture quiet = paintCell(false);
   Picture due = paintCell(true);
@@ -53,6 +115,22 @@ TEST(MenuPictures, TheCellWithAMissionDueBurnsItsAlertLamp) {
   EXPECT_GT(redness(due, 820, 100, 1000, 240), redness(quiet, 820, 100, 1000, 240) + 40);
   EXPECT_LT(redness(due, 40, 440, 300, 560), 12);
   EXPECT_LT(redness(quiet, 40, 440, 300, 560), 12);
+}
+
+// The carrier is very far from home: the planet in the porthole is a warm, banded giant, not a blue world of
+// seas and white cloud.
+TEST(MenuPictures, ThePortholeShowsAStrangeWorld) {
+  Picture cell = paintCell(false);
+  double blueOverRed = 0;
+  int count = 0;
+  for (int y = 378; y < 402; ++y) {
+    for (int x = 568; x < 612; ++x) {
+      const uint8_t* p = cell.at(x, y);
+      blueOverRed += p[2] - p[0];
+      ++count;
+    }
+  }
+  EXPECT_LT(blueOverRed / count, -5);
 }
 
 TEST(ControlsReference, IsPremultipliedAndIsTheShippedPicture) {

@@ -84,10 +84,12 @@ int litBorderPixels(const UiFrame& frame, const Rect& r) {
          frame.litCount({r.x0, r.y0, r.x0 + 1, r.y1}, 0) + frame.litCount({r.x1 - 1, r.y0, r.x1, r.y1}, 0);
 }
 
-// The largest width and height, as shares of the rect's, that the lit pixels inside the rect have reached.
+// The largest width and height, as shares of the rect's, that the lit pixels inside the rect have reached, and
+// the least that one frame filled of either.
 struct Reach {
   float width = 0;
   float height = 0;
+  float leastFill = 1;
 
   void widen(const UiFrame& frame, const Rect& r) {
     Rect lit{r.x1, r.y1, r.x0, r.y0};
@@ -97,8 +99,11 @@ struct Reach {
         lit = {std::min(lit.x0, x), std::min(lit.y0, y), std::max(lit.x1, x + 1), std::max(lit.y1, y + 1)};
       }
     }
-    width = std::max(width, static_cast<float>(lit.x1 - lit.x0) / static_cast<float>(r.x1 - r.x0));
-    height = std::max(height, static_cast<float>(lit.y1 - lit.y0) / static_cast<float>(r.y1 - r.y0));
+    const float frameWidth = static_cast<float>(std::max(lit.x1 - lit.x0, 0)) / static_cast<float>(r.x1 - r.x0);
+    const float frameHeight = static_cast<float>(std::max(lit.y1 - lit.y0, 0)) / static_cast<float>(r.y1 - r.y0);
+    width = std::max(width, frameWidth);
+    height = std::max(height, frameHeight);
+    leastFill = std::min(leastFill, std::max(frameWidth, frameHeight));
   }
 };
 
@@ -191,6 +196,8 @@ TEST_F(PadPictureTest, EveryShipTurnsInsideItsSlotAndTheLargeView) {
       for (const Reach& reach : *reaches) {
         EXPECT_TRUE(reach.width > 0.55f || reach.height > 0.55f)
             << "a ship that fills its place: " << reach.width << " x " << reach.height << ", offer " << offer;
+        // Fitted at the angle shown: nose-on, a ship fills its place as it does side-on.
+        EXPECT_GT(reach.leastFill, 0.55f) << "at every turn, offer " << offer;
       }
     }
   }

@@ -71,7 +71,7 @@ Vector3 deckPlate(float x, float z) {
 }
 
 // The view through the porthole, in its own coordinates (radius 1): stars, a faint nebula and the limb of a
-// blue-white planet lit from the upper left.
+// banded gas giant lit from the upper left, ochre and violet: the carrier is very far from home.
 Vector3 spaceView(float u, float v) {
   Vector3 colour(0.004f, 0.007f, 0.018f);
   const float cloud = clamp01(0.5f + 0.6f * grime.fractal({u * 1.6f + 3, v * 1.6f, 9}, 5));
@@ -92,13 +92,16 @@ Vector3 spaceView(float u, float v) {
   if (r < 1) {
     const float z = std::sqrt(1 - r * r);
     const float light = clamp01((-pu * 0.6f + pv * 0.55f) / 1.05f * 0.9f + z * 0.45f);
-    const float land = grime.fractal({pu * 3, pv * 3, 4}, 6);
-    Vector3 ground = land > 0.1f ? Vector3(0.36f, 0.38f, 0.3f) : Vector3(0.05f, 0.14f, 0.3f);
-    const float clouds = smoothstep(0.1f, 0.6f, fine.fractal({pu * 4, pv * 9, 1}, 5));
-    ground = mix(ground, Vector3(0.85f, 0.88f, 0.92f), clouds * 0.8f);
-    colour = ground * (light * 1.4f) + Vector3(0.3f, 0.5f, 1.0f) * (std::pow(1 - z, 4.0f) * light * 1.2f);
+    // Bands across the tilted latitude, stirred by turbulence, with a paler storm belt.
+    const float latitude = pv * 0.85f + pu * 0.35f;
+    const float stir = grime.fractal({pu * 2.5f, pv * 7, 4}, 5);
+    const float bands = 0.5f + 0.5f * std::sin(latitude * 22 + stir * 2.5f);
+    Vector3 cloudDeck = mix(Vector3(0.46f, 0.32f, 0.2f), Vector3(0.3f, 0.24f, 0.38f), bands);
+    const float belt = smoothstep(0.2f, 0.0f, std::fabs(latitude - 0.35f + 0.05f * stir));
+    cloudDeck = mix(cloudDeck, Vector3(0.72f, 0.62f, 0.5f), belt * 0.6f);
+    colour = cloudDeck * (light * 1.4f) + Vector3(0.6f, 0.45f, 0.8f) * (std::pow(1 - z, 4.0f) * light * 0.8f);
   } else if (r < 1.05f) {
-    colour += Vector3(0.2f, 0.35f, 0.8f) * (1 - (r - 1) / 0.05f) * 0.6f;
+    colour += Vector3(0.45f, 0.3f, 0.6f) * (1 - (r - 1) / 0.05f) * 0.4f;
   }
   return colour;
 }

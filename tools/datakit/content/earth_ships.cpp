@@ -201,8 +201,9 @@ void advDuzevadod(Shaper& s) {
        section(1.1f, 0.28f, 0.24f, 0.06f), section(1.3f, 0.22f, 0.18f, 0.05f)},
       s.segments(18));
   canopy(s, -0.6f, 0.5f, 0.16f, 0.12f, 0.34f);
-  // The bulb at the bow that throws the ram shield.
-  s.use(kEmitter);
+  // The armoured bulb at the bow that throws the ram shield; only the projector's lens at its tip glows, so the
+  // ship keeps a nose rather than a lamp.
+  s.use(kTrim);
   std::vector<LoftSection> bulb = {tip(-1.38f, 0.05f)};
   const int rings = s.segments(10);
   for (int i = 1; i < rings; ++i) {
@@ -211,6 +212,8 @@ void advDuzevadod(Shaper& s) {
   }
   bulb.push_back(tip(-0.74f, 0.05f));
   s.mesh.loft(bulb, s.segments(16));
+  s.use(kEmitter);
+  s.mesh.tube({0, 0.05f, -1.33f}, {0, 0.05f, -1.41f}, 0.1f, 0.07f, s.segments(12));
   s.useFlatHull();
   s.mesh.wing({{-0.7f, -0.3f}, {0.7f, -0.3f}, {0.75f, 0.9f}, {-0.75f, 0.9f}}, {0.06f, 0.06f, 0.06f, 0.06f}, 0);
   s.bothSides([&] {

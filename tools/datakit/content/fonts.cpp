@@ -31,13 +31,14 @@ constexpr int kAtlasHeight = 128;
 constexpr int kAtlasGap = 2;
 
 // The large menu font: 27-pixel cells, glyphs stretched or condensed to fill the widths the game expects, less
-// a small margin, and centred in them; the narrowest cells hold the proportional face's glyphs.
-constexpr int kLargeEm = 23;
+// a small margin, and centred in them, so that every letter stands the same distance from its neighbours; the
+// narrowest cells hold the proportional face's glyphs. The type is as large as the cells' height allows, which
+// keeps the stretch of the narrowest letters of the wide cells ('r', 's') moderate.
+constexpr int kLargeEm = 26;
 constexpr int kLargeCellHeight = 27;
 constexpr int kLargeBaseline = 21;
 constexpr int kLargePictureSize = 256;
 constexpr int kLargeMargin = 4;  // empty columns a glyph leaves in its cell
-constexpr double kLargeMostStretch = 1.5;
 // Cells this narrow ('i', 'l', '1', punctuation) take the proportional face's glyph, whose thin letters fit them
 // as drawn: the monospaced ones, condensed that far, break into specks.
 constexpr int kLargeNarrowCell = 12;
@@ -150,7 +151,7 @@ void addLargeFont(DataSet& dataSet, FaceLibrary& library) {
     const int fillWidth = std::max(cellWidth - (narrowCell ? 2 : kLargeMargin), 1);
     const bool fits = narrowCell ? naturalWidth <= fillWidth : std::abs(naturalWidth - fillWidth) <= 1;
     if (naturalWidth > 0 && !fits) {
-      const double scale = std::min(static_cast<double>(fillWidth) / naturalWidth, kLargeMostStretch);
+      const double scale = static_cast<double>(fillWidth) / naturalWidth;
       FT_Matrix stretch{static_cast<FT_Fixed>(65536.0 * scale), 0, 0, 65536};
       FT_Set_Transform(face, &stretch, nullptr);
       renderCharacter(face, c);

@@ -25,6 +25,15 @@ void paintSquad(PaintedScene& scene, Vector2 lead, float scale, bool facingLeft,
   }
 }
 
+// The squad's yellow tracers, side by side: the first from `from`, each `reach` long.
+void paintVolley(PaintedScene& scene, Vector2 from, int count, Vector2 reach) {
+  for (int i = 0; i < count; ++i) {
+    const Vector2 start = from + Vector2(8, 6) * static_cast<float>(i);
+    paintTracer(scene, start, start + reach, kEarthTracer);
+  }
+}
+
+// The final battle: a RizoRar cruiser in its amber plasma, the squad's tracers on its flank.
 Picture paintRizoRarStrike() {
   PaintedScene scene(kW, kH);
   paintSky(scene, 0xA1u, {0.22f, 0.06f, 0.04f}, {0.2f, 0.12f, 0.05f}, 0.9f, 220);
@@ -33,38 +42,35 @@ Picture paintRizoRarStrike() {
   // Amber plasma from the cruiser, yellow tracers from the squad, a hit on its flank.
   paintTracer(scene, {150, 112}, {120, 140}, {1.2f, 0.5f, 0.1f});
   paintTracer(scene, {170, 95}, {128, 80}, {1.2f, 0.5f, 0.1f});
-  for (int i = 0; i < 4; ++i) {
-    const float y = 168 + 6 * static_cast<float>(i);
-    paintTracer(scene, {100.0f + 8 * static_cast<float>(i), y}, {140.0f + 8 * static_cast<float>(i), y - 28},
-                kEarthTracer);
-  }
+  paintVolley(scene, {100, 168}, 4, {40, -28});
   paintExplosion(scene, {196, 128}, 10, 0xA4u);
   paintSquad(scene, {80, 185}, 0.32f, false, 0xA5u);
   return scene.develop(0.7f, 6, 0.5f, 0xA6u);
 }
 
-Picture paintDuzevadodField() {
+// The first battle: one Duzevadod cruiser, heavy bronze slabs throwing cold blue-white plasma at the squad.
+Picture paintDuzevadodCruiser() {
   PaintedScene scene(kW, kH);
   paintSky(scene, 0xB1u, {0.05f, 0.1f, 0.16f}, {0.08f, 0.12f, 0.08f}, 0.8f, 200);
-  Random random(0xB2u);
-  for (int i = 0; i < 9; ++i) {
-    const Vector2 at(random.unsignedUnit() * kW, random.unsignedUnit() * kH);
-    paintAsteroid(scene, at, 6 + random.unsignedUnit() * 16, 0xB3u + static_cast<uint32_t>(i));
-  }
-  paintShip(scene, {HullKind::Duzevadod, {220, 80}, 1.3f, true}, {0.32f, 0.26f, 0.16f}, {0.6f, 0.8f, 1.2f}, 0xB4u);
-  paintShip(scene, {HullKind::Duzevadod, {265, 150}, 0.9f, true}, {0.24f, 0.26f, 0.22f}, {0.6f, 0.8f, 1.2f}, 0xB5u);
-  paintTracer(scene, {160, 85}, {120, 110}, {0.6f, 0.8f, 1.3f});
-  paintTracer(scene, {225, 150}, {180, 170}, {0.6f, 0.8f, 1.3f});
-  paintAsteroid(scene, {270, 215}, 34, 0xB6u);
-  paintSquad(scene, {70, 140}, 0.3f, false, 0xB7u);
-  paintExplosion(scene, {112, 112}, 7, 0xB8u);
+  paintShip(scene, {HullKind::Duzevadod, {215, 95}, 1.5f, true}, {0.32f, 0.26f, 0.16f}, {0.6f, 0.8f, 1.2f}, 0xB4u);
+  paintTracer(scene, {150, 100}, {110, 125}, {0.6f, 0.8f, 1.3f});
+  paintTracer(scene, {170, 120}, {120, 150}, {0.6f, 0.8f, 1.3f});
+  paintVolley(scene, {95, 150}, 3, {45, -30});
+  paintExplosion(scene, {200, 112}, 8, 0xB8u);
+  paintSquad(scene, {70, 160}, 0.3f, false, 0xB7u);
   return scene.develop(0.7f, 6, 0.5f, 0xB9u);
 }
 
-Picture paintZurozaverBeams() {
+// The second battle: Zurozaver crystal ships among the asteroids, sweeping cyan and magenta beams.
+Picture paintZurozaverField() {
   PaintedScene scene(kW, kH);
   paintSky(scene, 0xC1u, {0.16f, 0.06f, 0.22f}, {0.04f, 0.14f, 0.18f}, 0.9f, 200);
   paintLitPlanet(scene, {250, 300}, 160, 14, {-0.3f, -1}, {0.6f, 0.4f, 0.9f});
+  Random random(0xB2u);
+  for (int i = 0; i < 8; ++i) {
+    const Vector2 at(random.unsignedUnit() * kW, random.unsignedUnit() * kH * 0.8f);
+    paintAsteroid(scene, at, 5 + random.unsignedUnit() * 12, 0xB3u + static_cast<uint32_t>(i));
+  }
   const Vector3 crystal{0.28f, 0.5f, 0.52f};
   const Vector3 glowCyan{0.4f, 1.0f, 1.1f};
   paintShip(scene, {HullKind::Zurozaver, {235, 90}, 1.5f, true}, crystal, glowCyan, 0xC2u);
@@ -72,7 +78,8 @@ Picture paintZurozaverBeams() {
   paintBeam(scene, {165, 92}, {70, 150}, 1.1f, {0.3f, 1.0f, 1.1f});
   paintBeam(scene, {250, 48}, {90, 60}, 0.8f, {1.0f, 0.3f, 0.9f});
   paintExplosion(scene, {72, 150}, 8, 0xC4u);
-  paintSquad(scene, {70, 190}, 0.28f, false, 0xC5u);
+  paintAsteroid(scene, {40, 215}, 30, 0xB6u);
+  paintSquad(scene, {95, 190}, 0.28f, false, 0xC5u);
   return scene.develop(0.6f, 6, 0.6f, 0xC6u);
 }
 
@@ -93,7 +100,9 @@ Picture paintPortalEmergence() {
 
 Picture paintMissionPicture(int offer) {
   using Painter = Picture (*)();
-  static constexpr Painter kOffers[] = {paintRizoRarStrike, paintDuzevadodField, paintZurozaverBeams,
+  // Offer i is the campaign's battle of stage i: the Duzevadod cruiser, the Zurozaver in the asteroids, then
+  // the RizoRar fleet.
+  static constexpr Painter kOffers[] = {paintDuzevadodCruiser, paintZurozaverField, paintRizoRarStrike,
                                         paintPortalEmergence};
   return kOffers[offer]();
 }
