@@ -41,12 +41,21 @@ TEST_F(AudioDeviceChoiceTest, AFailedChoiceFallsBackToTheStoredDeviceThenToTheDe
   };
   const Case cases[] = {
       {"the wanted one opens", "Default", real, real, {"OpenAL device: "}},
-      {"the stored one", real, "Bogus", real,
+      {"the stored one",
+       real,
+       "Bogus",
+       real,
        {"Could not open OpenAL device \"Bogus\"", "OpenAL: Trying \"" + real + "\" device.", "OpenAL device: "}},
-      {"the default one", "Gone", "Bogus", "",
+      {"the default one",
+       "Gone",
+       "Bogus",
+       "",
        {"Could not open OpenAL device \"Bogus\"", "OpenAL: Trying \"Gone\" device.",
         "Could not open OpenAL device \"Gone\"", "OpenAL: Trying default device.", "OpenAL device: "}},
-      {"the stored one is the wanted one", "Bogus", "Bogus", "",
+      {"the stored one is the wanted one",
+       "Bogus",
+       "Bogus",
+       "",
        {"Could not open OpenAL device \"Bogus\"", "OpenAL: Trying default device.", "OpenAL device: "}},
   };
   for (const Case& c : cases) {

@@ -106,6 +106,22 @@ class HudDrawingTest : public testing::GLSceneTest {
     return picture;
   }
 
+  // Where GL puts a world point with the matrices the scene is drawn with, on the canvas (y down).
+  Vector2 glProjection(Vector3 point) {
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(50, static_cast<double>(kWidth) / kHeight, 0.1, 3000);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    world.camera.applyView();
+    GLdouble modelView[16], projection[16], x = 0, y = 0, z = 0;
+    const GLint viewport[4] = {0, 0, kWidth, kHeight};
+    glGetDoublev(GL_MODELVIEW_MATRIX, modelView);
+    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    EXPECT_EQ(gluProject(point.x, point.y, point.z, modelView, projection, viewport, &x, &y, &z), GL_TRUE);
+    return {static_cast<float>(x), static_cast<float>(kHeight - y)};
+  }
+
   static inline double now_ = 0;
   Team& friends = battle.friendlyTeam;
   Team& enemies = battle.enemyTeam;
@@ -136,8 +152,8 @@ TEST_F(HudDrawingTest, InstrumentsSitAtTheirPlaces) {
   const uint8_t* health = picture.at(896, 600);
   EXPECT_GT(health[0], 2 * health[1]) << "the health column is red";
 
-  // The brackets are pure red and frame the target's projection.
-  const Vector3 centre = hud.projectToCanvas(cruiser->position());
+  // The brackets are pure red and frame the target where GL draws it.
+  const Vector2 centre = glProjection(cruiser->position());
   int x0 = kWidth, x1 = -1, y0 = kHeight, y1 = -1;
   for (int y = 0; y < 560; ++y) {
     for (int x = 0; x < kWidth; ++x) {

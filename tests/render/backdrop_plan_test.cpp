@@ -61,10 +61,30 @@ TEST(BackdropPlan, ASeedGivesTheSkyTheOrderOfDrawsMakes) {
     float planetRoll, planetSize;
   };
   const Case cases[] = {
-      {77, {1, 0.5f, 0.3f}, 3433, {-0.52274f, -0.16606f, -0.83616f}, "Nebula5.jpg", 5.72766f, 2.39198f, "Nebula2.jpg",
-       "Planet11.jpg", {0.75717f, 0.02471f, 0.65275f}, 6.07981f, 0.21757f},
-      {3, {0.8f, 0.6f, 0.4f}, 3906, {-0.68785f, -0.16438f, -0.70700f}, "Nebula5.jpg", 1.80675f, 2.28384f, "Nebula5.jpg",
-       nullptr, {}, 0, 0},
+      {77,
+       {1, 0.5f, 0.3f},
+       3433,
+       {-0.52274f, -0.16606f, -0.83616f},
+       "Nebula5.jpg",
+       5.72766f,
+       2.39198f,
+       "Nebula2.jpg",
+       "Planet11.jpg",
+       {0.75717f, 0.02471f, 0.65275f},
+       6.07981f,
+       0.21757f},
+      {3,
+       {0.8f, 0.6f, 0.4f},
+       3906,
+       {-0.68785f, -0.16438f, -0.70700f},
+       "Nebula5.jpg",
+       1.80675f,
+       2.28384f,
+       "Nebula5.jpg",
+       nullptr,
+       {},
+       0,
+       0},
   };
   for (const Case& c : cases) {
     const BackdropPlan plan = planBackdrop(duskRecipe(), c.seed);

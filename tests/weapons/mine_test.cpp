@@ -60,6 +60,55 @@ TEST_F(MineTest, AFixedLauncherDropsItsMinesAhead) {
   }
 }
 
+// A launcher that looks all round.
+WeaponMount turretMount() {
+  WeaponMount mount;
+  mount.cosHalfCone = -1;
+  return mount;
+}
+
+TEST_F(MineTest, ATurretLauncherAimsAtAnEnemyBetweenItsBlastAndItsReach) {
+  struct Case {
+    const char* what;
+    Vector3 enemy;
+    bool launches;
+  };
+  const Case cases[] = {{"in reach", {0, 0, -60}, true},
+                        {"within its own blast", {0, 0, -10}, false},
+                        {"beyond FireMaxDistance", {0, 0, -170}, false}};
+  for (const Case& c : cases) {
+    WeaponRange local;
+    Ship& layer = local.ship({}, &local.blue);
+    local.ship(c.enemy, &local.red);
+    auto& launcher = *new MineLauncher(layer, turretMount(), spec, MineKind::Explosive);
+    launcher.setTrigger(true);
+    local.runSteps(1);
+    ASSERT_EQ(countObjects<Mine>(local.flight), c.launches ? 1 : 0) << c.what;
+    for (ObjectHandle* handle = local.flight.registryHead(); handle; handle = handle->next) {
+      if (auto* mine = dynamic_cast<Mine*>(handle->object))
+        EXPECT_GT(dot(mine->velocity().normalized(), c.enemy.normalized()), 0.999f) << c.what << ": toward it";
+    }
+  }
+}
+
+TEST_F(MineTest, ABlockedLineMakesTheLauncherTryAgainHalfASecondToOneAndAHalfLater) {
+  spec.FireInterval = 5;  // so that only the retry can bring the launch before it
+  Ship& layer = range.ship({}, &range.blue);
+  range.ship({0, 0, -60}, &range.red);
+  RigidBody& rock = range.rock({0, 0, -30}, 4);
+  auto& launcher = *new MineLauncher(layer, turretMount(), spec, MineKind::Explosive);
+  launcher.setTrigger(true);
+  range.runSteps(1);
+  const float tried = range.flight.time();
+  EXPECT_EQ(countObjects<Mine>(range.flight), 0);
+  delete &rock;
+  while (countObjects<Mine>(range.flight) == 0 && range.flight.time() < tried + 3) range.runSteps(1);
+  EXPECT_EQ(countObjects<Mine>(range.flight), 1);
+  const float retry = range.flight.time() - tried;
+  EXPECT_GE(retry, 0.5f - World::kStepLength);
+  EXPECT_LE(retry, 1.5f + World::kStepLength);
+}
+
 TEST_F(MineTest, AnEnemyInsideTriggersItOnlyOnceArmed) {
   const ObjectRef mine(&lay({}, MineKind::Explosive, &range.blue));
   range.ship({0, 0, -3}, &range.red);
@@ -100,6 +149,39 @@ TEST_F(MineTest, ShotsSetOffAllButTimedMinesAndBlastsNone) {
     local.runSteps(1);
     EXPECT_EQ(ref.object() == nullptr, c.goesOff) << static_cast<int>(c.kind);
   }
+}
+
+// A freeze mine keeps its FreezeDuration as the explosion's damage: its blast freezes every small ship in reach
+// for that long, but not one with its shield up nor a large one.
+TEST_F(MineTest, AFreezeMineFreezesTheSmallUnshieldedShipsInItsBlast) {
+  spec.ExplosionDamage = 7;  // the section's FreezeDuration
+  test::TestShipType largeType({2.5f, 2.5f, 2.5f});
+  const ObjectRef mine(&lay({}, MineKind::Freeze, &range.blue));
+  Ship& small = range.ship({0, 0, -2.5f}, &range.red);
+  Ship& shielded = range.ship({0, 4, -4}, &range.red);
+  shielded.flags |= EnergyShieldUp;
+  Ship& large = *new Ship(range.flight, largeType.type, {0, -8, -4});
+  large.setTeam(&range.red);
+  ASSERT_LT(small.radius(), 2);
+  ASSERT_GE(large.radius(), 2);
+  float blast = 0;
+  while (mine.object() && range.flight.time() < 5) {
+    range.runSteps(1);
+    blast = range.flight.time();
+  }
+  ASSERT_EQ(mine.object(), nullptr) << "the mine went off";
+  bool froze = false;
+  for (int step = 0; step < 10 && !froze; ++step) {
+    range.runSteps(1);
+    froze = small.frozenUntil() > range.flight.time();
+  }
+  ASSERT_TRUE(froze);
+  EXPECT_NEAR(small.frozenUntil(), blast + 7, 0.5f);
+  EXPECT_EQ(small.health(), 100) << "freezing does no damage";
+  EXPECT_LT(shielded.frozenUntil(), range.flight.time());
+  EXPECT_LT(large.frozenUntil(), range.flight.time());
+  range.runSeconds(3);
+  EXPECT_GT(small.frozenUntil(), range.flight.time()) << "still frozen 3 s on";
 }
 
 TEST_F(MineTest, TimedMinesWaitForTheirTimeAndOthersJustGo) {

@@ -153,15 +153,30 @@ TEST_F(ShippedWeaponsTest, EverySectionIsAuthored) {
 std::string recordBytes(const WeaponSection& section) {
   size_t size = sizeof(WeaponSpec);
   switch (section.shape) {
-    case WeaponShape::Base: break;
-    case WeaponShape::Gun: size = sizeof(GunSpec); break;
-    case WeaponShape::Homing: size = sizeof(HomingSpec); break;
-    case WeaponShape::Scatter: size = sizeof(ScatterSpec); break;
-    case WeaponShape::Beam: size = sizeof(BeamSpec); break;
-    case WeaponShape::PulseBeam: size = sizeof(PulseBeamSpec); break;
-    case WeaponShape::ElectricBeam: size = sizeof(ElectricBeamSpec); break;
+    case WeaponShape::Base:
+      break;
+    case WeaponShape::Gun:
+      size = sizeof(GunSpec);
+      break;
+    case WeaponShape::Homing:
+      size = sizeof(HomingSpec);
+      break;
+    case WeaponShape::Scatter:
+      size = sizeof(ScatterSpec);
+      break;
+    case WeaponShape::Beam:
+      size = sizeof(BeamSpec);
+      break;
+    case WeaponShape::PulseBeam:
+      size = sizeof(PulseBeamSpec);
+      break;
+    case WeaponShape::ElectricBeam:
+      size = sizeof(ElectricBeamSpec);
+      break;
     case WeaponShape::Mine:
-    case WeaponShape::FreezeMine: size = sizeof(MineSpec); break;
+    case WeaponShape::FreezeMine:
+      size = sizeof(MineSpec);
+      break;
   }
   return std::string(reinterpret_cast<const char*>(section.record), size);
 }
