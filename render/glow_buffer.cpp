@@ -4,17 +4,49 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 #include "base/global_order.h"
-#include "render/glow_tail.h"
-#include "render/glow_taps.h"
 
 namespace karvossa {
 
 [[gnu::init_priority(global_order::kRender)]] GlowBuffer glowBuffer;
 
 namespace {
+
+// Texture coordinates (texels) of a full-viewport quad.
+struct TexelRect {
+  float left, bottom, right, top;
+};
+
+struct TapOffset {
+  float s, t;
+};
+
+// One quad over the whole viewport, corners top left, top right, bottom right, bottom left.
+void drawQuad(const TexelRect& r, TapOffset o) {
+  glBegin(GL_QUADS);
+  glTexCoord2f(r.left + o.s, r.top + o.t);
+  glVertex2f(-1, 1);
+  glTexCoord2f(r.right + o.s, r.top + o.t);
+  glVertex2f(1, 1);
+  glTexCoord2f(r.right + o.s, r.bottom + o.t);
+  glVertex2f(1, -1);
+  glTexCoord2f(r.left + o.s, r.bottom + o.t);
+  glVertex2f(-1, -1);
+  glEnd();
+}
+
+// Four taps of the bound level: the first replaces what is there, the other three are added.
+void drawReplacingTaps(const TexelRect& r, const TapOffset (&taps)[4]) {
+  glDisable(GL_BLEND);
+  drawQuad(r, taps[0]);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_ONE, GL_ONE);
+  for (int i = 1; i < 4; ++i) drawQuad(r, taps[i]);
+  glDisable(GL_BLEND);
+}
+
+void setGrey(float value) { glColor4f(value, value, value, 1); }
 
 // Identity matrices and the state a textured screen quad needs; undone by leaveQuadState.
 void enterQuadState() {
@@ -125,54 +157,27 @@ void GlowBuffer::blur() {
     copyToRectangleTexture(chain.captureX(), chain.captureY(), chain.captureWidth(), chain.captureHeight());
     // With a single level (a window under 14 pixels high) the glow is the captured image unblurred.
     if (levelCount > 1) {
-      const GlowTaps taps;
-      downsample(taps);
-      accumulate(taps);
-      finish(taps);
+      downsample();
+      accumulate();
+      finish();
     }
     leaveQuadState();
   }
   glPopAttrib();
 }
 
-int GlowBuffer::cpuTailLevel() const {
+void GlowBuffer::downsample() const {
   const GlowLayout chain = layout();
-  for (int i = 1; i < levelCount - 1; ++i) {
-    if (chain.levelWidth(i + 1) * chain.levelHeight(i + 1) <= cpuLevelPixels) return i;
-  }
-  return levelCount;
-}
-
-void GlowBuffer::accumulateOnCpu(int first) const {
-  const GlowLayout chain = layout();
-  const int w = chain.levelWidth(first) + 2;
-  const int h = chain.levelHeight(first) + 2;
-  std::vector<uint8_t> framed(static_cast<size_t>(w) * h * 3);
-  glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glReadPixels(chain.levelX(first) - 1, chain.rowY() - 1, w, h, GL_RGB, GL_UNSIGNED_BYTE, framed.data());
-  const std::vector<uint8_t> accumulated = accumulateGlowTail(framed, chain, levelCount, first);
-  glBindTexture(Texture::RectangleTarget, framedLevels[first].name);
-  glTexSubImage2D(Texture::RectangleTarget, 0, 0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, accumulated.data());
-  glPopClientAttrib();
-}
-
-void GlowBuffer::downsample(const GlowTaps& taps) const {
-  const GlowLayout chain = layout();
-  static constexpr GlowTapOffset kTaps[4] = {{-0.9f, -0.9f}, {-0.9f, 0.9f}, {0.9f, -0.9f}, {0.9f, 0.9f}};
+  static constexpr TapOffset kTaps[4] = {{-0.9f, -0.9f}, {-0.9f, 0.9f}, {0.9f, -0.9f}, {0.9f, 0.9f}};
+  setGrey(0.25f);
   const int y = chain.rowY();
-  const int tail = cpuTailLevel();
   for (int i = 1; i < levelCount; ++i) {
+    glBindTexture(Texture::RectangleTarget, levels[i - 1].name);
     const int x = chain.levelX(i);
     glViewport(x, y, chain.levelWidth(i), chain.levelHeight(i));
-    const GlowTexels source{0, 0, static_cast<float>(chain.levelWidth(i - 1)),
-                            static_cast<float>(chain.levelHeight(i - 1))};
-    taps.draw(levels[i - 1].name, source, kTaps, 0.25f, GlowTaps::Blend::FirstReplaces);
-    if (i == tail) {
-      accumulateOnCpu(i);
-      return;
-    }
+    const TexelRect source{0, 0, static_cast<float>(chain.levelWidth(i - 1)),
+                           static_cast<float>(chain.levelHeight(i - 1))};
+    drawReplacingTaps(source, kTaps);
     if (i != levelCount - 1) {
       glBindTexture(Texture::RectangleTarget, levels[i].name);
       copyToRectangleTexture(x, y, chain.levelWidth(i), chain.levelHeight(i));
@@ -185,36 +190,39 @@ void GlowBuffer::downsample(const GlowTaps& taps) const {
                       chain.levelHeight(last) + 2);
 }
 
-void GlowBuffer::accumulate(const GlowTaps& taps) const {
+void GlowBuffer::accumulate() const {
   const GlowLayout chain = layout();
-  static constexpr GlowTapOffset kTaps[4] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {-0.5f, 0.5f}, {0.5f, 0.5f}};
+  static constexpr TapOffset kTaps[4] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {-0.5f, 0.5f}, {0.5f, 0.5f}};
   const int y = chain.rowY() - 1;
-  // The CPU's part, when there is one, has left level `tail` accumulated.
-  const int tail = cpuTailLevel();
-  const int highest = tail == levelCount ? levelCount - 2 : tail - 1;
-  for (int j = highest; j >= 1; --j) {
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_ONE, GL_ONE);
+  for (int j = levelCount - 2; j >= 1; --j) {
+    glBindTexture(Texture::RectangleTarget, framedLevels[j + 1].name);
     const int x = chain.levelX(j) - 1;
     const int w = chain.levelWidth(j) + 2;
     const int h = chain.levelHeight(j) + 2;
     glViewport(x, y, w, h);
-    const float weight = 0.35f - 0.2f * static_cast<float>(j) / static_cast<float>(levelCount - 2);
+    setGrey(0.35f - 0.2f * static_cast<float>(j) / static_cast<float>(levelCount - 2));
     const float v = 1 - static_cast<float>(chain.levelWidth(j + 1)) / static_cast<float>(chain.levelWidth(j));
     const float q = 1 - static_cast<float>(chain.levelHeight(j + 1)) / static_cast<float>(chain.levelHeight(j));
-    const GlowTexels source{v, q, static_cast<float>(chain.levelWidth(j + 1)) + 2 - v,
-                            static_cast<float>(chain.levelHeight(j + 1)) + 2 - q};
-    taps.draw(framedLevels[j + 1].name, source, kTaps, weight, GlowTaps::Blend::AllAdded);
+    const TexelRect source{v, q, static_cast<float>(chain.levelWidth(j + 1)) + 2 - v,
+                           static_cast<float>(chain.levelHeight(j + 1)) + 2 - q};
+    for (const TapOffset& tap : kTaps) drawQuad(source, tap);
     glBindTexture(Texture::RectangleTarget, framedLevels[j].name);
     glCopyTexSubImage2D(Texture::RectangleTarget, 0, 0, 0, x, y, w, h);
   }
+  glDisable(GL_BLEND);
 }
 
-void GlowBuffer::finish(const GlowTaps& taps) const {
+void GlowBuffer::finish() const {
   const GlowLayout chain = layout();
-  static constexpr GlowTapOffset kTaps[4] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+  static constexpr TapOffset kTaps[4] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+  setGrey(0.25f);
+  glBindTexture(Texture::RectangleTarget, framedLevels[1].name);
   glViewport(chain.captureX(), chain.captureY(), chain.captureWidth(), chain.captureHeight());
   const float d = static_cast<float>(chain.levelWidth(1)) + 1;
   const float e = static_cast<float>(chain.levelHeight(1)) + 1;
-  taps.draw(framedLevels[1].name, {0.5f, 0.5f, d - 0.5f, e - 0.5f}, kTaps, 0.25f, GlowTaps::Blend::FirstReplaces);
+  drawReplacingTaps({0.5f, 0.5f, d - 0.5f, e - 0.5f}, kTaps);
   glBindTexture(Texture::RectangleTarget, levels[0].name);
   copyToRectangleTexture(chain.captureX(), chain.captureY(), chain.captureWidth(), chain.captureHeight());
 }
@@ -228,7 +236,7 @@ void GlowBuffer::composite() {
   glColor4f(1, 1, 1, 1);
   glEnable(GL_BLEND);
   glBlendFunc(GL_ONE, GL_ONE);
-  drawGlowQuad({0, 0, static_cast<float>(chain.captureWidth()), static_cast<float>(chain.captureHeight())}, {0, 0});
+  drawQuad({0, 0, static_cast<float>(chain.captureWidth()), static_cast<float>(chain.captureHeight())}, {0, 0});
   leaveQuadState();
   glPopAttrib();
 }

@@ -11,8 +11,6 @@
 
 namespace karvossa {
 
-class GlowTaps;
-
 // The layout of the chain for a screen of width by height pixels (window coordinates, origin bottom left).
 struct GlowLayout {
   int width = 0;
@@ -65,18 +63,12 @@ class GlowBuffer {
   int levelCount = 0;
   int width = 0;
   int height = 0;
-  // Levels of at most this many pixels are made and added back up on the CPU from one read-back of the level
-  // above them (render/glow_tail.h); 0 keeps the whole chain on the driver.
-  int cpuLevelPixels = 4096;
 
  private:
   GlowLayout layout() const { return {width, height}; }
-  // The level read back for the CPU's part of the chain, or levelCount when the driver does it all.
-  int cpuTailLevel() const;
-  void accumulateOnCpu(int first) const;
-  void downsample(const GlowTaps& taps) const;
-  void accumulate(const GlowTaps& taps) const;
-  void finish(const GlowTaps& taps) const;
+  void downsample() const;
+  void accumulate() const;
+  void finish() const;
 };
 
 extern GlowBuffer glowBuffer;
