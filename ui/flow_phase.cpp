@@ -68,11 +68,13 @@ void stepFlowPhase() {
     case FlowPhase::LaunchFade:
       launch();
       break;
-    case FlowPhase::NextWeekFade:
-      profile.advanceTurn();
+    case FlowPhase::NextWeekFade: {
+      // A week that could not be stored is not shown: the failed save's notice stays over the PAD instead.
+      const bool stored = profile.advanceTurn();
       enterUiState(UiState::PadHome);
-      showWeekTitle("One week later, week ");
+      if (stored) showWeekTitle("One week later, week ");
       break;
+    }
     case FlowPhase::StartFade:
       enterGame();
       break;
