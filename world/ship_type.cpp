@@ -206,7 +206,8 @@ void setSharedMedia(const MediaNeeds& needs) {
 void requireShipData(ShipType& type) {
   const ShipParams& params = type.params;
   if (params.ModelFile.empty() || params.LoadoutFile.empty()) {
-    throw Exception("Failed to load ship type " + std::string(type.name) + ": ships.cfg names no model or ship file for it");
+    throw Exception("Failed to load ship type " + std::string(type.name) +
+                    ": ships.cfg names no model or ship file for it");
   }
   if (!loadShipData(type)) throw Exception("Failed to load ship " + params.LoadoutFile);
 }

@@ -75,23 +75,21 @@ TEST_P(UnreadableProfile, IsSkippedAndLoggedWithItsFolder) {
 INSTANTIATE_TEST_SUITE_P(
     Table, UnreadableProfile,
     ::testing::Values(
-        UnreadableProfileCase{"AFolder", [](const std::string& file, const std::string&) {
-                                std::filesystem::create_directory(file);
-                              }},
-        UnreadableProfileCase{"ALinkToAFolder", [](const std::string& file, const std::string&) {
-                                std::filesystem::create_directory_symlink(".", file);
-                              }},
+        UnreadableProfileCase{
+            "AFolder", [](const std::string& file, const std::string&) { std::filesystem::create_directory(file); }},
+        UnreadableProfileCase{
+            "ALinkToAFolder",
+            [](const std::string& file, const std::string&) { std::filesystem::create_directory_symlink(".", file); }},
         UnreadableProfileCase{"APipe", [](const std::string& file, const std::string&) { mkfifo(file.c_str(), 0644); }},
         UnreadableProfileCase{"Empty", [](const std::string& file, const std::string&) { writeBytes(file, ""); }},
         UnreadableProfileCase{"ThreeBytes",
                               [](const std::string& file, const std::string&) { writeBytes(file, "\x05\x00\x01"); }},
-        UnreadableProfileCase{"CutInTheName",
-                              [](const std::string& file, const std::string& good) {
-                                writeBytes(file, readBytes(good).substr(0, 10));
-                              }},
-        UnreadableProfileCase{"ADanglingLink", [](const std::string& file, const std::string&) {
-                                std::filesystem::create_symlink("nowhere", file);
-                              }}),
+        UnreadableProfileCase{
+            "CutInTheName",
+            [](const std::string& file, const std::string& good) { writeBytes(file, readBytes(good).substr(0, 10)); }},
+        UnreadableProfileCase{
+            "ADanglingLink",
+            [](const std::string& file, const std::string&) { std::filesystem::create_symlink("nowhere", file); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FrontScreens, NamesAreTrimmedAndRefusedWhenBlankOrTaken) {
