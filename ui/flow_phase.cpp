@@ -4,6 +4,7 @@
 #include "campaign/profile.h"
 #include "ui/menu_flight.h"
 #include "ui/menu_hooks.h"
+#include "ui/menu_message_box.h"
 #include "ui/ui_state.h"
 #include "world/world.h"
 
@@ -69,10 +70,15 @@ void stepFlowPhase() {
       launch();
       break;
     case FlowPhase::NextWeekFade: {
-      // A week that could not be stored is not shown: the failed save's notice stays over the PAD instead.
+      // A week that could not be stored is not shown: the failed save's notice is laid over the PAD instead.
       const bool stored = profile.advanceTurn();
       enterUiState(UiState::PadHome);
-      if (stored) showWeekTitle("One week later, week ");
+      if (stored) {
+        showWeekTitle("One week later, week ");
+      } else {
+        flowPhase = FlowPhase::Idle;
+        showMessageBox(MessageBoxKind::SaveFailed);
+      }
       break;
     }
     case FlowPhase::StartFade:

@@ -36,12 +36,13 @@ std::map<std::string, std::string> playersFiles() {
   return files;
 }
 
-// A folder where the scratch file of the save should go: the save cannot write it, even as root.
+// A folder that is not empty where the scratch file of the save should go: the save cannot write it, even as
+// root, nor remove it.
 TEST_P(SaveFailure, ShowsTheFileAndTheReasonAndKeepsTheStoredWeek) {
   const std::string folder = makeProfile("Wes");
   ASSERT_TRUE(profile.load(folder));
   enterUiState(GetParam().screen);
-  std::filesystem::create_directory(folder + "player.dat.tmp");
+  writeBytes(folder + "player.dat.tmp/in the way", "");
   const int turn = profile.turn;
   const std::map<std::string, std::string> before = playersFiles();
   GetParam().save(now);
@@ -56,19 +57,18 @@ TEST_P(SaveFailure, ShowsTheFileAndTheReasonAndKeepsTheStoredWeek) {
   EXPECT_EQ(messageBoxKind, MessageBoxKind::None);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, SaveFailure,
-                         ::testing::Values(SaveFailureCase{"NextWeek", UiState::PadHome,
-                                                           [](double now) {
-                                                             startFlowPhase(FlowPhase::NextWeekFade, now);
-                                                             stepFlowPhase();
-                                                           },
-                                                           UiState::PadHome},
-                                           SaveFailureCase{"ChangeProfile", UiState::MainMenu,
-                                                           [](double) {
-                                                             runMenuCommand(static_cast<int32_t>(UiCommand::ChangeProfile));
-                                                           },
-                                                           UiState::MainMenu}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, SaveFailure,
+    ::testing::Values(SaveFailureCase{"NextWeek", UiState::PadHome,
+                                      [](double now) {
+                                        startFlowPhase(FlowPhase::NextWeekFade, now);
+                                        stepFlowPhase();
+                                      },
+                                      UiState::PadHome},
+                      SaveFailureCase{"ChangeProfile", UiState::MainMenu,
+                                      [](double) { runMenuCommand(static_cast<int32_t>(UiCommand::ChangeProfile)); },
+                                      UiState::MainMenu}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Players/ is a plain file, so no prisoner folder can be made in it.
 TEST_F(MenuFlowTest, ANewPrisonerThatCannotBeStoredSaysSoOnTheNameScreen) {
