@@ -27,6 +27,8 @@ void openGameWindow() {
 }
 
 void handleResize(int width, int height) {
+  // The menus' mouse mapping, the screenshot and mouse flight all read the size the window has now.
+  windowSize = Vector2i(width, height);
   applyViewport(width, height);
   glowBuffer.resize(width, height);
   SDL_ShowCursor(settings.softwareCursor && settings.fullScreen ? SDL_DISABLE : SDL_ENABLE);

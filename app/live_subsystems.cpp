@@ -5,6 +5,7 @@
 #include "app/game_window.h"
 #include "app/live_ship_services.h"
 #include "app/main_loop.h"
+#include "app/program.h"
 #include "app/subsystems.h"
 #include "audio/audio_system.h"
 #include "audio/music_tracks.h"
@@ -100,7 +101,13 @@ class LiveSubsystems final : public Subsystems {
 
   void endBattle() override { karvossa::endBattle(); }
   bool isProfileLoaded() override { return profile.isLoaded(); }
-  void saveProfile() override { profile.save(); }
+  void saveProfile() override {
+    // No frame draws the menus' notice any more: a failure at the last save gets a box of its own.
+    profileSaveFailed = [](const std::string& file, const std::string& reason) {
+      showWarningBox(saveFailureText(file, reason), "Karvossa");
+    };
+    profile.save();
+  }
   void disableJoystick() override { profile.controls().setJoystickEnabled(false); }
   void stopMusic() override { audioSystem.playMusic(nullptr, true); }
   void stopAllSounds() override { audioSystem.stopAll(); }

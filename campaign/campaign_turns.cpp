@@ -2,11 +2,13 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <vector>
 
 #include "base/money_text.h"
 #include "campaign/campaign_ending.h"
 #include "campaign/email_templates.h"
 #include "campaign/mission_offers.h"
+#include "campaign/player_file.h"
 #include "campaign/profile.h"
 #include "world/race.h"
 #include "world/ship_type.h"
@@ -52,13 +54,16 @@ constexpr std::array<ProfileFlags, 3> kBriefingFlags = {BriefingStage0Shown, Bri
 
 }  // namespace
 
-void Profile::advanceTurn() {
+bool Profile::advanceTurn() {
+  const std::vector<std::uint8_t> stored = encodePlayerFile(*this);
   ++turn;
   scheduleEmails();
   selectedOffer = -1;
   offers.clear();
   if (isMissionTurn()) makeMissionOffers(*this);
-  save();
+  if (save()) return true;
+  decodePlayerFile(stored, *this);
+  return false;
 }
 
 void Profile::applyBattleResult(const BattleOffer& offer, bool won, bool enemiesLeft) {

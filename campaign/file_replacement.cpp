@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 
 namespace karvossa {
@@ -40,15 +41,15 @@ bool writeTemporary(const std::string& temporary, std::span<const std::uint8_t> 
 
 bool replaceFile(const std::string& path, std::span<const std::uint8_t> bytes) {
   const std::string temporary = path + ".tmp";
-  if (!writeTemporary(temporary, bytes)) {
+  const auto giveUp = [&temporary] {
+    const int cause = errno;
     std::remove(temporary.c_str());
+    errno = cause;
     return false;
-  }
+  };
+  if (!writeTemporary(temporary, bytes)) return giveUp();
   reach(ReplacementStep::Written);
-  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-    std::remove(temporary.c_str());
-    return false;
-  }
+  if (std::rename(temporary.c_str(), path.c_str()) != 0) return giveUp();
   return true;
 }
 

@@ -10,8 +10,8 @@ namespace karvossa {
 
 enum class ReplacementStep { TemporaryOpened, HalfWritten, Written };
 
-// False when the temporary file could not be written or renamed; the old file is then left as it was and the
-// temporary file removed.
+// False when the temporary file could not be written or renamed; the old file is then left as it was, the
+// temporary file removed, and errno holds the cause.
 bool replaceFile(const std::string& path, std::span<const std::uint8_t> bytes);
 
 // Called at each step of every replaceFile while set; a seam for tests that stop a process in mid-save.

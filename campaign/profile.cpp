@@ -1,10 +1,12 @@
 #include "campaign/profile.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
+#include <cstring>
 #include <vector>
 
 #include "base/global_order.h"
@@ -19,17 +21,34 @@ namespace karvossa {
 
 [[gnu::init_priority(global_order::kCampaign)]] Profile profile;
 
+void (*profileSaveFailed)(const std::string& file, const std::string& reason) = nullptr;
+
 namespace {
 
 constexpr const char* kPlayersFolder = "Players/";
 constexpr const char* kPlayerFileName = "player.dat";
 constexpr std::uint32_t kPrisonerNumberRange = 260000000;
 
+// Only a regular file is read (a folder, device or pipe of that name is no profile), and any read error makes
+// the file unreadable. Opened without blocking, so that a pipe cannot hold the profile scan.
 bool readPlainFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
+  bytes.clear();
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat info {};
+  bool readable = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+  std::uint8_t buffer[16384];
+  while (readable) {
+    const ssize_t count = ::read(fd, buffer, sizeof buffer);
+    if (count <= 0) {
+      readable = count == 0;
+      break;
+    }
+    bytes.insert(bytes.end(), buffer, buffer + count);
+  }
+  ::close(fd);
+  if (!readable) bytes.clear();
+  return readable;
 }
 
 // The folder without its final separator, so that lstat sees what the name itself is.
@@ -122,7 +141,11 @@ bool Profile::save() {
   createDirectory(withoutFinalSeparator(folder), true);
   const std::string path = folder + kPlayerFileName;
   const bool written = replaceFile(path, encodePlayerFile(*this));
-  if (!written) log.error() << "Could not write player file \"" << path << "\"" << std::endl;
+  if (!written) {
+    const std::string reason = std::strerror(errno);
+    log.error() << "Could not write player file \"" << path << "\": " << reason << std::endl;
+    if (profileSaveFailed) profileSaveFailed(path, reason);
+  }
   controls_.saveForProfile(folder);
   return written;
 }
@@ -137,6 +160,10 @@ bool Profile::markIntroStoryShown() {
   const bool wasShown = introStoryShown();
   flags |= IntroStoryShown;
   return !wasShown;
+}
+
+std::string saveFailureText(const std::string& file, const std::string& reason) {
+  return "Could not save " + file + ":\n" + reason;
 }
 
 std::string readProfileName(std::string_view profileFolder) {

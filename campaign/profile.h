@@ -33,8 +33,8 @@ class Profile : public ProfileData {
   // Makes the profile of the folder active. False (with "Player file is wrong version or invalid." when the file
   // is there but unusable) leaves every field as it was; the controls are loaded either way.
   bool load(const std::string& profileFolder);
-  // Writes player.dat (replacing the old file whole) and controls.dat. False, with an error line, when
-  // player.dat could not be written; nothing is written while no profile is active.
+  // Writes player.dat (replacing the old file whole) and controls.dat. False, with an error line and a call of
+  // profileSaveFailed, when player.dat could not be written; nothing is written while no profile is active.
   bool save();
   // Forgets the active profile without writing anything.
   void close();
@@ -49,8 +49,9 @@ class Profile : public ProfileData {
   // The campaign: two turns a week, offers on the even (mission) turns.
   std::int32_t week() const { return turn / 2 + 1; }
   bool isMissionTurn() const { return turn % 2 == 0; }
-  // The next turn: its mail, its offers (on a mission turn); then saves.
-  void advanceTurn();
+  // The next turn: its mail, its offers (on a mission turn); then saves. When the save fails the profile goes
+  // back to the turn it had, so that no turn is shown that was not stored; false then.
+  bool advanceTurn();
   // A won battle may complete its campaign battle and takes its reward off the debt (not for the Final one).
   void applyBattleResult(const BattleOffer& offer, bool won, bool enemiesLeft);
   // The briefing stage of the battle about to be flown, once per stage; -1 when already shown.
@@ -81,6 +82,12 @@ class Profile : public ProfileData {
 };
 
 extern Profile profile;
+
+// Told of every failed save of player.dat: the file and the reason (the system's error text). The menus show it;
+// none by default.
+extern void (*profileSaveFailed)(const std::string& file, const std::string& reason);
+// The text that tells the player of a failed save.
+std::string saveFailureText(const std::string& file, const std::string& reason);
 
 // The name in the folder's player.dat, "" when it does not open or is not a version-5 file.
 std::string readProfileName(std::string_view profileFolder);

@@ -1,5 +1,6 @@
 #include "core/settings.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <locale>
@@ -94,6 +95,14 @@ void readSettings(std::istream& in) {
   if (!(settings.anisotropy > 1.0f)) settings.anisotropy = 1.0f;
   if (!(settings.outsideLag < 0.9f)) settings.outsideLag = 0.9f;
   if (settings.outsideLag < 0.0f) settings.outsideLag = 0.0f;
+  // A size no display gives would leave no window to play in; the window clamps further to the screen.
+  for (Vector2i* size : {&settings.windowedSize, &settings.fullScreenSize}) {
+    size->x = std::clamp(size->x, kSmallestWindow.x, kLargestWindow.x);
+    size->y = std::clamp(size->y, kSmallestWindow.y, kLargestWindow.y);
+  }
+  settings.musicVolume = std::clamp(settings.musicVolume, 0.0f, 1.0f);
+  settings.effectsVolume = std::clamp(settings.effectsVolume, 0.0f, 1.0f);
+  settings.maxChannels = std::max(settings.maxChannels, 1.0f);
 }
 
 void saveSettings(std::string_view path) {

@@ -16,6 +16,9 @@ namespace karvossa {
 class SettingsRegistry;
 
 inline constexpr std::string_view kSettingsFileName = "settings.cfg";
+// The window sizes settings.cfg may ask for.
+inline constexpr Vector2i kSmallestWindow{640, 480};
+inline constexpr Vector2i kLargestWindow{16384, 16384};
 
 struct Settings {
   Vector2i fullScreenSize{800, 600};
@@ -53,7 +56,8 @@ struct Settings {
 
 extern Settings settings;
 
-// Reads the file into settings and clamps anisotropy and outsideLag; a file that cannot be opened
+// Reads the file into settings and clamps anisotropy, outsideLag, the window sizes, the volumes (0 to 1) and
+// maxChannels (at least 1); a value that is no number keeps the field as it was. A file that cannot be opened
 // is created with the defaults. Failures to read are silent; a failure to write logs a warning.
 void loadSettings(std::string_view path = kSettingsFileName);
 // Rewrites the file from settings: a header line, an empty line and the bound keys. The file is

@@ -8,6 +8,15 @@ namespace karvossa {
 
 namespace {
 
+// A value of a number field must start with one: a word (such as nan or inf) keeps the field as it was.
+bool startsWithNumber(const std::string& text) {
+  std::size_t at = text.find_first_not_of(" \t");
+  if (at == std::string::npos) return false;
+  if (text[at] == '-' || text[at] == '+') ++at;
+  if (at < text.size() && text[at] == '.') ++at;
+  return at < text.size() && text[at] >= '0' && text[at] <= '9';
+}
+
 template <typename T>
 T& as(void* field) {
   return *static_cast<T*>(field);
@@ -20,9 +29,11 @@ const T& as(const void* field) {
 class IntAdapter : public ValueAdapter {
  public:
   void assignInt(void* field, std::int32_t value) const override { as<std::int32_t>(field) = value; }
-  void assignFloat(void* field, float value) const override { as<std::int32_t>(field) = truncateToInt(value); }
+  void assignFloat(void* field, float value) const override {
+    if (std::isfinite(value)) as<std::int32_t>(field) = truncateToInt(value);
+  }
   void assignText(void* field, const std::string& text) const override {
-    as<std::int32_t>(field) = leadingInteger(text);
+    if (startsWithNumber(text)) as<std::int32_t>(field) = leadingInteger(text);
   }
   std::int32_t toInt(const void* field) const override { return as<std::int32_t>(field); }
   float toFloat(const void* field) const override { return static_cast<float>(as<std::int32_t>(field)); }
@@ -33,8 +44,12 @@ class IntAdapter : public ValueAdapter {
 class BoolAdapter : public ValueAdapter {
  public:
   void assignInt(void* field, std::int32_t value) const override { as<bool>(field) = value != 0; }
-  void assignFloat(void* field, float value) const override { as<bool>(field) = !std::isnan(value) && value != 0; }
-  void assignText(void* field, const std::string& text) const override { as<bool>(field) = parseBool(text); }
+  void assignFloat(void* field, float value) const override {
+    if (!std::isnan(value)) as<bool>(field) = value != 0;
+  }
+  void assignText(void* field, const std::string& text) const override {
+    if (booleanWord(text) || startsWithNumber(text)) as<bool>(field) = parseBool(text);
+  }
   std::int32_t toInt(const void* field) const override { return as<bool>(field) ? 1 : 0; }
   float toFloat(const void* field) const override { return as<bool>(field) ? 1.0f : 0.0f; }
   std::string toText(const void* field) const override { return boolToText(as<bool>(field)); }
@@ -44,8 +59,12 @@ class BoolAdapter : public ValueAdapter {
 class FloatAdapter : public ValueAdapter {
  public:
   void assignInt(void* field, std::int32_t value) const override { as<float>(field) = static_cast<float>(value); }
-  void assignFloat(void* field, float value) const override { as<float>(field) = value; }
-  void assignText(void* field, const std::string& text) const override { as<float>(field) = leadingFloat(text); }
+  void assignFloat(void* field, float value) const override {
+    if (std::isfinite(value)) as<float>(field) = value;
+  }
+  void assignText(void* field, const std::string& text) const override {
+    if (startsWithNumber(text)) as<float>(field) = leadingFloat(text);
+  }
   std::int32_t toInt(const void* field) const override { return truncateToInt(as<float>(field)); }
   float toFloat(const void* field) const override { return as<float>(field); }
   std::string toText(const void* field) const override { return floatToText(as<float>(field)); }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/log.h"
 #include "core/resource_file.h"
 #include "render/texture.h"
 
@@ -97,35 +98,53 @@ int FontSize::lineHeight() const {
 
 Font::~Font() { clear(); }
 
-void Font::load(std::string_view name) {
-  clear();
-  ResourceFile file;
-  if (!file.open(name)) return;
+namespace {
+
+// The sizes of a font file, each with its texture acquired; false when the file is cut short, damaged or holds
+// no size.
+bool readSizes(BinaryReader& file, std::vector<std::unique_ptr<FontSize>>& sizes) {
   file.readUint32();
   file.readUint32();
   const uint32_t count = file.readUint32();
-  if (count > file.bytesLeft() / kMinSizeRecordBytes) return;
-  std::vector<std::unique_ptr<FontSize>> sizes;
+  if (count == 0 || count > file.bytesLeft() / kMinSizeRecordBytes) return false;
   for (uint32_t i = 0; i < count; ++i) {
     auto size = std::make_unique<FontSize>();
-    if (file.bytesLeft() < 2) return;
+    if (file.bytesLeft() < 2) return false;
     size->pixelSize = file.readUint16();
     for (Glyph& glyph : size->glyphs) {
-      if (!readGlyph(file, glyph)) return;
+      if (!readGlyph(file, glyph)) return false;
     }
-    if (file.bytesLeft() < 2) return;
+    if (file.bytesLeft() < 2) return false;
     const uint16_t nameCount = file.readUint16();
     std::string textureName;
-    if (!readName(file, textureName)) return;
+    if (!readName(file, textureName)) return false;
     for (int extra = 1; extra < nameCount; ++extra) {
       std::string ignored;
-      if (!readName(file, ignored)) return;
+      if (!readName(file, ignored)) return false;
     }
     size->texture.reset(ResourceCache::acquireTexture(textureName, GL_ALPHA, 0));
     sizes.push_back(std::move(size));
   }
+  return true;
+}
+
+}  // namespace
+
+bool Font::load(std::string_view name) {
+  clear();
+  ResourceFile file;
+  if (!file.open(name)) {
+    log.error() << "Cannot open font \"" << name << "\"" << std::endl;
+    return false;
+  }
+  std::vector<std::unique_ptr<FontSize>> sizes;
+  if (!readSizes(file, sizes)) {
+    log.error() << "Font \"" << name << "\" is cut short or damaged" << std::endl;
+    return false;
+  }
   sizes_ = std::move(sizes);
   spacing_ = -1;
+  return true;
 }
 
 void Font::buildFromGrid(Texture* texture, const std::array<uint16_t, kGlyphCount>& widths, int pixelSize,

@@ -49,9 +49,9 @@ class Font {
   Font(const Font&) = delete;
   Font& operator=(const Font&) = delete;
 
-  // Clears the font, then reads the file. A file that cannot be opened, or one that is cut short or damaged,
-  // leaves the font empty, silently.
-  void load(std::string_view name);
+  // Clears the font, then reads the file. A file that cannot be opened, or one that is cut short, damaged or
+  // without a size, leaves the font empty, with an error line; false then.
+  bool load(std::string_view name);
   // One size of pixelSize holding texture (an acquired reference the font now owns); glyph i is widths[i]
   // (low byte) wide and pixelSize high, laid out in the texture with spacing pixels between glyphs.
   void buildFromGrid(Texture* texture, const std::array<uint16_t, kGlyphCount>& widths, int pixelSize, int advanceExtra,

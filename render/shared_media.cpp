@@ -1,6 +1,10 @@
 #include "render/shared_media.h"
 
+#include <string>
+#include <utility>
+
 #include "base/global_order.h"
+#include "core/exception.h"
 #include "render/large_font_widths.h"
 #include "render/resource_cache.h"
 
@@ -53,8 +57,10 @@ void loadPictures() {
 }  // namespace
 
 void loadFonts() {
-  standardFont.load("Fonts/standard.font");
-  boldFont.load("Fonts/standard_bold.font");
+  // Without them the screens have no small text: the data set is broken, as with a model that does not load.
+  for (auto [font, name] : {std::pair{&standardFont, "Fonts/standard.font"}, {&boldFont, "Fonts/standard_bold.font"}}) {
+    if (!font->load(name)) throw Exception(std::string("Failed to load font ") + name);
+  }
 }
 
 void loadMedia() {

@@ -45,7 +45,8 @@ extern ModelHandle waveModel;
 extern ModelHandle podModel;
 extern ModelHandle lockModel;
 
-// The two fonts from their files; the batch load that follows reads their textures.
+// The two fonts from their files; the batch load that follows reads their textures. Throws Exception naming the
+// file when one cannot be read.
 void loadFonts();
 // The rest of the set, once the fonts can show the loading text; the next batch load reads the files.
 void loadMedia();

@@ -1,5 +1,6 @@
 #include "render/window.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -121,17 +122,23 @@ void setSwapInterval(bool on) { setGlxSwapInterval(on ? 1 : 0); }
 
 std::string openWindow() {
   if (settings.bitsColor < 32) settings.bitsColor = 32;
-  Uint32 flags = SDL_OPENGL;
-  VideoMode mode;
-  if (settings.fullScreen) {
-    flags |= SDL_FULLSCREEN;
-    mode = chooseFullscreenMode(settings.fullScreenSize.x, settings.fullScreenSize.y, settings.bitsColor, flags);
+  const Uint32 flags = settings.fullScreen ? SDL_OPENGL | SDL_FULLSCREEN : SDL_OPENGL;
+  const Vector2i defaultSize = settings.fullScreen ? Settings().fullScreenSize : Settings().windowedSize;
+  Vector2i& size = settings.fullScreen ? settings.fullScreenSize : settings.windowedSize;
+  const char* const sizeKey = settings.fullScreen ? "Ren.FullScreenSize" : "Ren.WindowedSize";
+  const SDL_VideoInfo* display = SDL_GetVideoInfo();
+  if (!settings.fullScreen && display->current_w >= kSmallestWindow.x && display->current_h >= kSmallestWindow.y) {
+    size = Vector2i(std::min(size.x, display->current_w), std::min(size.y, display->current_h));
+  }
+  const auto modeFor = [&](Vector2i wanted) -> VideoMode {
+    if (!settings.fullScreen) return {wanted.x, wanted.y, display->vfmt->BitsPerPixel};
+    const VideoMode mode = chooseFullscreenMode(wanted.x, wanted.y, settings.bitsColor, flags);
     std::ostream& line = log.info() << "Opening fullscreen window " << mode.width << "x" << mode.height;
     if (mode.bits > 0) line << "x" << mode.bits;
     line << "\n";
-  } else {
-    mode = {settings.windowedSize.x, settings.windowedSize.y, SDL_GetVideoInfo()->vfmt->BitsPerPixel};
-  }
+    return mode;
+  };
+  VideoMode mode = modeFor(size);
 
   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 0);
   SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 0);
@@ -148,6 +155,19 @@ std::string openWindow() {
 
   keepDriverScratchMemory();
   SDL_Surface* surface = setVideoMode(mode.width, mode.height, mode.bits, flags);
+  if (!surface && size != defaultSize) {
+    // A size the display refuses must not lock the player out: the default size is tried instead.
+    const std::string refused = std::to_string(mode.width) + "x" + std::to_string(mode.height);
+    log.warning() << "The display refused a " << refused << " window (" << sizeKey << " in settings.cfg); "
+                  << "trying the default size" << std::endl;
+    size = defaultSize;
+    mode = modeFor(size);
+    surface = setVideoMode(mode.width, mode.height, mode.bits, flags);
+    if (!surface) {
+      throw Exception("The display refused a " + refused + " window (" + sizeKey +
+                      " in settings.cfg), and one of the default size too.");
+    }
+  }
   if (!surface) return "32-bit color";
   publishGameWindow();
 

@@ -35,8 +35,10 @@ VideoMode chooseFullscreenMode(int width, int height, int bits, const Fullscreen
 // The same over what SDL answers for the flags.
 VideoMode chooseFullscreenMode(int width, int height, int bits, Uint32 flags);
 
-// Opens (or reopens) the window and context from the settings and sets the viewport. Returns the missing
-// feature ("32-bit color" when no window opens, "multitexture", "cube map", "texture rectangle"), or empty.
+// Opens (or reopens) the window and context from the settings and sets the viewport. A windowed size is first
+// limited to the screen; a size the display refuses falls back to the default size, and when that fails too
+// Exception names the setting. Returns the missing feature ("32-bit color" when no window of the default size
+// opens, "multitexture", "cube map", "texture rectangle"), or empty.
 std::string openWindow();
 
 // SDL's mode setting, except that a windowed window changing size stays windowed, keeps its OpenGL context

@@ -4,6 +4,7 @@
 #include "campaign/profile.h"
 #include "ui/menu_flight.h"
 #include "ui/menu_hooks.h"
+#include "ui/menu_message_box.h"
 #include "ui/ui_state.h"
 #include "world/world.h"
 
@@ -68,11 +69,18 @@ void stepFlowPhase() {
     case FlowPhase::LaunchFade:
       launch();
       break;
-    case FlowPhase::NextWeekFade:
-      profile.advanceTurn();
+    case FlowPhase::NextWeekFade: {
+      // A week that could not be stored is not shown: the failed save's notice is laid over the PAD instead.
+      const bool stored = profile.advanceTurn();
       enterUiState(UiState::PadHome);
-      showWeekTitle("One week later, week ");
+      if (stored) {
+        showWeekTitle("One week later, week ");
+      } else {
+        flowPhase = FlowPhase::Idle;
+        showMessageBox(MessageBoxKind::SaveFailed);
+      }
       break;
+    }
     case FlowPhase::StartFade:
       enterGame();
       break;

@@ -112,7 +112,12 @@ void scanProfiles() {
     if (listing.kind() != DirectoryEntry) continue;
     std::string folder = std::string(kProfilesFolder) + "/" + listing.name();
     std::string shownName = readProfileName(folder);
-    if (!shownName.empty()) profileList.entries.push_back({std::move(shownName), std::move(folder)});
+    if (shownName.empty()) {
+      log.warning() << "Skipping profile \"" << folder << "\": its player file is missing, unreadable or damaged"
+                    << std::endl;
+      continue;
+    }
+    profileList.entries.push_back({std::move(shownName), std::move(folder)});
   }
 }
 

@@ -164,6 +164,8 @@ void acceptSettings() {
   if (state == UiState::VideoSettings || state == UiState::AudioSettings || state == UiState::ControlSettings ||
       state == UiState::DeviceSettings) {
     applySettingsScreen(state);
+    // Stored now, not only at a clean exit: a crash or a kill later must not lose what was accepted.
+    saveSettings();
   }
   enterUiState(UiState::SettingsMenu);
 }
@@ -245,7 +247,8 @@ void runMenuCommand(int32_t commandId) {
       selectProfile();
       break;
     case UiCommand::ChangeProfile:
-      profile.save();
+      // A profile whose progress could not be stored stays open: its failure notice is shown instead.
+      if (profile.isLoaded() && !profile.save()) break;
       profile.close();
       enterUiState(UiState::ProfileSelect);
       break;
@@ -345,6 +348,7 @@ void installMenus() {
   setUiCommandHandler(runMenuCommand);
   setWidgetValueChangedHandler(runValueChanged);
   setStatusTextSource(menuStatusText);
+  profileSaveFailed = showSaveFailure;
 }
 
 }  // namespace karvossa

@@ -16,6 +16,8 @@ int messageBoxFocus = 0;
 
 namespace {
 
+std::string saveFailure;
+
 constexpr int cx = uiSpace.x / 2;
 constexpr int cy = uiSpace.y / 2;
 constexpr Rect kBoxPanel{cx - 245, cy - 95, cx + 245, cy + 95};
@@ -96,11 +98,18 @@ std::string messageBoxText(MessageBoxKind kind) {
       return "You have not chosen your ship.";
     case MessageBoxKind::ConfirmManual:
       return "Minimise the game to launch pilot's manual?";
+    case MessageBoxKind::SaveFailed:
+      return saveFailure;
     case MessageBoxKind::ReplyOptions:
     case MessageBoxKind::None:
       break;
   }
   return "";
+}
+
+void showSaveFailure(const std::string& file, const std::string& reason) {
+  saveFailure = saveFailureText(file, reason);
+  showMessageBox(MessageBoxKind::SaveFailed);
 }
 
 void showMessageBox(MessageBoxKind kind) {

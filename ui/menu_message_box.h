@@ -22,6 +22,7 @@ enum class MessageBoxKind : int {
   SpecialMissionNote = 8,
   NoShipChosen = 9,
   ConfirmManual = 10,
+  SaveFailed = 11,
 };
 
 extern MessageBoxKind messageBoxKind;
@@ -31,6 +32,9 @@ extern int messageBoxFocus;
 // Opens the box of that kind over the current screen; None closes the open box and gives the screen its focus
 // back.
 void showMessageBox(MessageBoxKind kind);
+
+// Opens the notice of a failed save of the profile: the file and the reason.
+void showSaveFailure(const std::string& file, const std::string& reason);
 
 // The text a box of that kind shows over the current screen (empty for the reply list).
 std::string messageBoxText(MessageBoxKind kind);

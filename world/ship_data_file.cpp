@@ -138,11 +138,12 @@ void readRecords(ChunkFile& chunks, ShipType& type) {
 
 }  // namespace
 
-void loadShipData(ShipType& type) {
-  if (type.dataLoaded) return;
+bool loadShipData(ShipType& type) {
+  if (type.dataLoaded) return true;
   type.model.reset(ResourceCache::acquireModel(type.params.ModelFile));
   ChunkFile chunks;
-  if (chunks.open(type.params.LoadoutFile)) {
+  const bool opened = chunks.open(type.params.LoadoutFile);
+  if (opened) {
     type.weaponMounts.resize(static_cast<std::size_t>(chunks.countChunks(kWeaponMountTag)));
     type.engineBurns.resize(static_cast<std::size_t>(chunks.countChunks(kEngineBurnTag)));
     type.smokePoints.resize(static_cast<std::size_t>(chunks.countChunks(kSmokePointTag)));
@@ -152,6 +153,7 @@ void loadShipData(ShipType& type) {
     reportShipFile(type, "");
   }
   type.dataLoaded = true;
+  return opened;
 }
 
 void buildShipShape(ShipType& type) {

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <set>
+#include <string>
 #include <string_view>
 
 #include "base/text_compare.h"
 #include "core/config_tokenizer.h"
+#include "core/exception.h"
 #include "core/log.h"
 #include "core/resource_stream_buf.h"
 #include "world/race.h"
@@ -200,6 +202,16 @@ void setSharedMedia(const MediaNeeds& needs) {
   holdSound(m.ramShieldSound, ramShield, "Sounds/Duzevadod_shield.wav");
 }
 
+// A type in use flies in the next battle: without its model or data file it cannot, and the data set is broken.
+void requireShipData(ShipType& type) {
+  const ShipParams& params = type.params;
+  if (params.ModelFile.empty() || params.LoadoutFile.empty()) {
+    throw Exception("Failed to load ship type " + std::string(type.name) +
+                    ": ships.cfg names no model or ship file for it");
+  }
+  if (!loadShipData(type)) throw Exception("Failed to load ship " + params.LoadoutFile);
+}
+
 void unloadShipData(ShipType& type) {
   type.shape.reset();
   type.weaponMounts.clear();
@@ -269,7 +281,7 @@ void loadShipMediaInUse() {
       unloadShipData(type);
       continue;
     }
-    loadShipData(type);
+    requireShipData(type);
     needs.flags |= type.flags;
     needs.sawtooth = needs.sawtooth || id == 2;
     needs.persuader = needs.persuader || id == 5;

@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FileCase{"KeysAndWordsIgnoreCase", "ren.bump = OFF\n", [] { EXPECT_FALSE(settings.bump); }},
         FileCase{"BoolFromZero", "Ren.Bump = 0\n", [] { EXPECT_FALSE(settings.bump); }},
-        FileCase{"BoolFromOtherWord", "Ren.Bump = maybe\n", [] { EXPECT_FALSE(settings.bump); }},
+        FileCase{"BoolKeptForOtherWord", "Ren.Bump = maybe\n", [] { EXPECT_TRUE(settings.bump); }},
         FileCase{"BoolFromReal", "Ren.Smoke = no\nRen.Smoke = 2.5\n", [] { EXPECT_TRUE(settings.smoke); }},
         FileCase{"BoolFromOn", "Ren.Glow = no\nRen.Glow = on\n", [] { EXPECT_TRUE(settings.glow); }},
         FileCase{"BoolFromQuotedYes", "Ren.Bump = no\nRen.Bump = \"yes\"\n", [] { EXPECT_TRUE(settings.bump); }},
@@ -135,12 +135,52 @@ INSTANTIATE_TEST_SUITE_P(
                    EXPECT_EQ(settings.audioDevice, "Default");
                    EXPECT_EQ(settings.antialias, 4);
                  }},
+        // A value that is no number keeps its default; sizes, volumes and channels stay in a usable range.
+        FileCase{"SizeWordsKeepTheDefault", "Ren.WindowedSize.x = nan\nRen.WindowedSize.y = abc\n",
+                 [] { EXPECT_EQ(settings.windowedSize, Vector2i(640, 480)); }},
+        FileCase{"SizesTooLarge", "Ren.WindowedSize.x = 99999999\nRen.FullScreenSize.y = 1e20\n",
+                 [] {
+                   EXPECT_EQ(settings.windowedSize, Vector2i(kLargestWindow.x, 480));
+                   EXPECT_EQ(settings.fullScreenSize, Vector2i(800, kLargestWindow.y));
+                 }},
+        FileCase{"SizesTooSmall", "Ren.WindowedSize.x = -1024\nRen.FullScreenSize.y = 0\n",
+                 [] {
+                   EXPECT_EQ(settings.windowedSize, Vector2i(640, 480));
+                   EXPECT_EQ(settings.fullScreenSize, Vector2i(800, 480));
+                 }},
+        FileCase{"VolumeWordsKeepTheDefault", "Audio.Volume.Music = NaN\nAudio.Volume.Effects = inf\n",
+                 [] {
+                   EXPECT_EQ(settings.musicVolume, 0.5f);
+                   EXPECT_EQ(settings.effectsVolume, 1.0f);
+                 }},
+        FileCase{"VolumesWithinZeroAndOne", "Audio.Volume.Music = -7\nAudio.Volume.Effects = 7\n",
+                 [] {
+                   EXPECT_EQ(settings.musicVolume, 0.0f);
+                   EXPECT_EQ(settings.effectsVolume, 1.0f);
+                 }},
+        FileCase{"ChannelsAtLeastOne", "Audio.MaxChannels = 0\n", [] { EXPECT_EQ(settings.maxChannels, 1.0f); }},
+        FileCase{"ChannelWordKeepsTheDefault", "Audio.MaxChannels = many\n",
+                 [] { EXPECT_EQ(settings.maxChannels, 64.0f); }},
+        FileCase{"DetailAndMouseWordsKeepTheDefault", "Ren.LodScale = nan\nInput.MouseExp = inf\n",
+                 [] {
+                   EXPECT_EQ(settings.lodScale, 1.0f);
+                   EXPECT_EQ(settings.mouseExp, 1.5f);
+                 }},
         FileCase{"CarriageReturnsAreBlank", "Ren.FullScreen = no\r\nRen.RefreshSync = yes\r\n",
                  [] {
                    EXPECT_FALSE(settings.fullScreen);
                    EXPECT_TRUE(settings.refreshSync);
                  }}),
     [](const ::testing::TestParamInfo<FileCase>& info) { return std::string(info.param.label); });
+
+// Values that are no number are never written back as 0: the rewritten file holds the defaults.
+TEST_F(SettingsTest, WordsForNumbersAreRewrittenAsTheDefaults) {
+  load(
+      "Ren.WindowedSize.x = nan\nRen.WindowedSize.y = -inf\nAudio.Volume.Music = inf\nAudio.MaxChannels = word\n"
+      "Ren.LodScale = NaN\nInput.MouseExp = infinity\nRen.FullScreen = perhaps\n");
+  saveSettings(path_);
+  EXPECT_EQ(readBytes(path_), kDefaultFile);
+}
 
 TEST_F(SettingsTest, UnknownKeysAreDroppedOnRewrite) {
   load("Ren.Unknown = 5\nRen.Glow = no\nzzz = \"x\"\n");

@@ -67,6 +67,26 @@ std::string GameDirectory::read(const std::string& name) const { return testing:
 
 bool GameDirectory::exists(const std::string& name) const { return std::filesystem::exists(file(name)); }
 
+void GameDirectory::damageDataFile(const std::string& name, const std::optional<std::string>& bytes) {
+  namespace fs = std::filesystem;
+  const fs::path data = file("Data");
+  if (fs::is_symlink(data)) {
+    const fs::path source = std::string(KARVOSSA_GAME_DIR) + "/Data";
+    fs::remove(data);
+    fs::create_directory(data);
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(source)) {
+      const fs::path copy = data / fs::relative(entry.path(), source);
+      if (entry.is_directory()) {
+        fs::create_directory(copy);
+      } else {
+        fs::create_symlink(entry.path(), copy);
+      }
+    }
+  }
+  fs::remove(data / name);
+  if (bytes) testing::writeBytes((data / name).string(), *bytes);
+}
+
 GameProcess::GameProcess(const GameDirectory& directory, const std::vector<std::string>& extraEnvironment,
                          const std::vector<std::string>& leakCheckedCommand)
     : errorPath_(directory.file("stderr.txt")) {

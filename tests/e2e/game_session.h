@@ -36,6 +36,9 @@ class GameDirectory {
   std::string file(const std::string& name) const { return scratch_.at(name); }
   std::string read(const std::string& name) const;
   bool exists(const std::string& name) const;
+  // Turns the link to the data set into a folder of links to its files, in which the named file (a path below
+  // Data) holds the bytes instead, or is missing when there are none.
+  void damageDataFile(const std::string& name, const std::optional<std::string>& bytes);
 
  private:
   testing::ScratchDirectory scratch_;

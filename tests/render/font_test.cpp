@@ -46,25 +46,36 @@ TEST_F(FontTest, ReadsEverySizeAndSelectsTheSmallestNotBelowFourteen) {
   EXPECT_EQ(font.selectedSize()->pixelSize, 10);
 }
 
-TEST_F(FontTest, AMissingCutOrDamagedFileLeavesTheFontEmpty) {
+// A font that cannot be used is said so in the log, and leaves the font empty: it measures and draws nothing.
+TEST_F(FontTest, AMissingCutOrDamagedFileLeavesTheFontEmptyAndIsLogged) {
   std::vector<uint8_t> good = writeFontFile({sizeRecord(14, 16)});
   std::vector<uint8_t> hugeCount = good;
   hugeCount[8] = 0xff;
   std::vector<uint8_t> hugeName = good;
   hugeName[good.size() - 14 - 4 + 3] = 0x7f;  // the texture name's length
-  std::vector<uint8_t> cut(good.begin(), good.end() - 20);
-  put("Fonts/count.font", hugeCount);
-  put("Fonts/name.font", hugeName);
-  put("Fonts/cut.font", cut);
-  for (const char* name : {"Fonts/missing.font", "Fonts/count.font", "Fonts/name.font", "Fonts/cut.font"}) {
-    font.load(name);
-    EXPECT_TRUE(font.empty()) << name;
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"Fonts/missing.font", {}, "Cannot open font \"Fonts/missing.font\""},
+      {"Fonts/count.font", hugeCount, "Font \"Fonts/count.font\" is cut short or damaged"},
+      {"Fonts/name.font", hugeName, "Font \"Fonts/name.font\" is cut short or damaged"},
+      {"Fonts/cut.font", {good.begin(), good.end() - 20}, "Font \"Fonts/cut.font\" is cut short or damaged"},
+      {"Fonts/none.font", writeFontFile({}), "Font \"Fonts/none.font\" is cut short or damaged"},
+  };
+  for (const Case& c : cases) {
+    if (!c.bytes.empty()) put(c.name, c.bytes);
+    const size_t logged = logText().size();
+    EXPECT_FALSE(font.load(c.name)) << c.name;
+    EXPECT_TRUE(font.empty()) << c.name;
     Vector2i topLeft(5, 6), bottomRight(50, 60);
     font.measureText("text", topLeft, bottomRight, 0);
-    EXPECT_EQ(topLeft, Vector2i(5, 6)) << name;
-    EXPECT_EQ(bottomRight, Vector2i(50, 60)) << name;
+    EXPECT_EQ(topLeft, Vector2i(5, 6)) << c.name;
+    EXPECT_EQ(bottomRight, Vector2i(50, 60)) << c.name;
+    EXPECT_NE(logText().find(c.logged, logged), std::string::npos) << logText();
   }
-  EXPECT_EQ(logText(), "");
 }
 
 TEST_F(FontTest, MeasuringShrinksTheRectangleToTheAlignedText) {

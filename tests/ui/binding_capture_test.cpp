@@ -185,7 +185,11 @@ INSTANTIATE_TEST_SUITE_P(
                       IgnoredCase{"AxisNearItsRest", kYawAxisRow, true, axisEvent(0, 0, 30000)},
                       IgnoredCase{"SmallBallMotion", kYawAxisRow, true, ballEvent(10, -10)},
                       IgnoredCase{"CentredHat", kYawLeftRow, true, hatEvent(SDL_HAT_CENTERED)},
-                      IgnoredCase{"ButtonOfAJoystickOff", kYawLeftRow, false, joystickButtonEvent(3)}),
+                      IgnoredCase{"ButtonOfAJoystickOff", kYawLeftRow, false, joystickButtonEvent(3)},
+                      // The game's own keys: the view, the next track and the screenshot.
+                      IgnoredCase{"ReservedViewKey", kYawLeftRow, false, keyEvent(SDLK_F1)},
+                      IgnoredCase{"ReservedTrackKey", kYawLeftRow, false, keyEvent(SDLK_F4)},
+                      IgnoredCase{"ReservedScreenshotKey", kYawLeftRow, false, keyEvent(SDLK_F8)}),
     [](const ::testing::TestParamInfo<IgnoredCase>& info) { return info.param.name; });
 
 struct TakenCase {

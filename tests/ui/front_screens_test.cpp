@@ -11,6 +11,7 @@
 
 #include "campaign/profile.h"
 #include "core/settings.h"
+#include "tests/support/file_fixtures.h"
 #include "tests/ui/menu_flow_fixture.h"
 #include "ui/menu_commands.h"
 #include "ui/menu_message_box.h"
@@ -36,6 +37,60 @@ TEST_F(FrontScreens, TheScanListsOnlyFoldersWithAReadableProfile) {
   EXPECT_EQ(profileList.entries[0].shownName, "Nia");
   EXPECT_EQ(profileList.entries[0].folder + "/", kept);
 }
+
+// A profile folder whose player file cannot be read is skipped and logged, never read as a profile or allowed to
+// stop the scan; neither it nor the good profile beside it is touched.
+struct UnreadableProfileCase {
+  const char* name;
+  void (*damage)(const std::string& playerFile, const std::string& goodPlayerFile);
+};
+
+class UnreadableProfile : public MenuFlowTest, public ::testing::WithParamInterface<UnreadableProfileCase> {};
+
+std::string kindAndBytes(const std::string& path) {
+  const std::filesystem::file_status status = std::filesystem::symlink_status(path);
+  std::string text = std::to_string(static_cast<int>(status.type())) + ":";
+  if (status.type() == std::filesystem::file_type::regular) text += readBytes(path);
+  return text;
+}
+
+TEST_P(UnreadableProfile, IsSkippedAndLoggedWithItsFolder) {
+  const std::string good = makeProfile("Kept") + "player.dat";
+  std::filesystem::create_directories("Players/damaged");
+  const std::string damaged = "Players/damaged/player.dat";
+  GetParam().damage(damaged, good);
+  const std::string goodBefore = kindAndBytes(good);
+  const std::string damagedBefore = kindAndBytes(damaged);
+  LogCapture log;
+  scanProfiles();
+  ASSERT_EQ(profileCount(), 1);
+  EXPECT_EQ(profileList.entries[0].shownName, "Kept");
+  EXPECT_NE(log.text().find("Skipping profile \"Players/damaged\""), std::string::npos) << log.text();
+  Profile other;
+  EXPECT_FALSE(other.load("Players/damaged"));
+  EXPECT_EQ(kindAndBytes(good), goodBefore);
+  EXPECT_EQ(kindAndBytes(damaged), damagedBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, UnreadableProfile,
+    ::testing::Values(
+        UnreadableProfileCase{
+            "AFolder", [](const std::string& file, const std::string&) { std::filesystem::create_directory(file); }},
+        UnreadableProfileCase{
+            "ALinkToAFolder",
+            [](const std::string& file, const std::string&) { std::filesystem::create_directory_symlink(".", file); }},
+        UnreadableProfileCase{"APipe", [](const std::string& file, const std::string&) { mkfifo(file.c_str(), 0644); }},
+        UnreadableProfileCase{"Empty", [](const std::string& file, const std::string&) { writeBytes(file, ""); }},
+        UnreadableProfileCase{"ThreeBytes",
+                              [](const std::string& file, const std::string&) { writeBytes(file, "\x05\x00\x01"); }},
+        UnreadableProfileCase{
+            "CutInTheName",
+            [](const std::string& file, const std::string& good) { writeBytes(file, readBytes(good).substr(0, 10)); }},
+        UnreadableProfileCase{
+            "ADanglingLink",
+            [](const std::string& file, const std::string&) { std::filesystem::create_symlink("nowhere", file); }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FrontScreens, NamesAreTrimmedAndRefusedWhenBlankOrTaken) {
   enterUiState(UiState::NewProfile);

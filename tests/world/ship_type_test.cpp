@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "core/exception.h"
 #include "core/resource_locator.h"
 #include "render/resource_cache.h"
 #include "tests/support/file_fixtures.h"
@@ -177,6 +178,45 @@ TEST_F(ShipTypeTest, MediaFollowTheUseCountsAtBattleEntry) {
   EXPECT_FALSE(sharedShipMedia.teleportSound);
   EXPECT_EQ(ResourceCache::resourceCount(), 0u);
 }
+
+// A type in use that cannot be loaded would fly without a model or shape: battle entry refuses it, naming the file.
+struct UnloadableTypeCase {
+  const char* name;
+  const char* modelFile;
+  const char* loadoutFile;
+  const char* refusal;
+};
+
+class UnloadableShipTypeTest : public ShipTypeTest, public ::testing::WithParamInterface<UnloadableTypeCase> {};
+
+TEST_P(UnloadableShipTypeTest, IsALoadErrorNamingTheFile) {
+  resourceLocator.addMemoryFile("/mem/Ships/a.ship", writeShipDataFile(ShipDataFile{}));
+  resourceLocator.addSearchRoot("/mem");
+  ShipType& type = *shipType(3);
+  type.params.ModelFile = GetParam().modelFile;
+  type.params.LoadoutFile = GetParam().loadoutFile;
+  acquireShipType(3);
+  try {
+    loadShipMediaInUse();
+    ADD_FAILURE() << "no load error";
+  } catch (const Exception& e) {
+    EXPECT_STREQ(e.what(), GetParam().refusal);
+  }
+  releaseShipType(3);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, UnloadableShipTypeTest,
+    ::testing::Values(
+        UnloadableTypeCase{"NoFilesNamed", "", "",
+                           "Failed to load ship type Earth.Lurker: ships.cfg names no model or ship file for it"},
+        UnloadableTypeCase{"NoModelNamed", "", "Ships/a.ship",
+                           "Failed to load ship type Earth.Lurker: ships.cfg names no model or ship file for it"},
+        UnloadableTypeCase{"NoShipFileNamed", "Models/a.model", "",
+                           "Failed to load ship type Earth.Lurker: ships.cfg names no model or ship file for it"},
+        UnloadableTypeCase{"ShipFileMissing", "Models/a.model", "Ships/none.ship",
+                           "Failed to load ship Ships/none.ship"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace karvossa

@@ -1,0 +1,88 @@
+// The real game with a damaged data set: a file the start-up cannot do without gives the fatal box naming the
+// file and a non-zero exit, never a crash, and the player's own files are left as they were.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "campaign/player_file.h"
+#include "game_session.h"
+
+namespace karvossa::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+using ::testing::HasSubstr;
+
+constexpr auto kStartLimit = 90s;
+constexpr auto kExitLimit = 30s;
+
+struct DamagedDataFile {
+  const char* name;
+  const char* file;
+  std::optional<std::string> bytes;  // none: the file is missing
+  const char* shown;                 // the fatal box's text
+};
+
+class DamagedDataSet : public ::testing::TestWithParam<DamagedDataFile> {};
+
+std::string playerFile() {
+  ProfileData player;
+  player.name = "Kept";
+  player.prisonerNumber = "00A0-0000-0A";
+  const std::vector<std::uint8_t> bytes = encodePlayerFile(player);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+TEST_P(DamagedDataSet, GivesTheFatalBoxNamingTheFileAndExitsNonZero) {
+  GameDirectory directory;
+  directory.damageDataFile(GetParam().file, GetParam().bytes);
+  testing::writeBytes(directory.file("Players/00A0-0000-0A/player.dat"), playerFile());
+  const std::string settingsBefore = directory.read("settings.cfg");
+  const std::string playerBefore = directory.read("Players/00A0-0000-0A/player.dat");
+
+  GameProcess game(directory);
+  const std::string shown = std::string("Fatal error: ") + GetParam().shown;
+  ASSERT_TRUE(eventually([&] { return game.errorOutput().find(shown) != std::string::npos; }, kStartLimit))
+      << game.errorOutput();
+  ASSERT_TRUE(eventually(
+      [&] {
+        for (unsigned long window : findWindows("Fatal error")) pressKey(window, "Return");
+        return !game.isRunning();
+      },
+      kExitLimit));
+  const std::optional<int> status = game.waitForExit(kExitLimit);
+  ASSERT_TRUE(status);
+  EXPECT_NE(*status, 0);
+  EXPECT_FALSE(directory.exists("error.log")) << "a crash report: " << directory.read("error.log");
+  EXPECT_THAT(directory.read("run.log"), HasSubstr("ERROR: " + shown));
+  EXPECT_EQ(directory.read("settings.cfg"), settingsBefore);
+  EXPECT_EQ(directory.read("Players/00A0-0000-0A/player.dat"), playerBefore);
+}
+
+// Bytes that are no configuration: control characters, a brace, no line end.
+const std::string kGarbage("\x01\x7f{\x02\xff\xfe garbage \x03}\x04", 17);
+constexpr const char* kFirstTypeInUse =
+    "Failed to load ship type Earth.Varorove: ships.cfg names no model or ship file for it";
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DamagedDataSet,
+    ::testing::Values(DamagedDataFile{"ShipsCfgMissing", "ships.cfg", std::nullopt, kFirstTypeInUse},
+                      DamagedDataFile{"ShipsCfgEmpty", "ships.cfg", "", kFirstTypeInUse},
+                      DamagedDataFile{"ShipsCfgGarbage", "ships.cfg", kGarbage, kFirstTypeInUse},
+                      DamagedDataFile{"ShipFileMissing", "Models/Humans/Lurker.ship", std::nullopt,
+                                      "Failed to load ship Models/Humans/Lurker.ship"},
+                      DamagedDataFile{"ShipFileGarbage", "Models/Humans/Lurker.ship", kGarbage,
+                                      "Failed to load ship Models/Humans/Lurker.ship"},
+                      DamagedDataFile{"SmallFontMissing", "Fonts/standard.font", std::nullopt,
+                                      "Failed to load font Fonts/standard.font"},
+                      DamagedDataFile{"SmallFontGarbage", "Fonts/standard.font", kGarbage,
+                                      "Failed to load font Fonts/standard.font"},
+                      DamagedDataFile{"BoldFontCut", "Fonts/standard_bold.font", std::string("KVFN\x01\0\0\0", 8),
+                                      "Failed to load font Fonts/standard_bold.font"},
+                      DamagedDataFile{"ModelGarbage", "Models/Humans/Lurker.model", kGarbage,
+                                      "Failed to load model Models/Humans/Lurker.model"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace karvossa::e2e
