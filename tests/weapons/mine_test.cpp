@@ -85,8 +85,9 @@ TEST_F(MineTest, ATurretLauncherAimsAtAnEnemyBetweenItsBlastAndItsReach) {
     local.runSteps(1);
     ASSERT_EQ(countObjects<Mine>(local.flight), c.launches ? 1 : 0) << c.what;
     for (ObjectHandle* handle = local.flight.registryHead(); handle; handle = handle->next) {
-      if (auto* mine = dynamic_cast<Mine*>(handle->object))
+      if (auto* mine = dynamic_cast<Mine*>(handle->object)) {
         EXPECT_GT(dot(mine->velocity().normalized(), c.enemy.normalized()), 0.999f) << c.what << ": toward it";
+      }
     }
   }
 }

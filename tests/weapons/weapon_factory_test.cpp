@@ -134,7 +134,9 @@ TEST_F(ShippedFleetTest, EveryWeaponAndDeviceFliesInAShippedBattle) {
     for (const auto& weapon : ship.weapons()) carried.insert(&dynamic_cast<const Weapon&>(*weapon).getSpec());
   }
   for (const WeaponSection& section : weaponSections()) {
-    if (!unmountable.contains(section.name)) EXPECT_TRUE(carried.contains(section.record)) << section.name;
+    if (!unmountable.contains(section.name)) {
+      EXPECT_TRUE(carried.contains(section.record)) << section.name;
+    }
   }
 }
 
