@@ -260,6 +260,19 @@ TEST_F(AsteroidFieldTest, KeptAndForgottenSeedPlansGiveTheSameField) {
   fresh.activateRegion(target);
   // Same rocks; the lists differ only where cells filled in another order.
   EXPECT_EQ(fingerprint(field, probe), fingerprint(fresh, probe));
+
+  // A new seed forgets the old plans.
+  field.deactivateRegion(target);
+  for (int x = 3; x >= -3; --x) field.deactivateRegion({target.centre + Vector3(x * 60.0f, 0, 0), 100});
+  ASSERT_EQ(field.asteroidCount(), 0);
+  field.setSeed(5);
+  field.activateRegion(target);
+  AsteroidField reseeded(flight);
+  reseeded.setRadius(2400);
+  reseeded.setAsteroidsPerCell(12);
+  reseeded.setSeed(5);
+  reseeded.activateRegion(target);
+  EXPECT_EQ(listing(field, probe), listing(reseeded, probe));
 }
 
 class DenseFieldTest : public AsteroidFieldTest {
