@@ -326,19 +326,56 @@ std::vector<AsteroidField::PlannedAsteroid> AsteroidField::planCell(Cell cell) c
   return planned;
 }
 
+const std::vector<AsteroidField::PlannedAsteroid>& AsteroidField::seedPlan(Cell cell) {
+  auto found = plans_.find(cell);
+  if (found == plans_.end()) found = plans_.emplace(cell, planCell(cell)).first;
+  return found->second;
+}
+
+bool AsteroidField::nearCountedCell(Cell coarse) const {
+  for (int dz = -1; dz <= 1; ++dz)
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx) {
+        const Cell near{coarse[0] + dx, coarse[1] + dy, coarse[2] + dz};
+        if (inWindow(near) && coarseCounts_[static_cast<size_t>(coarseIndex(near))] > 0) return true;
+      }
+  return false;
+}
+
+void AsteroidField::trimPlans() {
+  if (plans_.size() < planLimit_) return;
+  std::erase_if(plans_, [&](const auto& entry) { return !nearCountedCell(entry.first); });
+  // What every counted cell still needs stays: the next trim waits until the plans double.
+  planLimit_ = std::max(kPlanLimit, 2 * plans_.size());
+}
+
 void AsteroidField::populateCell(Cell cell) {
-  std::vector<PlannedAsteroid> asteroids = planCell(cell);
+  trimPlans();
+  std::vector<PlannedAsteroid> asteroids = seedPlan(cell);
+  float reach = 0;
+  for (const PlannedAsteroid& asteroid : asteroids) reach = std::max(reach, asteroid.bounds.radius);
+  // Only a neighbour's asteroid that comes within `reach` of this cell's cube can meet one of this cell's (one
+  // unit spare for rounding).
+  const Vector3 low = cornerOf(cell), high = low + Vector3(kCoarseCellSize);
+  std::vector<Sphere> nearby;
   for (int dz = -1; dz <= 0; ++dz) {
     for (int dy = -1; dy <= 1; ++dy) {
       for (int dx = -1; dx <= 1; ++dx) {
         // Only the neighbours before this cell in (z, y, x) order: each pair of cells is settled once.
         if (dz == 0 && (dy > 0 || (dy == 0 && dx >= 0))) continue;
-        const std::vector<PlannedAsteroid> earlier = planCell({cell[0] + dx, cell[1] + dy, cell[2] + dz});
-        std::erase_if(asteroids,
-                      [&](const PlannedAsteroid& asteroid) { return overlapsAny(earlier, asteroid.bounds); });
+        for (const PlannedAsteroid& earlier : seedPlan({cell[0] + dx, cell[1] + dy, cell[2] + dz})) {
+          const Vector3 c = earlier.bounds.centre;
+          const Vector3 gap(std::max({low.x - c.x, 0.0f, c.x - high.x}), std::max({low.y - c.y, 0.0f, c.y - high.y}),
+                            std::max({low.z - c.z, 0.0f, c.z - high.z}));
+          const float within = earlier.bounds.radius + reach + 1;
+          if (lengthSquared(gap) <= within * within) nearby.push_back(earlier.bounds);
+        }
       }
     }
   }
+  std::erase_if(asteroids, [&](const PlannedAsteroid& asteroid) {
+    return std::any_of(nearby.begin(), nearby.end(), [&](const Sphere& s) { return overlaps(s, asteroid.bounds); });
+  });
   for (const PlannedAsteroid& planned : asteroids) {
     const Vector3 position = planned.bounds.centre;
     auto* asteroid = new (pool_.allocate()) FieldAsteroid(*planned.type, position, planned.base, planned.spin);

@@ -7,13 +7,16 @@
 // seeded by the field seed and the cell's lattice coordinates alone. A new asteroid is kept clear of the cell's
 // earlier asteroids, then given up when it overlaps one that the seed of a neighbouring cell earlier in lattice
 // order gives (whether that cell is filled or not), so a cell always fills alike whatever was filled before it:
-// one seed gives one field, and no two of its asteroids overlap. Asteroids are filed in fine cells of 64 units (4 x 4 x
-// 4 per coarse cell), lists newest first, for the sphere, segment and view queries. Asteroids come from the field's own
-// block pool and go back with it. Asteroid radii up to one fine cell are found by every query. Nothing is reported.
+// one seed gives one field, and no two of its asteroids overlap. Each cell's seed plan is kept once made, for
+// its neighbours' fills and its own refills; past a bound, only the plans next to a counted cell stay. Asteroids are
+// filed in fine cells of 64 units (4 x 4 x 4 per coarse cell), lists newest first, for the sphere, segment and view
+// queries. Asteroids come from the field's own block pool and go back with it. Asteroid radii up to one fine cell are
+// found by every query. Nothing is reported.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <vector>
 
 #include "base/block_pool.h"
@@ -56,10 +59,23 @@ class AsteroidField {
   // The World whose field-asteroid body stands in for this field's asteroids.
   World& world() const { return *world_; }
 
-  void setSeed(uint32_t seed) { seed_ = seed; }
-  void setAsteroidsPerCell(int32_t count) { asteroidsPerCell_ = count; }
-  void setCentre(Vector3 centre) { centre_ = centre; }
-  void setRadius(float radius) { radius_ = radius; }
+  // Each setter forgets the seed plans it changes.
+  void setSeed(uint32_t seed) {
+    seed_ = seed;
+    plans_.clear();
+  }
+  void setAsteroidsPerCell(int32_t count) {
+    asteroidsPerCell_ = count;
+    plans_.clear();
+  }
+  void setCentre(Vector3 centre) {
+    centre_ = centre;
+    plans_.clear();
+  }
+  void setRadius(float radius) {
+    radius_ = radius;
+    plans_.clear();
+  }
   uint32_t seed() const { return seed_; }
   int32_t asteroidsPerCell() const { return asteroidsPerCell_; }
   Vector3 centre() const { return centre_; }
@@ -115,6 +131,11 @@ class AsteroidField {
   };
   // The cell's asteroids from its seed alone, each clear of the earlier ones.
   std::vector<PlannedAsteroid> planCell(Cell cell) const;
+  // The cell's plan, kept for the fills of its later neighbours and its own refills.
+  const std::vector<PlannedAsteroid>& seedPlan(Cell cell);
+  // Forgets the plans no counted cell or its neighbours need once there are too many.
+  void trimPlans();
+  bool nearCountedCell(Cell coarse) const;
   void populateCell(Cell cell);
   void emptyCell(Cell cell);
 
@@ -146,6 +167,10 @@ class AsteroidField {
   std::vector<FieldAsteroid*> fineCells_;
   std::vector<int32_t> spareCounts_;
   std::vector<FieldAsteroid*> spareCells_;
+  // Seed plans by lattice cell; trimmed when they pass planLimit_.
+  std::map<Cell, std::vector<PlannedAsteroid>> plans_;
+  size_t planLimit_ = kPlanLimit;
+  static constexpr size_t kPlanLimit = 512;
 };
 
 }  // namespace karvossa

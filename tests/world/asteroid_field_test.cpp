@@ -222,6 +222,59 @@ TEST_F(AsteroidFieldTest, CountsFollowRegionsThroughEveryMoveOfTheWindow) {
   EXPECT_EQ(field.asteroidCount(), 0);
 }
 
+// Every asteroid near the sphere as the queries meet it: position, size and spin, in list order.
+std::vector<std::array<float, 5>> listing(AsteroidField& field, const Sphere& sphere) {
+  std::vector<std::array<float, 5>> rows;
+  for (const FieldAsteroid* a : asteroidsIn(field, sphere))
+    rows.push_back({a->position().x, a->position().y, a->position().z, a->radius(), a->spin().x});
+  return rows;
+}
+
+TEST_F(AsteroidFieldTest, KeptAndForgottenSeedPlansGiveTheSameField) {
+  // A wide, sparse field, so a wander plans more cells than the field keeps.
+  AsteroidField fresh(flight);
+  for (AsteroidField* f : {&field, &fresh}) {
+    f->setRadius(2400);
+    f->setAsteroidsPerCell(12);
+    f->setSeed(4);
+  }
+  const Sphere target{{40, -300, 120}, 400}, probe{{40, -300, 120}, 1000};
+  fresh.activateRegion(target);
+  ASSERT_GT(fresh.asteroidCount(), 100);
+
+  // Fill the target's cells first from behind, then from the far side, emptied between, over many cells.
+  Sphere wanderer{{-2200, -2200, -2200}, 300};
+  field.activateRegion(wanderer);
+  for (int step = 0; step < 60; ++step) {
+    const Sphere next{wanderer.centre + Vector3(75, 75, 75), 300};
+    field.moveRegion(wanderer, next);
+    wanderer = next;
+  }
+  field.deactivateRegion(wanderer);
+  field.activateRegion(target);
+  EXPECT_EQ(listing(field, probe), listing(fresh, probe));
+  field.deactivateRegion(target);
+  for (int x = 3; x >= -3; --x) field.activateRegion({target.centre + Vector3(x * 60.0f, 0, 0), 100});
+  field.activateRegion(target);
+  fresh.deactivateRegion(target);
+  fresh.activateRegion(target);
+  // Same rocks; the lists differ only where cells filled in another order.
+  EXPECT_EQ(fingerprint(field, probe), fingerprint(fresh, probe));
+
+  // A new seed forgets the old plans.
+  field.deactivateRegion(target);
+  for (int x = 3; x >= -3; --x) field.deactivateRegion({target.centre + Vector3(x * 60.0f, 0, 0), 100});
+  ASSERT_EQ(field.asteroidCount(), 0);
+  field.setSeed(5);
+  field.activateRegion(target);
+  AsteroidField reseeded(flight);
+  reseeded.setRadius(2400);
+  reseeded.setAsteroidsPerCell(12);
+  reseeded.setSeed(5);
+  reseeded.activateRegion(target);
+  EXPECT_EQ(listing(field, probe), listing(reseeded, probe));
+}
+
 class DenseFieldTest : public AsteroidFieldTest {
  protected:
   void SetUp() override {
