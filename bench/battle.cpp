@@ -266,16 +266,22 @@ void addShips(StaticTriangles& triangles) {
   glLoadIdentity();
 }
 
-void BM_AttractReference(benchmark::State& state) {
+// The frozen attract battle's ships in one static vertex buffer; false, with the run skipped, without vertex buffers.
+bool uploadReference(benchmark::State& state, StaticTriangles& reference) {
   if (!gameRunning() || glCaps.glGenBuffersARB == nullptr) {
     state.SkipWithError("no OpenGL window with vertex buffers (is DISPLAY set?)");
-    return;
+    return false;
   }
   frozenAttractBattle();
   world.render();
-  StaticTriangles reference;
   addShips(reference);
   reference.upload();
+  return true;
+}
+
+void BM_AttractReference(benchmark::State& state) {
+  StaticTriangles reference;
+  if (!uploadReference(state, reference)) return;
   for (auto _ : state) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     reference.draw();
@@ -288,15 +294,8 @@ BENCHMARK(BM_AttractReference)->Apply(measuredRuns);
 
 // The reference split as BM_AttractFrameStages splits the frame.
 void BM_AttractReferenceStages(benchmark::State& state) {
-  if (!gameRunning() || glCaps.glGenBuffersARB == nullptr) {
-    state.SkipWithError("no OpenGL window with vertex buffers (is DISPLAY set?)");
-    return;
-  }
-  frozenAttractBattle();
-  world.render();
   StaticTriangles reference;
-  addShips(reference);
-  reference.upload();
+  if (!uploadReference(state, reference)) return;
   StageTimes times;
   for (auto _ : state) {
     times.start();
