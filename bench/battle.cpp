@@ -175,10 +175,11 @@ void BM_AttractStep(benchmark::State& state) {
 }
 BENCHMARK(BM_AttractStep)->Unit(benchmark::kMicrosecond)->MinTime(2)->Repetitions(5)->ReportAggregatesOnly(true);
 
-// The attract battle 20 s in, paused there.
+// The attract battle 20 s in, paused there: at its simulation time, so the frozen frame does not depend on how long
+// the 20 s took to fly.
 void frozenAttractBattle() {
   freshAttractBattle(20);
-  world.setPaused(true, secondsSinceStart());
+  world.setPaused(true, world.clockBase() + world.time());
 }
 
 void BM_AttractFrame(benchmark::State& state) {
@@ -315,7 +316,7 @@ void BM_AttractGameFrame(benchmark::State& state) {
     state.SkipWithError("no OpenGL window (is DISPLAY set?)");
     return;
   }
-  freshAttractBattle(20);
+  frozenAttractBattle();
   world.setPaused(false, secondsSinceStart());
   for (auto _ : state) runFrame();
   countFrames(state);
