@@ -115,7 +115,9 @@ void Environment::generate() {
   for (const PlannedBackdropItem& planned : plan.items) {
     BackdropItem item{nullptr, planned.direction, planned.roll, planned.size, planned.tint, planned.planet == nullptr};
     if (item.isNebula) {
-      item.texture = ResourceCache::acquireTexture(kEnvironmentFolder + planned.file, 0, 0);
+      // A dome spreads its picture's 256-texel radius over a quarter turn of the sky, so it is magnified in any
+      // window: mipmaps would never be read, and without them the rasteriser works out no level per pixel.
+      item.texture = ResourceCache::acquireTexture(kEnvironmentFolder + planned.file, 0, Texture::NoMipmaps);
       nebulaTextures_.push_back(item.texture);
     } else {
       std::unique_ptr<Texture> texture = buildPlanetTexture(planned);

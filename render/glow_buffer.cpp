@@ -233,7 +233,8 @@ void GlowBuffer::composite() {
   glPushAttrib(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   enterQuadState();
   glBindTexture(Texture::RectangleTarget, levels[0].name);
-  glColor4f(1, 1, 1, 1);
+  // The level as it is: white modulation would give the same texels for a multiply per pixel.
+  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
   glEnable(GL_BLEND);
   glBlendFunc(GL_ONE, GL_ONE);
   drawQuad({0, 0, static_cast<float>(chain.captureWidth()), static_cast<float>(chain.captureHeight())}, {0, 0});

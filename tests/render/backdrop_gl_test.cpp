@@ -8,11 +8,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <numeric>
 
 #include "core/resource_locator.h"
 #include "render/environment.h"
 #include "render/glow_buffer.h"
 #include "render/model.h"
+#include "render/render_parameters.h"
 #include "render/render_target.h"
 #include "render/resource_cache.h"
 #include "render/resource_handle.h"
@@ -124,6 +127,74 @@ TEST_F(BackdropTest, TheSkyMapHoldsTheLightAndTheAmbientMapIsDimmer) {
   const int sky = brightest(environment.skyCubeMap);
   EXPECT_GT(sky, 200);
   EXPECT_LT(brightest(environment.ambientCubeMap), sky);
+}
+
+// The nebula pictures come without mipmaps: a dome must be magnified at every pixel of the smallest window the
+// game opens. Levels of another colour under the picture would show wherever a pixel reads one.
+TEST_F(BackdropTest, ANebulaDomeIsMagnifiedEverywhereInTheSmallestWindow) {
+  constexpr int kWidth = 640;
+  constexpr int kHeight = 480;
+  const BackdropRecipe recipe = kRaceSkies[0].recipe;
+  generate(recipe, 3);
+  std::vector<Texture*> nebulas;
+  for (const PlannedBackdropItem& item : planBackdrop(recipe, 3).items)
+    if (item.planet == nullptr)
+      nebulas.push_back(ResourceCache::acquireTexture(kEnvironmentFolder + item.file, 0, Texture::NoMipmaps));
+  const auto setMinFilter = [&](GLint filter) {
+    for (Texture* nebula : nebulas) {
+      glBindTexture(GL_TEXTURE_2D, nebula->name);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    }
+  };
+  for (Texture* nebula : nebulas) {
+    ASSERT_NE(nebula->name, 0u);
+    glBindTexture(GL_TEXTURE_2D, nebula->name);
+    int size = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &size);
+    ASSERT_EQ(size, 512);
+    for (int level = 1; (size >>= 1) > 0; ++level) {
+      std::vector<uint8_t> texels(static_cast<size_t>(size) * size * 3, 0);
+      for (size_t i = 0; i < texels.size(); i += 3) texels[i] = 255;
+      glTexImage2D(GL_TEXTURE_2D, level, GL_RGB8, size, size, 0, GL_RGB, GL_UNSIGNED_BYTE, texels.data());
+    }
+  }
+  RenderTarget target({kWidth, kHeight}, {0, 0}, GL_TEXTURE_2D, GL_RGB);
+  ASSERT_TRUE(target.hasFramebuffer());
+  target.begin();
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  gluPerspective(verticalFieldOfView(), static_cast<double>(kWidth) / kHeight, 0.1, 1000);
+  glMatrixMode(GL_MODELVIEW);
+  const auto draw = [&](Vector3 forward) {
+    glLoadIdentity();
+    camera.setPose(Vector3(), Matrix3::fromForwardUp(forward.normalized(), Vector3(0, 1, 0)));
+    camera.applyView();
+    environment.draw(camera, 0);
+    std::vector<uint8_t> rgb(static_cast<size_t>(kWidth) * kHeight * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, kWidth, kHeight, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    return rgb;
+  };
+  // Every direction toward a face, an edge or a corner of a cube, and the domes' own axes and rims.
+  std::vector<Vector3> views;
+  for (int x = -1; x <= 1; ++x)
+    for (int y = -1; y <= 1; ++y)
+      for (int z = -1; z <= 1; ++z)
+        if (x != 0 || y != 0 || z != 0) views.emplace_back(x, y + 0.01f, z);
+  const Vector3 axis = planBackdrop(recipe, 3).items[0].direction;
+  const Matrix3 frame = Matrix3::fromForwardUp(axis, Vector3(0, 1, 0));
+  views.insert(views.end(), {axis, -axis, frame.c0, frame.c1, (axis + frame.c0).normalized()});
+  for (const Vector3& view : views) {
+    setMinFilter(GL_LINEAR_MIPMAP_LINEAR);
+    const std::vector<uint8_t> mipmapped = draw(view);
+    setMinFilter(GL_LINEAR);
+    const std::vector<uint8_t> plain = draw(view);
+    const auto differing =
+        std::inner_product(mipmapped.begin(), mipmapped.end(), plain.begin(), 0, std::plus<>(), std::not_equal_to<>());
+    EXPECT_EQ(differing, 0) << view.x << " " << view.y << " " << view.z;
+  }
+  target.end();
+  for (Texture* nebula : nebulas) ResourceCache::releaseTexture(nebula);
 }
 
 // Each race's sky, turned toward its main planet, with two Earth fighters in front lit by its light and
