@@ -26,8 +26,11 @@ bool writeAll(int fd, const std::uint8_t* bytes, std::size_t count) {
   return true;
 }
 
-bool writeTemporary(const std::string& temporary, std::span<const std::uint8_t> bytes) {
+// Writes the temporary file; `created` tells whether the path now holds a file of ours, which a failed save
+// removes (whatever stood there before and could not be opened is left alone).
+bool writeTemporary(const std::string& temporary, std::span<const std::uint8_t> bytes, bool& created) {
   const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+  created = fd >= 0;
   if (fd < 0) return false;
   reach(ReplacementStep::TemporaryOpened);
   const std::size_t half = bytes.size() / 2;
@@ -41,13 +44,14 @@ bool writeTemporary(const std::string& temporary, std::span<const std::uint8_t> 
 
 bool replaceFile(const std::string& path, std::span<const std::uint8_t> bytes) {
   const std::string temporary = path + ".tmp";
-  const auto giveUp = [&temporary] {
+  bool created = false;
+  const auto giveUp = [&temporary, &created] {
     const int cause = errno;
-    std::remove(temporary.c_str());
+    if (created) ::unlink(temporary.c_str());
     errno = cause;
     return false;
   };
-  if (!writeTemporary(temporary, bytes)) return giveUp();
+  if (!writeTemporary(temporary, bytes, created)) return giveUp();
   reach(ReplacementStep::Written);
   if (std::rename(temporary.c_str(), path.c_str()) != 0) return giveUp();
   return true;

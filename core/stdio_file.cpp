@@ -1,5 +1,7 @@
 #include "core/stdio_file.h"
 
+#include <sys/stat.h>
+
 #include <bit>
 #include <string>
 
@@ -13,6 +15,7 @@ bool StdioFile::open(std::string_view path, const char* mode) {
   close();
   if (path.empty()) return false;
   file_ = std::fopen(toSlashes(path).c_str(), mode);
+  sizeKnown_ = written_ = false;
   return file_ != nullptr;
 }
 
@@ -30,11 +33,16 @@ std::size_t StdioFile::read(void* destination, std::size_t count) {
 
 std::size_t StdioFile::size() {
   if (file_ == nullptr) return 0;
-  const long at = std::ftell(file_);
-  std::fseek(file_, 0, SEEK_END);
-  const long end = std::ftell(file_);
-  std::fseek(file_, at, SEEK_SET);
-  return end > 0 ? static_cast<std::size_t>(end) : 0;
+  if (!sizeKnown_) {
+    // Written bytes still in the stdio buffer count too.
+    struct stat status;
+    const bool known =
+        (!written_ || std::fflush(file_) == 0) && fstat(fileno(file_), &status) == 0 && status.st_size > 0;
+    size_ = known ? static_cast<std::size_t>(status.st_size) : 0;
+    sizeKnown_ = true;
+    written_ = false;
+  }
+  return size_;
 }
 
 std::size_t StdioFile::position() {
@@ -45,6 +53,8 @@ std::size_t StdioFile::position() {
 
 bool StdioFile::write(const void* source, std::size_t count) {
   if (file_ == nullptr) return false;
+  sizeKnown_ = false;
+  written_ = true;
   return count == 0 || std::fwrite(source, 1, count, file_) == count;
 }
 

@@ -25,6 +25,7 @@ class StdioFile : public BinaryReader {
   bool isOpen() const { return file_ != nullptr; }
 
   std::size_t read(void* destination, std::size_t count) override;
+  // One fstat at the first call and again only after a write, so reading field by field seeks nothing.
   std::size_t size() override;
   std::size_t position() override;
 
@@ -42,6 +43,9 @@ class StdioFile : public BinaryReader {
   bool writeLittleEndian(std::uint32_t value, std::size_t byteCount);
 
   std::FILE* file_ = nullptr;
+  std::size_t size_ = 0;
+  bool sizeKnown_ = false;
+  bool written_ = false;  // since the size was taken
 };
 
 }  // namespace karvossa

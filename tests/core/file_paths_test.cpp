@@ -178,5 +178,28 @@ TEST_F(DirectoryTest, StdioFileWritesAndReadsLittleEndianValues) {
   EXPECT_EQ(file.readString(1000), "");
 }
 
+TEST_F(DirectoryTest, StdioFileSizeFollowsWritesAndLeavesThePositionAlone) {
+  StdioFile file;
+  EXPECT_EQ(file.size(), 0u);
+  ASSERT_TRUE(file.open(scratch_.at("x.dat"), "wb"));
+  EXPECT_EQ(file.size(), 0u);
+  EXPECT_TRUE(file.writeUint32(7));
+  EXPECT_EQ(file.size(), 4u);
+  EXPECT_TRUE(file.writeString32("Jo"));
+  EXPECT_EQ(file.size(), 10u);
+  EXPECT_EQ(file.position(), 10u);
+  ASSERT_TRUE(file.open(scratch_.at("x.dat"), "rb"));
+  EXPECT_EQ(file.readUint8(), 7);
+  EXPECT_EQ(file.size(), 10u);
+  EXPECT_EQ(file.position(), 1u);
+  EXPECT_EQ(file.bytesLeft(), 9u);
+  EXPECT_EQ(file.readUint8(), 0);
+  writeBytes(scratch_.at("y.dat"), "abc");
+  ASSERT_TRUE(file.open(scratch_.at("y.dat"), "rb"));
+  EXPECT_EQ(file.size(), 3u);
+  EXPECT_EQ(file.close(), 0);
+  EXPECT_EQ(file.size(), 0u);
+}
+
 }  // namespace
 }  // namespace karvossa

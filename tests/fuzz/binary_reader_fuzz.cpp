@@ -27,7 +27,7 @@ constexpr const char* kMemoryRoot = "/fuzz-reader/";
 constexpr const char* kName = "content.dat";
 constexpr int kStepLimit = 64;
 
-// A private directory for the plain file, removed at exit.
+// A private directory for the plain file in memory-backed storage where there is one, removed at exit.
 class ScratchFile {
  public:
   ScratchFile() {
@@ -41,7 +41,8 @@ class ScratchFile {
   std::string path() const { return directory_ + "/" + kName; }
 
  private:
-  std::string directory_ = "/tmp/karvossa-fuzz-XXXXXX";
+  std::string directory_ =
+      access("/dev/shm", W_OK) == 0 ? "/dev/shm/karvossa-fuzz-XXXXXX" : "/tmp/karvossa-fuzz-XXXXXX";
 };
 
 const ScratchFile scratch;

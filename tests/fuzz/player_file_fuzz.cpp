@@ -21,10 +21,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   check(profile->selectedOffer >= -1 && profile->selectedOffer < static_cast<int>(profile->offers.size()),
         "the selected offer is one of the offers");
+  check(profile->selectedOffer == -1 || profile->offers[static_cast<std::size_t>(profile->selectedOffer)].holdsBattle(),
+        "the selected offer holds a battle");
   check(profile->chosenShipClass == -1 || isShipClass(profile->chosenShipClass), "the ship class exists");
   for (std::size_t i = 0; i < profile->offers.size(); ++i) {
     const BattleOffer& offer = profile->offers[i];
-    check(offer.squads.size() <= BattleOffer::kMaxSquads && offer.difficulty > 0, "offers can be flown");
+    // A free slot holds a reset offer: no squads, difficulty 0.
+    check(offer.squads.size() <= BattleOffer::kMaxSquads &&
+              (offer.holdsBattle() ? offer.difficulty > 0 : offer.difficulty >= 0),
+          "offers can be flown");
     check(offer.squads.empty() || offer.squads.front() == 0, "the player's squad comes first");
     check(offer.asteroidAmount <= BattleOffer::kMaxAsteroidAmount && offer.fieldSize <= BattleOffer::kMaxFieldSize,
           "an asteroid field has an end");

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "base/matrix.h"
 #include "core/resource_locator.h"
 #include "render/model.h"
 #include "render/resource_cache.h"
@@ -67,16 +66,16 @@ class RestlessPilot : public Controller {
   }
 };
 
-// A plank turned 45 degrees about x: closed and solid, but its shadow across the mass integration's rays is a thin
-// band of its bounds, so building its shape for every input stays cheap.
+// A thin plate, long along x and y: closed and solid, but the mass integration's rays (along x, on a grid
+// over the y and z bounds) cover only its thin edge, a few rows of cells, so building its shape for every
+// input stays cheap.
 std::vector<std::uint8_t> hullModel() {
-  const test::Soup soup = test::boxSoup({1.5f, 0.1f, 2});
-  const Matrix3 turn = Matrix3::fromAxisAngle(0.785398f, {1, 0, 0});
+  const test::Soup soup = test::boxSoup({2, 1.5f, 0.02f});
   ModelFileLevel level;
   ModelFileGroup group;
   // The model's own winding is the generators' reversed.
   for (std::size_t t = 0; t + 2 < soup.size(); t += 3) {
-    for (const std::size_t corner : {t, t + 2, t + 1}) level.positions.push_back(turn.transform(soup[corner]));
+    for (const std::size_t corner : {t, t + 2, t + 1}) level.positions.push_back(soup[corner]);
   }
   for (std::uint32_t i = 0; i < level.positions.size(); ++i) group.positionIndices.push_back(i);
   level.groups.push_back(group);
