@@ -8,8 +8,14 @@
 // with the player's ship (a Shark, the Spearhead in the Final) flown by a combat pilot of middling skill
 // instead of the player. The first battle should be won in most seeds, the second in fewer, the Final in some.
 //
-// The campaign table needs an X display for the batch load of the models (run it under Xvfb, as scripts/bench
-// does).
+// Asteroid crashes: the player's ship of the second battle, out of harm's way of the enemy, flown at full
+// throttle straight into rocks of the field (whatever face it meets, so head-on and glancing both) at its top
+// speed and at its boost's: the hull it has lost 3 s after the first touch. A crash should hurt, never kill.
+//
+// The campaign and crash tables need an X display for the batch load of the models (run them under Xvfb, as
+// scripts/bench does).
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -24,8 +30,11 @@
 #include "core/resource_locator.h"
 #include "tests/weapons/fighter_battle.h"
 #include "weapons/weapon_specs.h"
+#include "world/ai_pilot.h"
+#include "world/asteroid_field.h"
 #include "world/asteroid_type.h"
 #include "world/combat_pilot.h"
+#include "world/field_asteroid.h"
 #include "world/player_controller.h"
 #include "world/race.h"
 #include "world/ship.h"
@@ -112,7 +121,8 @@ bool replacePlayerController(Ship& ship, CombatPilot& pilot) {
   return false;
 }
 
-BattleRecord flyStage(int stage, uint32_t seed) {
+// Enters the campaign's stage battle of a profile drawn from the seed, as the game enters it.
+void enterStage(int stage, uint32_t seed) {
   Profile offers;
   offers.random = Random(seed);
   if (stage >= 1) offers.completedBattles.insert(kFirstCampaignBattle);
@@ -121,6 +131,10 @@ BattleRecord flyStage(int stage, uint32_t seed) {
   profile.chosenShipClass = stage == 2 ? kAdvancedFighterClass : 1;
   battle.setupFromOffer(offers.offers.at(static_cast<size_t>(offers.selectedOffer)), true);
   enterBattle(false);
+}
+
+BattleRecord flyStage(int stage, uint32_t seed) {
+  enterStage(stage, seed);
 
   BattleRecord record;
   double now = 0;
@@ -162,6 +176,117 @@ BattleRecord flyStage(int stage, uint32_t seed) {
   return record;
 }
 
+constexpr int kCrashSeeds = 10;
+constexpr float kCrashWatch = 3;  // seconds after the first touch
+
+// Full throttle along one line, blind to the rocks ahead.
+class RammingPilot : public AIPilot {
+ public:
+  explicit RammingPilot(Vector3 direction) : direction_(direction) {}
+  void think(float, SteeringWish& wish, AvoidanceSum& avoidance) override {
+    avoidance.weight = 0;
+    wish.direction = direction_;
+    wish.turnGain = 1;
+    wish.speed = 1;
+  }
+
+ private:
+  Vector3 direction_;
+};
+
+// The nearest rock of at least `size` in radius within 200 of the point, or none.
+const FieldAsteroid* rockNear(Vector3 point, float size) {
+  struct Search {
+    Vector3 point;
+    float size;
+    const FieldAsteroid* nearest = nullptr;
+    float distance = 1e30f;
+  } search{point, size};
+  const Vector3 axes[] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+  for (const Vector3& axis : axes) {
+    const Matrix3 look = Matrix3::fromForwardUp(axis, std::fabs(axis.y) > 0.5f ? Vector3(1, 0, 0) : Vector3(0, 1, 0));
+    world.asteroidField->forEachVisible(
+        point, look, 1, 1, 200,
+        [](FieldAsteroid& rock, void* data) {
+          auto& s = *static_cast<Search*>(data);
+          const float d = length(rock.position() - s.point);
+          if (rock.radius() >= s.size && d < s.distance) s.nearest = &rock, s.distance = d;
+        },
+        &search);
+  }
+  return search.nearest;
+}
+
+// The share of the hull lost kCrashWatch after the player's ship first touched a rock at `speed`, aimed at its
+// centre or past it by `offset` of its radius; negative when no rock lay within reach.
+float crash(uint32_t seed, float speed, float offset) {
+  enterStage(1, seed);
+  float lost = -1;
+  Ship* player = battle.playerShip.objectAs<Ship>();
+  double now = world.clockBase() + world.time();
+  world.setClock([&now] { return now; });
+  world.setPaused(false, now);
+  const auto step = [&now] {
+    now = world.clockBase() + world.time() + 1.5 * World::kStepLength;
+    world.advance();
+  };
+  // The first large rock near one of the enemies once the battle has begun; the player's ship is moved next to it.
+  for (int steps = 0; steps < 30 * 20; ++steps) step();
+  const FieldAsteroid* rock = nullptr;
+  for (size_t i = 0; player && world.asteroidField && !rock && i < battle.enemyShips.size(); ++i) {
+    if (const Ship* enemy = battle.enemyShips[(i + seed) % battle.enemyShips.size()].objectAs<Ship>())
+      rock = rockNear(enemy->position(), 6);
+  }
+  if (rock) {
+    const Vector3 centre = rock->position();
+    Vector3 direction = (centre - player->position()).normalized();
+    const Vector3 side = cross(direction, std::fabs(direction.y) < 0.9f ? Vector3(0, 1, 0) : Vector3(1, 0, 0));
+    const Vector3 start = centre - direction * (rock->radius() + 20) - side.normalized() * (offset * rock->radius());
+    direction = (centre - start).normalized();
+    while (Controller* head = player->controller()) player->detachController(head);
+    player->setTeam(&defaultTeam);  // no enemy aims at it
+    RammingPilot pilot((centre - side.normalized() * (offset * rock->radius()) - start).normalized());
+    player->placeAt(start);
+    player->setOrientation(Matrix3::fromForwardUp(direction, side.normalized()));
+    player->setVelocity(direction * speed);
+    player->attachController(&pilot);
+    const float full = player->health();
+    float touched = -1;
+    for (int steps = 0; steps < 30 * 10 && battle.playerShip.object(); ++steps) {
+      step();
+      if (touched < 0 && player->health() < full) touched = world.time();
+      if (touched >= 0 && world.time() >= touched + kCrashWatch) break;
+    }
+    lost = touched < 0 ? 0 : 1 - (battle.playerShip.object() ? player->health() : 0) / player->maxHealth();
+    if (battle.playerShip.object()) player->detachController(&pilot);
+  }
+  endBattle();
+  return lost;
+}
+
+void crashTable() {
+  std::printf("Asteroid crashes of the player's Shark, %d rocks each: the hull lost %.0f s after the first touch\n",
+              kCrashSeeds, kCrashWatch);
+  std::printf("%-8s %-10s %6s %8s %8s %8s\n", "speed", "aim", "rocks", "mean", "worst", "killed");
+  for (const float speed : {24.0f, 60.0f}) {
+    for (const float offset : {0.0f, 0.8f}) {
+      int rocks = 0, killed = 0;
+      float sum = 0, worst = 0;
+      for (uint32_t seed = 1; seed <= kCrashSeeds; ++seed) {
+        const float lost = crash(seed * 104729, speed, offset);
+        if (lost < 0) continue;
+        ++rocks;
+        sum += lost;
+        worst = std::max(worst, lost);
+        killed += lost >= 1;
+      }
+      std::printf("%-8.0f %-10s %6d %7.0f%% %7.0f%% %8d\n", speed, offset > 0 ? "glancing" : "head-on", rocks,
+                  rocks ? 100 * sum / static_cast<float>(rocks) : 0, 100 * worst, killed);
+    }
+  }
+  std::printf("\n");
+}
+
 void campaignTable() {
   std::printf("The campaign, %d seeds each, the player's ship flown by a combat pilot of middling skill\n",
               kCampaignSeeds);
@@ -194,11 +319,11 @@ void campaignTable() {
 }  // namespace
 }  // namespace karvossa
 
-// "duels" or "campaign" prints that table alone; anything else (such as a benchmark flag) both.
+// "duels", "crashes" or "campaign" prints that table alone; anything else (such as a benchmark flag) all three.
 int main(int argc, char** argv) {
   using namespace karvossa;
   const std::string only = argc > 1 ? argv[1] : "";
-  if (only != "campaign") duelTable();
+  if (only != "campaign" && only != "crashes") duelTable();
   std::fflush(stdout);
   if (only == "duels") return 0;
   resourceLocator.clear();
@@ -214,7 +339,8 @@ int main(int argc, char** argv) {
   loadWeaponSpecs();
   loadAsteroidTypes();
   for (int id : {1, 2, 3, 5, 4, 0, 15}) acquireShipType(id);
-  campaignTable();
+  if (only != "campaign") crashTable();
+  if (only != "crashes") campaignTable();
   endBattle();
   return 0;
 }

@@ -99,13 +99,17 @@ void CombatPilot::onHit(const DamageInfo& info) {
 
 void CombatPilot::chooseAimWeapon() {
   const MountedWeapon* first = nullptr;
+  const MountedWeapon* primary = nullptr;
   const MountedWeapon* secondary = nullptr;
   for (const auto& weapon : ship->weapons()) {
     if (!first) first = weapon.get();
+    if (!primary && !weapon->isSecondary()) primary = weapon.get();
     if (!secondary && weapon->isSecondary()) secondary = weapon.get();
   }
   if (!secondary) useSecondary_ = false;
-  const MountedWeapon* aimed = useSecondary_ ? secondary : first;
+  // The primary trigger fires the weapons that are not secondary: a secondary cannon mounted first (the
+  // Persuader's photon) must not set the lead and reach of its machine guns.
+  const MountedWeapon* aimed = useSecondary_ ? secondary : primary ? primary : first;
   // Unarmed: the attack is flown as with the fighter gun.
   aimSpeed_ = aimed ? shipServices().bulletReach(*aimed).speed : shipServices().bulletReach("Fighter").speed;
 }

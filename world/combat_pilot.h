@@ -3,9 +3,11 @@
 // on large ships along attack points found on their hulls, regroups near its team when nobody is left to fight,
 // and keeps its battle statistics. Its skills, drawn at attach, set its reactions, range, aim and lead.
 //
-// It aims with the bullet speed of its first weapon (or first secondary one); a ship without weapons flies the
-// same attacks with the fighter gun's speed and fires nothing. A wait set before attach (waitUntil) holds the
-// pilot until its time; it then regroups and attacks as soon as it has a target.
+// It aims with the bullet speed of the weapon its trigger fires: the first secondary one while it uses its
+// secondary weapon, else the first that is not secondary (the first of all on a ship with only secondary
+// weapons); a ship without weapons flies the same attacks with the fighter gun's speed and fires nothing.
+// A wait set before attach (waitUntil) holds the pilot until its time; it then regroups and attacks as soon as
+// it has a target.
 #pragma once
 
 #include <cstdint>

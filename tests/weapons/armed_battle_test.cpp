@@ -27,7 +27,7 @@ const RigidBody* firstNonFiniteBody(const World& world) {
 
 TEST(ArmedBattleTest, BothSidesLoseShipsInTwoMinutesAndNothingIsLeftAfterTheFlight) {
   const int handlesBefore = handlePool().liveCount();
-  test::FighterBattle battle;
+  test::FighterBattle battle(test::FighterBattle::kEarthFighter, test::FighterBattle::kRizoRarFighter, 1);
   ASSERT_TRUE(battle.ready());
   battle.launch();
   for (const ObjectRef& ship : battle.ships) ASSERT_FALSE(ship.objectAs<Ship>()->weapons().empty());

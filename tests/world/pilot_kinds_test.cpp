@@ -25,22 +25,27 @@ using test::TestShipType;
 // Counts the shots its ship's pilot asks for.
 class CountingGun : public MountedWeapon {
  public:
-  explicit CountingGun(World& world) : MountedWeapon(world) {}
+  explicit CountingGun(World& world, bool secondary = false, float speed = 120)
+      : MountedWeapon(world), secondary(secondary), speed(speed) {}
   void stepAfterCollision(float) override {
     shots += fireRequested;
     fireRequested = false;
   }
   void setTrigger(bool pressed) override { trigger = pressed; }
-  bool isSecondary() const override { return false; }
+  bool isSecondary() const override { return secondary; }
   bool isSecondaryReady() const override { return false; }
   int shots = 0;
   bool trigger = false;
+  bool secondary;
+  float speed;  // of its bullets
 };
 
 class PilotServices : public test::RecordingShipServices {
  public:
-  MountedWeapon* createWeapon(Ship& ship, const WeaponMount&) override {
-    return armed ? new CountingGun(ship.world()) : nullptr;
+  MountedWeapon* createWeapon(Ship& ship, const WeaponMount& mount) override {
+    if (!armed) return nullptr;
+    // A mount of level 2 holds a slow secondary cannon.
+    return mount.level == 2 ? new CountingGun(ship.world(), true, 70) : new CountingGun(ship.world());
   }
   void beginWarpOut(Ship& ship, float time) override {
     warpedAt = time;
@@ -49,7 +54,9 @@ class PilotServices : public test::RecordingShipServices {
   void setCarrier(Ship* ship) override { carrierBody = ship; }
   void onLaunchPathDone(Ship&) override { calls.push_back("launch done"); }
   BulletReach bulletReach(const char*) const override { return {100, 1.5f}; }
-  BulletReach bulletReach(const MountedWeapon&) const override { return {120, 1.5f}; }
+  BulletReach bulletReach(const MountedWeapon& gun) const override {
+    return {static_cast<const CountingGun&>(gun).speed, 1.5f};
+  }
 
   bool armed = false;
   float warpedAt = -1;
@@ -314,6 +321,17 @@ TEST_F(PilotKindsTest, CombatPilotsOfTwoTeamsEngageAndFire) {
     shots += static_cast<CountingGun&>(*ships[i]->weapons().front()).shots;
   }
   EXPECT_GT(shots, 0);
+}
+
+TEST_F(PilotKindsTest, ACombatPilotLeadsWithTheGunItFiresWhenASecondaryCannonIsMountedFirst) {
+  services.armed = true;
+  fighter.type.weaponMounts.assign(2, {});
+  fighter.type.weaponMounts[0].level = 2;
+  CombatPilot pilot;
+  Ship& own = ship(fighter, {}, blue, &pilot);
+  ASSERT_TRUE(own.weapons().front()->isSecondary());
+  EXPECT_FLOAT_EQ(pilot.aimSpeed(), 120) << "the trigger fires the second mount's gun";
+  EXPECT_GE(pilot.attackRange(), 0.9f * 1.5f * 120) << "and reaches as far as that gun's bullets";
 }
 
 }  // namespace

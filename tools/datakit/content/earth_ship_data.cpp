@@ -20,6 +20,14 @@ ShipDataMount gun(Vector3 position, uint8_t level, float cone = 8, Vector3 direc
   return {position, mountRotation(direction), cone, kFighterWeapon, level};
 }
 
+// A wing gun harmonised as fighters' guns are: its stream crosses the nose line at the range pilots fire from,
+// so guns set wide apart hit a fighter ahead as often as guns set close together.
+constexpr float kGunConvergence = 80;
+
+ShipDataMount wingGun(Vector3 position, uint8_t level) {
+  return gun(position, level, 8, (Vector3(0, 0, -kGunConvergence) - position).normalized());
+}
+
 ShipDataMount turret(Vector3 position, Vector3 direction, uint16_t type, uint8_t level) {
   return {position, mountRotation(direction), 150, type, level};
 }
@@ -52,7 +60,7 @@ ShipDataFile varorove() {
 
 ShipDataFile shark() {
   ShipDataFile f;
-  f.mounts = {gun({0.42f, -0.07f, -0.58f}, kGun), gun({-0.42f, -0.07f, -0.58f}, kGun),
+  f.mounts = {wingGun({0.42f, -0.07f, -0.58f}, kGun), wingGun({-0.42f, -0.07f, -0.58f}, kGun),
               gun({0, -0.22f, -0.3f}, kMissiles, 20)};
   f.burns = {roundNozzle({0.17f, 0, 1.72f}, 0.1f, 0.6f), roundNozzle({-0.17f, 0, 1.72f}, 0.1f, 0.6f)};
   f.smokes = {fighterSmoke({0, 0.24f, 0.2f}), fighterSmoke({0.8f, -0.04f, 0.9f})};
@@ -64,8 +72,8 @@ ShipDataFile sawtooth() {
   ShipDataFile f;
   // One barrel at each saw tooth of both wings, and nothing else: the guns are all it has.
   for (float side : {1.0f, -1.0f}) {
-    f.mounts.push_back(gun({1.02f * side, -0.02f, -0.33f}, kSawtooth));
-    f.mounts.push_back(gun({0.62f * side, -0.02f, -0.07f}, kSawtooth));
+    f.mounts.push_back(wingGun({1.02f * side, -0.02f, -0.33f}, kSawtooth));
+    f.mounts.push_back(wingGun({0.62f * side, -0.02f, -0.07f}, kSawtooth));
   }
   f.burns = {roundNozzle({0, 0, 1.75f}, 0.15f, 0.8f)};
   f.smokes = {fighterSmoke({0, 0.2f, -0.2f}), fighterSmoke({-0.9f, -0.02f, 0.4f})};
@@ -75,7 +83,7 @@ ShipDataFile sawtooth() {
 
 ShipDataFile lurker() {
   ShipDataFile f;
-  f.mounts = {gun({0.3f, -0.02f, -0.75f}, kPlutex), gun({-0.3f, -0.02f, -0.75f}, kPlutex),
+  f.mounts = {wingGun({0.3f, -0.02f, -0.75f}, kPlutex), wingGun({-0.3f, -0.02f, -0.75f}, kPlutex),
               gun({0, -0.12f, 1.0f}, kMines, 60, kBack)};
   // The flat slot exhausts of a ship meant to be hard to see: wide, thin and short.
   for (float x : {0.26f, -0.26f}) f.burns.push_back({{x, 0, 1.06f}, {0.16f, 0, 0}, {0, 0.035f, 0}, {0, 0, 0.45f}});
@@ -87,7 +95,7 @@ ShipDataFile lurker() {
 ShipDataFile barracuda() {
   ShipDataFile f;
   // The paired guns sit at the fronts of the repair drone pods.
-  f.mounts = {gun({0.66f, -0.02f, -0.36f}, kGun), gun({-0.66f, -0.02f, -0.36f}, kGun),
+  f.mounts = {wingGun({0.66f, -0.02f, -0.36f}, kGun), wingGun({-0.66f, -0.02f, -0.36f}, kGun),
               gun({0, -0.18f, -0.9f}, kMissiles, 20)};
   f.burns = {roundNozzle({0, 0, 1.8f}, 0.12f, 0.7f)};
   f.smokes = {fighterSmoke({0, 0.18f, 0.1f}), fighterSmoke({0.45f, 0, 1.1f})};
@@ -97,8 +105,8 @@ ShipDataFile barracuda() {
 
 ShipDataFile persuader() {
   ShipDataFile f;
-  f.mounts = {gun({0, -0.36f, -1.72f}, kPhoton, 6), gun({0.9f, -0.05f, -0.12f}, kMachineGun),
-              gun({-0.9f, -0.05f, -0.12f}, kMachineGun)};
+  f.mounts = {gun({0, -0.36f, -1.72f}, kPhoton, 6), wingGun({0.9f, -0.05f, -0.12f}, kMachineGun),
+              wingGun({-0.9f, -0.05f, -0.12f}, kMachineGun)};
   f.burns = {roundNozzle({0.3f, 0, 1.6f}, 0.15f, 0.8f), roundNozzle({-0.3f, 0, 1.6f}, 0.15f, 0.8f)};
   f.smokes = {fighterSmoke({0, 0.34f, 0.1f}), fighterSmoke({1.0f, 0, 0.35f}), fighterSmoke({-0.3f, 0.2f, 1.2f})};
   f.sounds = fighterSounds({0, 0, 1.5f});
@@ -107,7 +115,7 @@ ShipDataFile persuader() {
 
 ShipDataFile advDuzevadod() {
   ShipDataFile f;
-  f.mounts = {gun({0.68f, 0, -1.5f}, kSpearhead), gun({-0.68f, 0, -1.5f}, kSpearhead),
+  f.mounts = {wingGun({0.68f, 0, -1.5f}, kSpearhead), wingGun({-0.68f, 0, -1.5f}, kSpearhead),
               gun({0, -0.28f, -0.5f}, kMissiles, 20)};
   f.burns = {roundNozzle({0.68f, 0, 1.75f}, 0.13f, 0.7f), roundNozzle({-0.68f, 0, 1.75f}, 0.13f, 0.7f),
              roundNozzle({0, 0.06f, 1.5f}, 0.11f, 0.5f)};
