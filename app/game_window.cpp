@@ -7,6 +7,7 @@
 
 #include "app/program.h"
 #include "core/settings.h"
+#include "platform/window_services.h"
 #include "render/gl_caps.h"
 #include "render/glow_buffer.h"
 #include "render/render_parameters.h"
@@ -31,7 +32,7 @@ void handleResize(int width, int height) {
   windowSize = Vector2i(width, height);
   applyViewport(width, height);
   glowBuffer.resize(width, height);
-  SDL_ShowCursor(settings.softwareCursor && settings.fullScreen ? SDL_DISABLE : SDL_ENABLE);
+  setSystemCursorVisible(!(settings.softwareCursor && settings.fullScreen));
   invalidateMenuLayout();
 }
 

@@ -133,6 +133,9 @@ class LiveSubsystems final : public Subsystems {
   }
   bool resizeWindow(int width, int height) override {
     if (!setVideoMode(width, height, 0, 0)) return false;
+    // A size a window manager gave the window is its windowed size now: the Video page shows it, settings.cfg
+    // keeps it, and Accept there leaves it alone.
+    if (!settings.fullScreen) settings.windowedSize = Vector2i(width, height);
     handleResize(width, height);
     return true;
   }

@@ -8,7 +8,6 @@
 #include "campaign/campaign_ending.h"
 #include "campaign/email_templates.h"
 #include "campaign/mission_offers.h"
-#include "campaign/player_file.h"
 #include "campaign/profile.h"
 #include "world/race.h"
 #include "world/ship_type.h"
@@ -55,14 +54,16 @@ constexpr std::array<ProfileFlags, 3> kBriefingFlags = {BriefingStage0Shown, Bri
 }  // namespace
 
 bool Profile::advanceTurn() {
-  const std::vector<std::uint8_t> stored = encodePlayerFile(*this);
+  // Kept whole rather than through the file's encoding: what player.dat does not hold (the squad's scores that
+  // the result screen is about to show) comes back too.
+  const ProfileData before = *this;
   ++turn;
   scheduleEmails();
   selectedOffer = -1;
   offers.clear();
   if (isMissionTurn()) makeMissionOffers(*this);
   if (save()) return true;
-  decodePlayerFile(stored, *this);
+  static_cast<ProfileData&>(*this) = before;
   return false;
 }
 

@@ -224,7 +224,7 @@ void showMessageBox(std::string_view text, std::string_view caption) {
   if (SDL_WasInit(SDL_INIT_VIDEO) != 0 && SDL_GetVideoSurface() != nullptr) {
     // A fullscreen game holds the keyboard and the pointer: the box could not be answered.
     SDL_WM_GrabInput(SDL_GRAB_OFF);
-    SDL_ShowCursor(SDL_ENABLE);
+    setSystemCursorVisible(true);
   }
   showMessageBox(text, caption, gameWindowId());
 }

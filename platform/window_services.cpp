@@ -8,6 +8,7 @@
 #include <X11/cursorfont.h>
 
 #include <algorithm>
+#include <array>
 
 #include "base/extension_list.h"
 #include "platform/x_error_trap.h"
@@ -84,6 +85,10 @@ struct ArrowCursor {
 };
 ArrowCursor arrowCursor;
 
+// SDL's own cursor while the one without pixels stands in for it.
+SDL_Cursor* shownCursor = nullptr;
+SDL_Cursor* hiddenCursor = nullptr;
+
 }  // namespace
 
 unsigned long gameWindowId() {
@@ -152,6 +157,33 @@ void releaseSystemArrowCursor() {
     XFreeCursor(arrowCursor.display, arrowCursor.cursor);
   }
   arrowCursor = {};
+}
+
+void setSystemCursorVisible(bool visible) {
+  if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
+  SDL_ShowCursor(SDL_ENABLE);
+  if (visible) {
+    if (shownCursor == nullptr) return;
+    SDL_SetCursor(shownCursor);
+    shownCursor = nullptr;
+    // SDL's cursor took the window back from the arrow.
+    if (arrowCursor.display != nullptr) showSystemArrowCursor();
+    return;
+  }
+  if (hiddenCursor == nullptr) {
+    constexpr int kSize = 32;
+    std::array<Uint8, kSize * kSize / 8> noPixels{};
+    hiddenCursor = SDL_CreateCursor(noPixels.data(), noPixels.data(), kSize, kSize, 0, 0);
+    if (hiddenCursor == nullptr) return;
+  }
+  if (shownCursor == nullptr) shownCursor = SDL_GetCursor();
+  SDL_SetCursor(hiddenCursor);
+}
+
+void releaseHiddenCursor() {
+  setSystemCursorVisible(true);
+  if (hiddenCursor != nullptr && SDL_WasInit(SDL_INIT_VIDEO) != 0) SDL_FreeCursor(hiddenCursor);
+  hiddenCursor = nullptr;
 }
 
 std::string glxExtensions() {

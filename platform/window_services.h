@@ -32,6 +32,13 @@ bool centreGameWindow();
 void showSystemArrowCursor();
 void releaseSystemArrowCursor();
 
+// Hides or shows the system cursor over the game window. Hidden, it is a cursor without pixels rather than
+// SDL's cursor turned off: with the input grabbed, a cursor turned off puts SDL's 1.2 compatibility layer into
+// relative motion, which an absolute pointer (a tablet, the pointer of a virtual machine or a remote desktop,
+// the X test extension) never moves, so the menus would stop seeing the pointer. Release before SDL_Quit.
+void setSystemCursorVisible(bool visible);
+void releaseHiddenCursor();
+
 // The GLX extension list of SDL's display and screen; empty without one.
 std::string glxExtensions();
 

@@ -111,6 +111,7 @@ SDL_Surface* setVideoMode(int width, int height, int bits, Uint32 flags) {
 }
 
 void quitVideo() {
+  releaseHiddenCursor();
   if (cursorReplaced) {
     releaseSystemArrowCursor();
     cursorReplaced = false;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "base/vector.h"
@@ -18,5 +19,14 @@ std::vector<Vector2i> fullscreenModes();
 // The resolution list: one item "WxH" per size of at least 640 x 480, ascending by width then height, its
 // value the mode's index in fullscreenModes.
 void fillResolutionList();
+
+// The value of the item that stands for a size the display does not list.
+inline constexpr int kUnlistedResolution = -1;
+// Selects the item of the size. A size the display does not list (one set by hand in settings.cfg, or a window
+// a window manager resized) gets an item of its own among the listed ones, so that the list shows the size in
+// use and Accept keeps it; it goes again when a listed size is shown.
+void showResolution(Vector2i size);
+// The size of the item that is not listed; none while there is no such item.
+std::optional<Vector2i> unlistedResolution();
 
 }  // namespace karvossa

@@ -17,8 +17,6 @@ namespace karvossa {
 
 namespace {
 
-std::string sizeText(Vector2i size) { return std::to_string(size.x) + "x" + std::to_string(size.y); }
-
 // The size of the chosen resolution item; with no item, or a mode list that changed under it, the size the
 // kept mode already has.
 Vector2i chosenResolution(bool fullscreen) {
@@ -27,6 +25,7 @@ Vector2i chosenResolution(bool fullscreen) {
   const int chosen = resolutionList.selectedIndex();
   if (chosen < static_cast<int>(items.size())) {
     const int mode = items[static_cast<size_t>(chosen)].value;
+    if (mode == kUnlistedResolution && unlistedResolution()) return *unlistedResolution();
     if (mode >= 0 && mode < static_cast<int>(modes.size())) return modes[static_cast<size_t>(mode)];
   }
   return fullscreen ? settings.fullScreenSize : settings.windowedSize;
@@ -36,7 +35,7 @@ Vector2i chosenResolution(bool fullscreen) {
 
 MenuPicture layoutVideoSettings() {
   placeSettingsPanel(kOptionsBand);
-  resolutionList.selectByText(sizeText(settings.fullScreen ? settings.fullScreenSize : settings.windowedSize));
+  showResolution(settings.fullScreen ? settings.fullScreenSize : settings.windowedSize);
   fullscreenCheck.checked = settings.fullScreen;
   textureFilterList.select(
       textureFilterIndex(settings.trilinear, settings.anisotropy, static_cast<int>(textureFilterList.items().size())));

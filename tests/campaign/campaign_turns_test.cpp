@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "campaign/campaign_level.h"
 #include "campaign/mission_offers.h"
+#include "campaign/player_file.h"
 #include "campaign/profile.h"
 #include "campaign/squad_rating.h"
 #include "tests/campaign/battle_end_flight.h"
@@ -174,6 +176,29 @@ TEST_F(CampaignTurnsTest, TheSquadIsRatedByScoreWithTiesToTheHigherRecord) {
   for (std::size_t mate = 0; mate < shifted.size(); ++mate) {
     EXPECT_EQ(profile->squadPilots[mate].record.rank, shifted[mate]) << mate;
   }
+}
+
+// After a won battle the squad's scores stand in the records until the result screen has shown them; a Next
+// Week whose save fails must leave the profile as it was, those scores (which player.dat does not keep) included.
+TEST_F(CampaignTurnsTest, ATurnWhoseSaveFailsLeavesEveryFieldAsItWas) {
+  auto profile = createdProfile();
+  profile->advanceTurn();
+  const std::vector<float> mates = {5, 30, 30, 0, 0, 10, 45, 1, 2};
+  rateSquadAfterWin(*profile, 30, mates);
+  const std::vector<std::uint8_t> storedBefore = encodePlayerFile(*profile);
+  std::vector<float> scoresBefore = {profile->ownRecord.lastScore};
+  for (const SquadPilotRecord& pilot : profile->squadPilots) scoresBefore.push_back(pilot.record.lastScore);
+  const std::string folder = profile->folder;
+  std::filesystem::remove_all(folder);
+  testing::writeBytes(folder.substr(0, folder.size() - 1), "a file where the folder was");
+
+  EXPECT_FALSE(profile->advanceTurn());
+
+  EXPECT_EQ(encodePlayerFile(*profile), storedBefore);
+  std::vector<float> scoresAfter = {profile->ownRecord.lastScore};
+  for (const SquadPilotRecord& pilot : profile->squadPilots) scoresAfter.push_back(pilot.record.lastScore);
+  EXPECT_EQ(scoresAfter, scoresBefore);
+  EXPECT_EQ(profile->folder, folder);
 }
 
 TEST(CampaignLevel, FollowsTheMoneyPaidOff) {

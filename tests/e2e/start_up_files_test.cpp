@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <optional>
 
 #include "campaign/player_file.h"
@@ -53,7 +54,8 @@ TEST_P(DamagedDataSet, GivesTheFatalBoxNamingTheFileAndExitsNonZero) {
       kExitLimit));
   const std::optional<int> status = game.waitForExit(kExitLimit);
   ASSERT_TRUE(status);
-  EXPECT_NE(*status, 0);
+  // A fatal Exception ends in the run-time abort once the box is closed, as a bad model's does.
+  EXPECT_EQ(*status, 128 + SIGABRT);
   EXPECT_FALSE(directory.exists("error.log")) << "a crash report: " << directory.read("error.log");
   EXPECT_THAT(directory.read("run.log"), HasSubstr("ERROR: " + shown));
   EXPECT_EQ(directory.read("settings.cfg"), settingsBefore);

@@ -131,6 +131,35 @@ TEST_F(WindowServicesTest, ASecondCopyReachesTheRunningCopyAsASystemEvent) {
   EXPECT_FALSE(running.isInstanceMessage(keyEvent));
 }
 
+// A fullscreen game grabs the input and hides the system cursor over its menus, which draw their own. A pointer
+// that the system puts at a place (a tablet, a remote desktop, the X test extension) must still reach SDL there.
+TEST_F(WindowServicesTest, AHiddenCursorUnderTheGrabStillSeesThePointerWhereItIsPut) {
+  SDL_WM_GrabInput(SDL_GRAB_ON);
+  setSystemCursorVisible(false);
+  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE) << "a cursor turned off makes the motion relative";
+  XWarpPointer(observer_.get(), 0, window_, 0, 0, 0, 0, 100, 80);
+  XSync(observer_.get(), False);
+  int x = -1;
+  int y = -1;
+  // The motion is on its way once the server has it; a bounded wait only guards against a hang.
+  for (int round = 0; round < 300 && (x != 100 || y != 80); ++round) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+      if (event.type == SDL_MOUSEMOTION) {
+        x = event.motion.x;
+        y = event.motion.y;
+      }
+    }
+    if (x != 100 || y != 80) SDL_Delay(10);
+  }
+  EXPECT_EQ(x, 100);
+  EXPECT_EQ(y, 80);
+
+  setSystemCursorVisible(true);
+  releaseHiddenCursor();
+  SDL_WM_GrabInput(SDL_GRAB_OFF);
+}
+
 TEST(WindowServicesWithoutWindow, EveryServiceIsANoOp) {
   ASSERT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
   EXPECT_EQ(gameWindowId(), 0u);

@@ -109,11 +109,50 @@ TEST_F(SettingsScreenTest, VideoShowsTheSettings) {
   EXPECT_FALSE(bumpMappingCheck.checked);
 }
 
-TEST_F(SettingsScreenTest, AResolutionNotInTheListKeepsTheSelection) {
-  resolutionList.select(2);
-  settings.fullScreenSize = {1234, 567};
+// A size the display does not list (set by hand, or a window a window manager resized) is shown as an item of
+// its own in its place in the list, and Accept without a touch keeps it.
+TEST_F(SettingsScreenTest, ASizeNotListedIsShownInItsPlaceAndKept) {
+  struct Case {
+    const char* what;
+    bool fullscreen;
+    Vector2i size;
+    std::vector<std::string> shown;
+  };
+  const Case cases[] = {
+      {"a resized window", false, {960, 540}, {"640x480", "800x600", "960x540", "1024x768", "1280x1024"}},
+      {"a hand-set fullscreen size", true, {1234, 567}, {"640x480", "800x600", "1024x768", "1234x567", "1280x1024"}},
+      {"a size below the list", false, {600, 400}, {"600x400", "640x480", "800x600", "1024x768", "1280x1024"}},
+      {"a size above the list", false, {1920, 1080}, {"640x480", "800x600", "1024x768", "1280x1024", "1920x1080"}},
+      {"a listed size takes the item away again", false, {800, 600}, {"640x480", "800x600", "1024x768", "1280x1024"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    settings.fullScreen = c.fullscreen;
+    (c.fullscreen ? settings.fullScreenSize : settings.windowedSize) = c.size;
+    modeRequests.clear();
+    layoutVideoSettings();
+    EXPECT_EQ(itemTexts(resolutionList), c.shown);
+    ASSERT_LT(resolutionList.selectedIndex(), static_cast<int>(resolutionList.items().size()));
+    EXPECT_EQ(resolutionList.items()[static_cast<size_t>(resolutionList.selectedIndex())].text,
+              std::to_string(c.size.x) + "x" + std::to_string(c.size.y));
+    applySettingsScreen(UiState::VideoSettings);
+    ASSERT_EQ(modeRequests.size(), 1u);
+    EXPECT_EQ(modeRequests[0].width, c.size.x);
+    EXPECT_EQ(modeRequests[0].height, c.size.y);
+    EXPECT_EQ(modeRequests[0].fullscreen, c.fullscreen);
+  }
+}
+
+TEST_F(SettingsScreenTest, ASizeNotListedIsTheOneTakenWhenFullscreenIsTicked) {
+  settings.fullScreen = false;
+  settings.windowedSize = {960, 540};
   layoutVideoSettings();
-  EXPECT_EQ(resolutionList.selectedIndex(), 2);
+  fullscreenCheck.checked = true;
+  applySettingsScreen(UiState::VideoSettings);
+  ASSERT_EQ(modeRequests.size(), 1u);
+  EXPECT_EQ(modeRequests[0].width, 960);
+  EXPECT_EQ(modeRequests[0].height, 540);
+  EXPECT_TRUE(modeRequests[0].fullscreen);
 }
 
 TEST_F(SettingsScreenTest, VideoAcceptWithoutATouchWritesTheSameValues) {
@@ -160,6 +199,7 @@ TEST_F(SettingsScreenTest, VideoAcceptWithNoModesKeepsTheWindowSize) {
   settings.fullScreen = false;
   settings.windowedSize = {1000, 700};
   layoutVideoSettings();
+  EXPECT_EQ(itemTexts(resolutionList), (std::vector<std::string>{"1000x700"})) << "the box is never blank";
   applySettingsScreen(UiState::VideoSettings);
   ASSERT_EQ(modeRequests.size(), 1u);
   EXPECT_EQ(modeRequests[0].width, 1000);
