@@ -12,14 +12,14 @@
 namespace karvossa {
 namespace {
 
-void expectNear(Vector3 a, Vector3 b, float eps = 1e-5f) {
+void expectClose(Vector3 a, Vector3 b, float eps = 1e-5f) {
   EXPECT_NEAR(a.x, b.x, eps);
   EXPECT_NEAR(a.y, b.y, eps);
   EXPECT_NEAR(a.z, b.z, eps);
 }
 
-void expectNear(const Matrix3& a, const Matrix3& b, float eps = 1e-5f) {
-  for (int c = 0; c < 3; ++c) expectNear(a.column(c), b.column(c), eps);
+void expectClose(const Matrix3& a, const Matrix3& b, float eps = 1e-5f) {
+  for (int c = 0; c < 3; ++c) expectClose(a.column(c), b.column(c), eps);
 }
 
 TEST(RandomTest, SequenceIsRotateLeftForm) {
@@ -63,7 +63,7 @@ TEST(RandomTest, FramesAroundAxisAreOrthonormalAndLookAlongAxis) {
     Matrix3 frame;
     const Vector3 axis = Vector3(0.3f, -0.5f, 0.8f).normalized();
     randomFrameAroundAxis(r, frame, axis);
-    expectNear(frame.forward(), axis, 1e-5f);
+    expectClose(frame.forward(), axis, 1e-5f);
   }
 }
 
@@ -80,34 +80,34 @@ TEST(VectorTest, EdgeCases) {
 
 TEST(MatrixTest, ColumnsAreRightUpBackAndForwardIsMinusThird) {
   const Matrix3 identity = Matrix3::fromForwardUp({0, 0, -1}, {0, 1, 0});
-  expectNear(identity, Matrix3(1.0f));
+  expectClose(identity, Matrix3(1.0f));
   EXPECT_EQ(identity.forward(), Vector3(0, 0, -1));
   // Looking straight up with up along the view: the up is replaced by (f.z, f.x, f.y) = (0, 0, 1).
   const Matrix3 up = Matrix3::fromForwardUp({0, 1, 0}, {0, 1, 0});
-  expectNear(up.c0, Vector3::cross({0, 1, 0}, {0, 0, 1}).normalized());
-  expectNear(up.c2, {0, -1, 0});
+  expectClose(up.c0, Vector3::cross({0, 1, 0}, {0, 0, 1}).normalized());
+  expectClose(up.c2, {0, -1, 0});
 }
 
 TEST(MatrixTest, EulerRoundTripsAndOrder) {
   const Vector3 angles(0.3f, 0.7f, -0.4f);
-  expectNear(Matrix3::fromEuler(angles).toEuler(), angles);
+  expectClose(Matrix3::fromEuler(angles).toEuler(), angles);
   // Heading alone turns forward about the y axis: a positive heading turns -z toward -x.
   const Matrix3 heading = Matrix3::fromEuler({0.5f, 0, 0});
-  expectNear(heading.forward(), {-std::sin(0.5f), 0, -std::cos(0.5f)});
+  expectClose(heading.forward(), {-std::sin(0.5f), 0, -std::cos(0.5f)});
   // Pitch alone raises the nose.
   const Matrix3 pitch = Matrix3::fromEuler({0, 0.5f, 0});
   EXPECT_NEAR(pitch.forward().y, std::sin(0.5f), 1e-6f);
 }
 
 TEST(MatrixTest, AxisAngleMatchesEulerAboutY) {
-  expectNear(Matrix3::fromAxisAngle(0.8f, {0, 1, 0}), Matrix3::fromEuler({0.8f, 0, 0}));
+  expectClose(Matrix3::fromAxisAngle(0.8f, {0, 1, 0}), Matrix3::fromEuler({0.8f, 0, 0}));
 }
 
 TEST(MatrixTest, InvertWithoutPivotSearch) {
   Matrix3 m({2, 0, 1}, {1, 3, 0}, {0, 1, 4});
   const Matrix3 original = m;
   ASSERT_TRUE(m.invert());
-  expectNear(original * m, Matrix3(1.0f));
+  expectClose(original * m, Matrix3(1.0f));
   Matrix3 swapped({0, 1, 0}, {1, 0, 0}, {0, 0, 1});  // invertible, but its first pivot is 0
   EXPECT_FALSE(swapped.invert());
 }
@@ -118,9 +118,9 @@ TEST(MatrixTest, OrthonormalizeAndFromDirection) {
   EXPECT_NEAR(dot(m.c0, m.c1), 0, 1e-6f);
   EXPECT_NEAR(length(m.c2), 1, 1e-6f);
   const Matrix3 d = Matrix3::fromDirection({2, 0, 0});
-  expectNear(d.c2, {-1, 0, 0});
-  expectNear(d.c1, {0, -1, 0});  // the mirrored frame
-  expectNear(Matrix3::fromDirection({0, 5, 0}).c0, {0, 0, 1});
+  expectClose(d.c2, {-1, 0, 0});
+  expectClose(d.c1, {0, -1, 0});  // the mirrored frame
+  expectClose(Matrix3::fromDirection({0, 5, 0}).c0, {0, 0, 1});
 }
 
 TEST(Matrix4Test, ProductPaths) {
@@ -132,7 +132,7 @@ TEST(Matrix4Test, ProductPaths) {
   EXPECT_EQ(ab.m[11], 0.0f);
   EXPECT_EQ(ab.m[15], 1.0f);
   const Vector3 p(0.5f, -1, 2);
-  expectNear(ab.transformPoint(p), a.transformPoint(b.transformPoint(p)));
+  expectClose(ab.transformPoint(p), a.transformPoint(b.transformPoint(p)));
 
   Matrix4 projective;
   projective.at(3, 2) = -1;

@@ -17,7 +17,7 @@ namespace karvossa {
 namespace {
 
 constexpr int kCarrier = 0;
-constexpr int kCruiser = 7;
+constexpr int kArrivalCruiser = 7;
 constexpr int kFighter = 12;
 
 class BattleArrivalTest : public test::BattleFlowTest {
@@ -58,12 +58,12 @@ class BattleArrivalTest : public test::BattleFlowTest {
     runUntil(World::kStepLength);
   }
 
-  test::DataSetShipTypes types_{{kCarrier, kCruiser, kFighter}};
+  test::DataSetShipTypes types_{{kCarrier, kArrivalCruiser, kFighter}};
   static inline double now_ = 0;
 };
 
 TEST_F(BattleArrivalTest, AWaveWarpsInBeyondTheBattleTheNearSideFirst) {
-  sendWave({kFighter, kCruiser, kFighter});
+  sendWave({kFighter, kArrivalCruiser, kFighter});
   const float sentAt = world.time();
   ASSERT_TRUE(battle.reinforcementsSent);
   EXPECT_FLOAT_EQ(battle.reinforcementTime, sentAt + 6);
@@ -84,11 +84,11 @@ TEST_F(BattleArrivalTest, AWaveWarpsInBeyondTheBattleTheNearSideFirst) {
   std::vector<int> arrived;
   for (const Ship* ship : battle.enemyTeam.members()) arrived.push_back(ship->type().id);
   std::sort(arrived.begin(), arrived.end());
-  EXPECT_EQ(arrived, (std::vector<int>{0, kCruiser, kFighter, kFighter})) << "the box enemy and the wave";
+  EXPECT_EQ(arrived, (std::vector<int>{0, kArrivalCruiser, kFighter, kFighter})) << "the box enemy and the wave";
 }
 
 TEST_F(BattleArrivalTest, ALoneReinforcementOpensAtOnceAtTheEntryPoint) {
-  sendWave({kCruiser});
+  sendWave({kArrivalCruiser});
   const std::vector<WarpPortal*> group = portals();
   ASSERT_EQ(group.size(), 1u);
   EXPECT_EQ(group[0]->state(), WarpPortalState::Incoming);

@@ -28,8 +28,8 @@
 namespace karvossa {
 namespace {
 
-constexpr int kWidth = 1024;
-constexpr int kHeight = 768;
+constexpr int kHudWidth = 1024;
+constexpr int kHudHeight = 768;
 constexpr int kCruiserType = 6;  // RizoRar.1
 constexpr int kFighterType = 1;  // Earth.Shark
 
@@ -79,16 +79,16 @@ class HudDrawingTest : public testing::GLSceneTest {
 
   // The HUD over the World's frame (or over black), top row first.
   Picture drawHud(bool withScene) {
-    RenderTarget target({kWidth, kHeight}, {0, 0}, GL_TEXTURE_2D, GL_RGB);
+    RenderTarget target({kHudWidth, kHudHeight}, {0, 0}, GL_TEXTURE_2D, GL_RGB);
     EXPECT_TRUE(target.hasFramebuffer());
     target.begin();
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    gluPerspective(50, static_cast<double>(kWidth) / kHeight, 0.1, 3000);
+    gluPerspective(50, static_cast<double>(kHudWidth) / kHudHeight, 0.1, 3000);
     if (withScene) {
-      glowBuffer.resize(kWidth, kHeight);
+      glowBuffer.resize(kHudWidth, kHudHeight);
       world.render();
       glowBuffer.releaseLevels();
     }
@@ -96,13 +96,13 @@ class HudDrawingTest : public testing::GLSceneTest {
     glLoadIdentity();
     world.camera.applyView();
     hud.draw(0);
-    std::vector<uint8_t> rows(static_cast<size_t>(kWidth) * kHeight * 3);
+    std::vector<uint8_t> rows(static_cast<size_t>(kHudWidth) * kHudHeight * 3);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, kWidth, kHeight, GL_RGB, GL_UNSIGNED_BYTE, rows.data());
+    glReadPixels(0, 0, kHudWidth, kHudHeight, GL_RGB, GL_UNSIGNED_BYTE, rows.data());
     target.end();
-    Picture picture(kWidth, kHeight, 3);
-    for (int y = 0; y < kHeight; ++y)
-      std::copy_n(&rows[static_cast<size_t>(kHeight - 1 - y) * kWidth * 3], kWidth * 3, picture.at(0, y));
+    Picture picture(kHudWidth, kHudHeight, 3);
+    for (int y = 0; y < kHudHeight; ++y)
+      std::copy_n(&rows[static_cast<size_t>(kHudHeight - 1 - y) * kHudWidth * 3], kHudWidth * 3, picture.at(0, y));
     return picture;
   }
 
@@ -110,16 +110,16 @@ class HudDrawingTest : public testing::GLSceneTest {
   Vector2 glProjection(Vector3 point) {
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    gluPerspective(50, static_cast<double>(kWidth) / kHeight, 0.1, 3000);
+    gluPerspective(50, static_cast<double>(kHudWidth) / kHudHeight, 0.1, 3000);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     world.camera.applyView();
     GLdouble modelView[16], projection[16], x = 0, y = 0, z = 0;
-    const GLint viewport[4] = {0, 0, kWidth, kHeight};
+    const GLint viewport[4] = {0, 0, kHudWidth, kHudHeight};
     glGetDoublev(GL_MODELVIEW_MATRIX, modelView);
     glGetDoublev(GL_PROJECTION_MATRIX, projection);
     EXPECT_EQ(gluProject(point.x, point.y, point.z, modelView, projection, viewport, &x, &y, &z), GL_TRUE);
-    return {static_cast<float>(x), static_cast<float>(kHeight - y)};
+    return {static_cast<float>(x), static_cast<float>(kHudHeight - y)};
   }
 
   static inline double now_ = 0;
@@ -154,9 +154,9 @@ TEST_F(HudDrawingTest, InstrumentsSitAtTheirPlaces) {
 
   // The brackets are pure red and frame the target where GL draws it.
   const Vector2 centre = glProjection(cruiser->position());
-  int x0 = kWidth, x1 = -1, y0 = kHeight, y1 = -1;
+  int x0 = kHudWidth, x1 = -1, y0 = kHudHeight, y1 = -1;
   for (int y = 0; y < 560; ++y) {
-    for (int x = 0; x < kWidth; ++x) {
+    for (int x = 0; x < kHudWidth; ++x) {
       const uint8_t* p = picture.at(x, y);
       if (p[0] > 150 && p[1] < 40 && p[2] < 40)
         x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);

@@ -13,7 +13,7 @@
 namespace karvossa {
 namespace {
 
-constexpr float kDegree = 3.14159265f / 180;
+constexpr float kOneDegree = 3.14159265f / 180;
 
 // The player at the origin looking down -z, and ships placed by their angle off the boresight.
 class HudTargetTest : public test::HudFlightTest {
@@ -29,7 +29,7 @@ class HudTargetTest : public test::HudFlightTest {
     return ship;
   }
   static Vector3 offBoresight(float degrees, float distance) {
-    return {distance * std::sin(degrees * kDegree), 0, -distance * std::cos(degrees * kDegree)};
+    return {distance * std::sin(degrees * kOneDegree), 0, -distance * std::cos(degrees * kOneDegree)};
   }
   // Lets the collision tree take in new ships, then chooses.
   WorldObject* choose() {

@@ -16,8 +16,8 @@ using namespace std::chrono_literals;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
-constexpr auto kStartLimit = 60s;
-constexpr auto kExitLimit = 30s;
+constexpr auto kProgramStartLimit = 60s;
+constexpr auto kProgramExitLimit = 30s;
 
 // Input sent the moment the window maps races SDL's own focus handling (a key press then repeats), so the
 // tests let the game settle first.
@@ -44,7 +44,7 @@ TEST(Game, OpensItsWindowTakesAScreenshotAndStopsCleanlyOnSigterm) {
   GameDirectory directory;
   const std::string originalSettings = directory.read("settings.cfg");
   GameProcess game(directory);
-  const unsigned long window = waitForWindow("Karvossa", kStartLimit);
+  const unsigned long window = waitForWindow("Karvossa", kProgramStartLimit);
   ASSERT_NE(window, 0u) << game.errorOutput();
   const WindowInfo info = windowInfo(window);
   EXPECT_EQ(info.width, 640);
@@ -54,7 +54,7 @@ TEST(Game, OpensItsWindowTakesAScreenshotAndStopsCleanlyOnSigterm) {
   letTheGameSettle();
   pressKey(window, "F8");
   constexpr size_t kBmpSize = 54 + 640 * 480 * 3;
-  ASSERT_TRUE(eventually([&] { return directory.read("ScreenShot1.bmp").size() == kBmpSize; }, kStartLimit));
+  ASSERT_TRUE(eventually([&] { return directory.read("ScreenShot1.bmp").size() == kBmpSize; }, kProgramStartLimit));
   const std::string bmp = directory.read("ScreenShot1.bmp");
   EXPECT_EQ(bmp.substr(0, 2), "BM");
   EXPECT_EQ(little32(bmp, 18), 640u);
@@ -77,7 +77,7 @@ TEST(Game, OpensItsWindowTakesAScreenshotAndStopsCleanlyOnSigterm) {
   EXPECT_GT(tinted, 640 * 480 / 100);
 
   game.terminate();
-  EXPECT_EQ(game.waitForExit(kExitLimit), 0);
+  EXPECT_EQ(game.waitForExit(kProgramExitLimit), 0);
 
   const std::string log = directory.read("run.log");
   const std::vector<size_t> at =
@@ -98,19 +98,19 @@ TEST(Game, OpensItsWindowTakesAScreenshotAndStopsCleanlyOnSigterm) {
 TEST(Game, ASecondStartRaisesTheRunningCopyAndLeavesItsLogAlone) {
   GameDirectory directory;
   GameProcess first(directory);
-  const unsigned long window = waitForWindow("Karvossa", kStartLimit);
+  const unsigned long window = waitForWindow("Karvossa", kProgramStartLimit);
   ASSERT_NE(window, 0u) << first.errorOutput();
   letTheGameSettle();
   runCommand({"xdotool", "windowunmap", "--sync", std::to_string(window)});
   ASSERT_FALSE(windowInfo(window).viewable);
 
   GameProcess second(directory);
-  EXPECT_EQ(second.waitForExit(kExitLimit), 0);
+  EXPECT_EQ(second.waitForExit(kProgramExitLimit), 0);
   EXPECT_EQ(findWindows("Karvossa").size(), 1u);
-  EXPECT_TRUE(eventually([&] { return windowInfo(window).viewable; }, kStartLimit)) << first.errorOutput();
+  EXPECT_TRUE(eventually([&] { return windowInfo(window).viewable; }, kProgramStartLimit)) << first.errorOutput();
 
   first.terminate();
-  EXPECT_EQ(first.waitForExit(kExitLimit), 0);
+  EXPECT_EQ(first.waitForExit(kProgramExitLimit), 0);
   const std::string log = directory.read("run.log");
   EXPECT_EQ(log.find('\0'), std::string::npos) << "the log was truncated under the running copy";
   const std::vector<size_t> at = statusLinePositions(log, {"Started Karvossa 2\\.1", "Exit"});
@@ -130,7 +130,7 @@ TEST(Game, ADriverWithoutTextureRectanglesGetsTheWarningBoxAndExit255) {
       "Karvossa: Sorry, you must have a OpenGL video card with texture rectangle support to play this game.";
   // The text reaches stderr with the box; by then the game window is closed and the box is the only
   // window of that title.
-  ASSERT_TRUE(eventually([&] { return game.errorOutput().find(kSorry) != std::string::npos; }, kStartLimit))
+  ASSERT_TRUE(eventually([&] { return game.errorOutput().find(kSorry) != std::string::npos; }, kProgramStartLimit))
       << game.errorOutput();
   ASSERT_NE(waitForWindow("Karvossa", 20s), 0u);
   EXPECT_TRUE(game.isRunning()) << "the box waits for the user";
@@ -140,7 +140,7 @@ TEST(Game, ADriverWithoutTextureRectanglesGetsTheWarningBoxAndExit255) {
         return !game.isRunning();
       },
       20s));
-  EXPECT_EQ(game.waitForExit(kExitLimit), 255);
+  EXPECT_EQ(game.waitForExit(kProgramExitLimit), 255);
   EXPECT_THAT(directory.read("run.log"), HasSubstr(std::string("ERROR: ") + kSorry));
 }
 

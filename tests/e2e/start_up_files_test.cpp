@@ -15,8 +15,8 @@ namespace {
 using namespace std::chrono_literals;
 using ::testing::HasSubstr;
 
-constexpr auto kStartLimit = 90s;
-constexpr auto kExitLimit = 30s;
+constexpr auto kLoadErrorStartLimit = 90s;
+constexpr auto kLoadErrorExitLimit = 30s;
 
 struct DamagedDataFile {
   const char* name;
@@ -44,15 +44,15 @@ TEST_P(DamagedDataSet, GivesTheFatalBoxNamingTheFileAndExitsNonZero) {
 
   GameProcess game(directory);
   const std::string shown = std::string("Fatal error: ") + GetParam().shown;
-  ASSERT_TRUE(eventually([&] { return game.errorOutput().find(shown) != std::string::npos; }, kStartLimit))
+  ASSERT_TRUE(eventually([&] { return game.errorOutput().find(shown) != std::string::npos; }, kLoadErrorStartLimit))
       << game.errorOutput();
   ASSERT_TRUE(eventually(
       [&] {
         for (unsigned long window : findWindows("Fatal error")) pressKey(window, "Return");
         return !game.isRunning();
       },
-      kExitLimit));
-  const std::optional<int> status = game.waitForExit(kExitLimit);
+      kLoadErrorExitLimit));
+  const std::optional<int> status = game.waitForExit(kLoadErrorExitLimit);
   ASSERT_TRUE(status);
   // A fatal Exception ends in the run-time abort once the box is closed, as a bad model's does.
   EXPECT_EQ(*status, 128 + SIGABRT);

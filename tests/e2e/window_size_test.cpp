@@ -9,9 +9,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr auto kStartLimit = 300s;
+constexpr auto kResizedStartLimit = 300s;
 constexpr auto kStepLimit = 60s;
-constexpr auto kExitLimit = 30s;
+constexpr auto kResizedExitLimit = 30s;
 
 class WindowSizeTest : public ::testing::Test {
  protected:
@@ -33,18 +33,18 @@ class WindowSizeTest : public ::testing::Test {
 
 TEST_F(WindowSizeTest, AResizedWindowIsScreenshotWhole) {
   GameProcess game(directory_);
-  window_ = waitForWindow("Karvossa", kStartLimit);
+  window_ = waitForWindow("Karvossa", kResizedStartLimit);
   ASSERT_NE(window_, 0u) << game.errorOutput();
   std::this_thread::sleep_for(20s);
   runCommand({"xdotool", "windowsize", "--sync", std::to_string(window_), "960", "540"});
   ASSERT_TRUE(windowBecomes(960, 540));
   std::this_thread::sleep_for(3s);
-  Picture shot = takeScreenshot(directory_, window_, kStartLimit);
+  Picture shot = takeScreenshot(directory_, window_, kResizedStartLimit);
   EXPECT_EQ(shot.width, 960);
   EXPECT_EQ(shot.height, 540);
   if (shot.width > 0) savePicture(shot, KARVOSSA_GAME_DIR "/resized_window.png");
   game.terminate();
-  EXPECT_EQ(game.waitForExit(kExitLimit), 0) << game.errorOutput();
+  EXPECT_EQ(game.waitForExit(kResizedExitLimit), 0) << game.errorOutput();
 }
 
 }  // namespace

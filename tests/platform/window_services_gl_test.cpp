@@ -16,7 +16,7 @@
 namespace karvossa {
 namespace {
 
-struct DisplayCloser {
+struct WatcherDisplayCloser {
   void operator()(Display* display) const { XCloseDisplay(display); }
 };
 
@@ -52,7 +52,7 @@ class WindowServicesTest : public ::testing::Test {
     return result;
   }
 
-  std::unique_ptr<Display, DisplayCloser> observer_;
+  std::unique_ptr<Display, WatcherDisplayCloser> observer_;
   unsigned long window_ = 0;
 };
 

@@ -22,8 +22,8 @@ using test::noseMount;
 using test::objectsOf;
 namespace s = sections;
 
-constexpr int32_t kFighter = 11;
-constexpr float kStep = 1.0f / 30;
+constexpr int32_t kArmedFighter = 11;
+constexpr float kArmedStep = 1.0f / 30;
 
 void setGun(GunSpec& spec, float interval) {
   spec.FireInterval = interval;
@@ -81,8 +81,8 @@ class FighterWeaponTest : public ::testing::Test {
 };
 
 TEST_F(FighterWeaponTest, FourEqualGunsFireVolleysStraightAheadWithOneSound) {
-  Ship& ship = fighter({noseMount(kFighter, 1, -1), noseMount(kFighter, 1, 1), noseMount(kFighter, 1, -0.5f),
-                        noseMount(kFighter, 1, 0.5f)});
+  Ship& ship = fighter({noseMount(kArmedFighter, 1, -1), noseMount(kArmedFighter, 1, 1), noseMount(kArmedFighter, 1, -0.5f),
+                        noseMount(kArmedFighter, 1, 0.5f)});
   ASSERT_EQ(ship.weapons().size(), 4u);
   int leads = 0;
   for (size_t i = 0; i < 4; ++i) leads += weapon<FighterGun>(ship, i).isLead;
@@ -94,7 +94,7 @@ TEST_F(FighterWeaponTest, FourEqualGunsFireVolleysStraightAheadWithOneSound) {
     EXPECT_EQ(times[4 * volley], times[4 * volley + 3]);
     if (volley > 0) {
       // The first shot may leave a step early, as any weapon's after an idle spell.
-      EXPECT_NEAR(times[4 * volley] - times[4 * volley - 4], 0.5f, volley == 1 ? 2 * kStep : kStep);
+      EXPECT_NEAR(times[4 * volley] - times[4 * volley - 4], 0.5f, volley == 1 ? 2 * kArmedStep : kArmedStep);
     }
   }
   for (const BoltBullet* bolt : objectsOf<BoltBullet>(range.flight)) {
@@ -104,7 +104,7 @@ TEST_F(FighterWeaponTest, FourEqualGunsFireVolleysStraightAheadWithOneSound) {
 
 TEST_F(FighterWeaponTest, TheBarracudasPairedGunsFireByTurnsEveryHalfInterval) {
   s::Fighter.FireInterval = 0.2f;
-  Ship& ship = fighter({noseMount(kFighter, 1, -1), noseMount(kFighter, 1, 1)}, 4);
+  Ship& ship = fighter({noseMount(kArmedFighter, 1, -1), noseMount(kArmedFighter, 1, 1)}, 4);
   auto& left = weapon<PairedFighterGun>(ship, 0);
   auto& right = weapon<PairedFighterGun>(ship, 1);
   EXPECT_EQ(left.partner, &right);
@@ -120,7 +120,7 @@ TEST_F(FighterWeaponTest, TheBarracudasPairedGunsFireByTurnsEveryHalfInterval) {
 }
 
 TEST_F(FighterWeaponTest, APairedGunLeavesAWeaponOfAnotherClassAlone) {
-  Ship& ship = fighter({noseMount(kFighter, 2), noseMount(kFighter, 1, -1), noseMount(kFighter, 1, 1)}, 4);
+  Ship& ship = fighter({noseMount(kArmedFighter, 2), noseMount(kArmedFighter, 1, -1), noseMount(kArmedFighter, 1, 1)}, 4);
   auto& left = weapon<PairedFighterGun>(ship, 1);
   auto& right = weapon<PairedFighterGun>(ship, 2);
   EXPECT_EQ(left.partner, &right);
@@ -141,7 +141,7 @@ struct BoltCase {
 class FighterBoltTest : public FighterWeaponTest, public ::testing::WithParamInterface<BoltCase> {};
 
 TEST_P(FighterBoltTest, APrimaryGunFiresTheBoltOfItsSection) {
-  Ship& ship = fighter({noseMount(kFighter, GetParam().subType)});
+  Ship& ship = fighter({noseMount(kArmedFighter, GetParam().subType)});
   ASSERT_EQ(ship.weapons().size(), 1u);
   EXPECT_FALSE(ship.weapons()[0]->isSecondary());
   pilot.primary = true;
@@ -165,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(SubTypes, FighterBoltTest,
                                            BoltCase{15, &s::FighterZurozaver, BoltList::Bucket}));
 
 TEST_F(FighterWeaponTest, ThePersuaderIsSecondaryAndShowsItsReload) {
-  Ship& ship = fighter({noseMount(kFighter, 2)});
+  Ship& ship = fighter({noseMount(kArmedFighter, 2)});
   auto& persuader = weapon<FighterPersuader>(ship, 0);
   EXPECT_TRUE(persuader.isSecondary());
   EXPECT_FLOAT_EQ(persuader.getCharge(), 1);
@@ -177,26 +177,26 @@ TEST_F(FighterWeaponTest, ThePersuaderIsSecondaryAndShowsItsReload) {
   range.runSteps(1);
   pilot.secondary = false;
   ASSERT_EQ(objectsOf<PersuaderBullet>(range.flight).size(), 1u);
-  EXPECT_NEAR(persuader.getCharge(), 0, 1.5f * kStep);
+  EXPECT_NEAR(persuader.getCharge(), 0, 1.5f * kArmedStep);
   range.runSeconds(0.5f);
-  EXPECT_NEAR(persuader.getCharge(), 0.5f, kStep);
+  EXPECT_NEAR(persuader.getCharge(), 0.5f, kArmedStep);
   range.runSeconds(0.5f);
-  EXPECT_NEAR(persuader.getCharge(), 1, kStep);
+  EXPECT_NEAR(persuader.getCharge(), 1, kArmedStep);
 }
 
 TEST_F(FighterWeaponTest, TheDisruptorBoltCarriesTheMultiplierAsItsDamage) {
-  Ship& ship = fighter({noseMount(kFighter, 5)});
+  Ship& ship = fighter({noseMount(kArmedFighter, 5)});
   EXPECT_TRUE(ship.weapons()[0]->isSecondary());
   pilot.secondary = true;
   range.runSteps(1);
   const std::vector<DisruptorBullet*> bolts = objectsOf<DisruptorBullet>(range.flight);
   ASSERT_EQ(bolts.size(), 1u);
   EXPECT_FLOAT_EQ(bolts[0]->damage, 1.0f);
-  EXPECT_NEAR(weapon<FighterDisruptor>(ship, 0).getCharge(), 0, 1.5f * kStep);
+  EXPECT_NEAR(weapon<FighterDisruptor>(ship, 0).getCharge(), 0, 1.5f * kArmedStep);
 }
 
 TEST_F(FighterWeaponTest, TheMachineGunOverheatsAfterItsBudgetAndCools) {
-  Ship& ship = fighter({noseMount(kFighter, 9)});
+  Ship& ship = fighter({noseMount(kArmedFighter, 9)});
   auto& gun = weapon<FighterOverheat>(ship, 0);
   EXPECT_FLOAT_EQ(gun.getCharge(), 0);
   pilot.primary = true;
@@ -204,13 +204,13 @@ TEST_F(FighterWeaponTest, TheMachineGunOverheatsAfterItsBudgetAndCools) {
   const std::vector<float> times = launchTimes<BoltBullet>(4.8f);
   ASSERT_GE(times.size(), 38u);
   ASSERT_LE(times.size(), 41u);
-  for (size_t i = 2; i < times.size(); ++i) EXPECT_NEAR(times[i] - times[i - 1], 0.1f, kStep) << i;
+  for (size_t i = 2; i < times.size(); ++i) EXPECT_NEAR(times[i] - times[i - 1], 0.1f, kArmedStep) << i;
   const float overheatedAt = times.back();
   EXPECT_GE(range.flight.time() - overheatedAt, 1.0f);
   EXPECT_NEAR(gun.getCharge(), 1 - (range.flight.time() - overheatedAt) / 4, 1e-3f);
   const std::vector<float> resumed = launchTimes<BoltBullet>(1.5f);
   ASSERT_FALSE(resumed.empty());
-  EXPECT_NEAR(resumed[0] - overheatedAt, 2, kStep);
+  EXPECT_NEAR(resumed[0] - overheatedAt, 2, kArmedStep);
   pilot.primary = false;
   range.runSeconds(4.1f);
   EXPECT_FLOAT_EQ(gun.getCharge(), 0);
@@ -222,7 +222,7 @@ TEST_F(FighterWeaponTest, TheMineLayerDropsFiveMinesAndThenNoMore) {
   s::FighterMine.MineSlowdown = 5;
   s::FighterMine.ExplosionRadius = 10;
   s::FighterMine.ExplosionDamage = 30;
-  Ship& ship = fighter({noseMount(kFighter, 7)});
+  Ship& ship = fighter({noseMount(kArmedFighter, 7)});
   auto& layer = weapon<FighterMine>(ship, 0);
   for (int request = 0; request < 6; ++request) {
     EXPECT_NEAR(layer.getCharge(), 1.0f - 0.2f * static_cast<float>(std::min(request, 5)), 1e-6f);
@@ -246,7 +246,7 @@ TEST_F(FighterWeaponTest, OneMissileRequestLaunchesAWholeSalvo) {
   missile.FireBurstCount = 3;
   missile.FireBurstPause = 0.2f;
   missile.BulletTurn = 0.1f;
-  Ship& ship = fighter({noseMount(kFighter, 8)});
+  Ship& ship = fighter({noseMount(kArmedFighter, 8)});
   auto& launcher = weapon<FighterMissile>(ship, 0);
   EXPECT_FLOAT_EQ(launcher.getCharge(), 1);
   pilot.secondary = true;
@@ -256,7 +256,7 @@ TEST_F(FighterWeaponTest, OneMissileRequestLaunchesAWholeSalvo) {
   std::vector<float> times = launchTimes<GuidedMissile>(1);
   times.insert(times.begin(), objectsOf<GuidedMissile>(range.flight).size() - times.size(), firedAt);
   ASSERT_EQ(times.size(), 3u);
-  for (size_t i = 0; i < 3; ++i) EXPECT_NEAR(times[i] - firedAt, 0.2f * static_cast<float>(i), kStep) << i;
+  for (size_t i = 0; i < 3; ++i) EXPECT_NEAR(times[i] - firedAt, 0.2f * static_cast<float>(i), kArmedStep) << i;
   EXPECT_FLOAT_EQ(launcher.getCharge(), 0.9f);
 }
 

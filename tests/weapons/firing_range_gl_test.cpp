@@ -31,8 +31,8 @@ namespace {
 
 namespace s = sections;
 
-constexpr int kTargetType = 6;   // RizoRar.1
-constexpr int kShooterType = 1;  // Earth.Shark
+constexpr int kRangeTargetType = 6;   // RizoRar.1
+constexpr int kRangeShooterType = 1;  // Earth.Shark
 constexpr int kMineType = 13;    // a Zurozaver type, whose race has the mine model
 
 // Dying ships break up as in a battle, with nobody to warn; while `armBeam` is set, a new ship's first mount
@@ -58,13 +58,13 @@ class SceneServices : public ShipServices {
 
 class FiringRangeTest : public test::RangeSceneTest {
  protected:
-  FiringRangeTest() : RangeSceneTest({kTargetType, kShooterType, kMineType}) {}
+  FiringRangeTest() : RangeSceneTest({kRangeTargetType, kRangeShooterType, kMineType}) {}
 
   // A cruiser of the target's type at `place`, turned by `heading`, that will have burst `burstAgo` seconds
   // before the picture. It runs the flight on until then, less the 0.9 s that the rest of the scene runs, so it
   // comes before anything else of the scene is placed.
   void breakUpInProgress(Vector3 place, Vector3 heading, float burstAgo) {
-    Ship& dying = *new Ship(range.flight, *shipType(kTargetType), place);
+    Ship& dying = *new Ship(range.flight, *shipType(kRangeTargetType), place);
     dying.setOrientation(Matrix3::fromForwardUp(heading.normalized(), {0, 1, 0}));
     dying.setVelocity(dying.forward() * 4);
     DamageInfo fatal;
@@ -78,7 +78,7 @@ class FiringRangeTest : public test::RangeSceneTest {
   // An Earth fighter at `place` holding its beam on the target's hull.
   void fighterBeamOn(Vector3 place, const Ship& target) {
     services.armBeam = true;
-    Ship& fighter = *new Ship(range.flight, *shipType(kShooterType), place);
+    Ship& fighter = *new Ship(range.flight, *shipType(kRangeShooterType), place);
     services.armBeam = false;
     fighter.setOrientation(Matrix3::fromForwardUp((target.position() - place).normalized(), {0, 1, 0}));
     fighter.setTeam(&range.blue);
@@ -135,16 +135,16 @@ TEST_F(FiringRangeTest, EveryFamilyFiresAtATargetShip) {
   viewConeHalfAngle = 0.7f;
   flight.camera.setPose({}, Matrix3());
 
-  const ShipType& targetType = *shipType(kTargetType);
+  const ShipType& targetType = *shipType(kRangeTargetType);
   const float size = targetType.shape->getRadius();
   const Vector3 centre(0, 0, -3.2f * size);
   breakUpInProgress(centre + Vector3(-2.2f * size, 0.85f * size, -2.0f * size), {1, 0.2f, 0.5f}, -0.1f);
   Ship& target = *new Ship(flight, targetType, centre);
   target.setOrientation(Matrix3::fromForwardUp(Vector3(1, 0, 0.35f).normalized(), {0, 1, 0}));
   target.setTeam(&range.red);
-  Ship& shooter = *new Ship(flight, *shipType(kShooterType), {0, -60, 80});
+  Ship& shooter = *new Ship(flight, *shipType(kRangeShooterType), {0, -60, 80});
   shooter.setTeam(&range.blue);
-  raiseShield(flight, *shipType(kShooterType), range.blue);
+  raiseShield(flight, *shipType(kRangeShooterType), range.blue);
   openWarpIn(flight, targetType, range.red);
 
   // What has been under way for a while: a missile and a disruptor bolt with their trails, the target's damage
@@ -165,7 +165,7 @@ TEST_F(FiringRangeTest, EveryFamilyFiresAtATargetShip) {
                 {1.0f, 0.5f, 0.2f}, DamageKind::Blast, 0, false);
   new DisruptorBullet(flight, &shooter, centre + Vector3(1.8f * size, 0.9f * size, 2.0f * size),
                       Vector3(-0.7f, 0.1f, -0.4f).normalized(), 1);
-  Ship& teleported = startTeleport(flight, *shipType(kShooterType), range.blue);
+  Ship& teleported = startTeleport(flight, *shipType(kRangeShooterType), range.blue);
   range.runSeconds(0.3f);
   landTeleported(teleported);
 

@@ -135,7 +135,7 @@ TEST(MeshShapeTest, StoresRecentredReversedTrianglesAndRadius) {
   EXPECT_EQ(shape.kind(), ShapeKind::Mesh);
 }
 
-class MeshShapeQueryTest : public testing::Test {
+class MeshShapeQueryTest : public ::testing::Test {
  protected:
   // A 2 x 2 x 2 box centred on the origin.
   std::unique_ptr<Model> model_ = test::modelFromSoup(test::boxSoup({1, 1, 1}));

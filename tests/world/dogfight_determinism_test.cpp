@@ -23,7 +23,7 @@ namespace karvossa {
 namespace {
 
 constexpr uint32_t kSeed = 8086;
-constexpr int kSteps = 60 * 30;
+constexpr int kDogfightSteps = 60 * 30;
 constexpr const char* kHashFileVariable = "KARVOSSA_DOGFIGHT_HASH_FILE";
 
 class DogfightServices : public ShipServices {
@@ -84,7 +84,7 @@ uint64_t flyDogfight(int padding, uint32_t seed = kSeed) {
   }
 
   float time = 0;
-  for (int step = 0; step < kSteps; ++step) {
+  for (int step = 0; step < kDogfightSteps; ++step) {
     time += World::kStepLength;
     flight->step(time);
   }

@@ -17,7 +17,7 @@ struct StepCase {
 
 void PrintTo(const StepCase& c, std::ostream* os) { *os << c.name; }
 
-constexpr float kStep = kFixedStepLength;
+constexpr float kFixedStep = kFixedStepLength;
 
 class FixedStepTest : public ::testing::TestWithParam<StepCase> {};
 
@@ -29,11 +29,11 @@ TEST_P(FixedStepTest, DecidesTheNextMoveOfTheFrame) {
 INSTANTIATE_TEST_SUITE_P(
     Table, FixedStepTest,
     ::testing::Values(StepCase{"PartOfAStepWaits", 0, 0.02f, 0, StepDecision::Wait},
-                      StepCase{"AWholeStepIsDue", 0, kStep, 0, StepDecision::Step},
-                      StepCase{"LateFrameKeepsStepping", 2 * kStep, 0.5f, 2, StepDecision::Step},
-                      StepCase{"EighthStepStillRuns", 7 * kStep, 0.5f, 7, StepDecision::Step},
-                      StepCase{"BehindAfterEightDropsTheBacklog", 8 * kStep, 0.5f, 8, StepDecision::DropBacklog},
-                      StepCase{"CaughtUpOnTheEighthWaits", 8 * kStep, 8.5f * kStep, 8, StepDecision::Wait},
+                      StepCase{"AWholeStepIsDue", 0, kFixedStep, 0, StepDecision::Step},
+                      StepCase{"LateFrameKeepsStepping", 2 * kFixedStep, 0.5f, 2, StepDecision::Step},
+                      StepCase{"EighthStepStillRuns", 7 * kFixedStep, 0.5f, 7, StepDecision::Step},
+                      StepCase{"BehindAfterEightDropsTheBacklog", 8 * kFixedStep, 0.5f, 8, StepDecision::DropBacklog},
+                      StepCase{"CaughtUpOnTheEighthWaits", 8 * kFixedStep, 8.5f * kFixedStep, 8, StepDecision::Wait},
                       StepCase{"LateInAFlightStillWaits", 3600, 3600 + 0.02f, 0, StepDecision::Wait}),
     [](const ::testing::TestParamInfo<StepCase>& info) { return info.param.name; });
 

@@ -22,7 +22,7 @@ namespace {
 
 constexpr const char* kFile = "Ships/test.ship";
 
-void expectNear(Vector3 actual, Vector3 expected) {
+void expectPointNear(Vector3 actual, Vector3 expected) {
   EXPECT_NEAR(actual.x, expected.x, 1e-5f);
   EXPECT_NEAR(actual.y, expected.y, 1e-5f);
   EXPECT_NEAR(actual.z, expected.z, 1e-5f);
@@ -69,7 +69,7 @@ TEST_F(ShipDataFileTest, ReadsWhatTheWriterWrote) {
   EXPECT_EQ(gun.level, 9);
   EXPECT_EQ(gun.position, Vector3(0.5f, 0, -1));
   EXPECT_NEAR(gun.cosHalfCone, 0.7071068f, 1e-6f);
-  for (size_t i = 0; i < 3; ++i) expectNear(type_.weaponMounts[i].orientation.forward(), directions[i]);
+  for (size_t i = 0; i < 3; ++i) expectPointNear(type_.weaponMounts[i].orientation.forward(), directions[i]);
   EXPECT_EQ(type_.weaponMounts[2].weaponType, 100);
   ASSERT_EQ(type_.smokePoints.size(), 1u);
   EXPECT_EQ(type_.smokePoints[0].trail[4], 2);
@@ -97,10 +97,10 @@ TEST_P(EngineBurnTest, TakesTheLongerCrossAxisAsMajor) {
   load(writeShipDataFile(data));
   ASSERT_EQ(type_.engineBurns.size(), 1u);
   const EngineBurn& burn = type_.engineBurns[0];
-  expectNear(burn.majorAxis, c.major);
-  expectNear(burn.minorAxis, c.minor);
-  expectNear(burn.flameAxis, {0, 0, 1});
-  expectNear(cross(burn.majorAxis, burn.minorAxis), burn.flameAxis);
+  expectPointNear(burn.majorAxis, c.major);
+  expectPointNear(burn.minorAxis, c.minor);
+  expectPointNear(burn.flameAxis, {0, 0, 1});
+  expectPointNear(cross(burn.majorAxis, burn.minorAxis), burn.flameAxis);
   EXPECT_FLOAT_EQ(burn.halfWidth, c.halfWidth);
   EXPECT_FLOAT_EQ(burn.flameRadius, c.flameRadius);
   EXPECT_FLOAT_EQ(burn.flameLength, 3);
@@ -227,13 +227,13 @@ TEST_F(ShipDataFileTest, TheShapeMovesTheRecordsToItsCentreOfMass) {
   buildShipShape(type_);
   ASSERT_TRUE(type_.shapeBuilt);
   EXPECT_EQ(type_.shape->kind(), ShapeKind::Mesh);
-  expectNear(type_.weaponMounts[0].position, {0, 0, 5});
-  expectNear(type_.engineBurns[0].position, {0, 0, 2});
-  expectNear(type_.smokePoints[0].offset, {0, 1, 0});
-  expectNear(type_.shipSounds[0].offset, {0, 0, 0});
+  expectPointNear(type_.weaponMounts[0].position, {0, 0, 5});
+  expectPointNear(type_.engineBurns[0].position, {0, 0, 2});
+  expectPointNear(type_.smokePoints[0].offset, {0, 1, 0});
+  expectPointNear(type_.shipSounds[0].offset, {0, 0, 0});
   EXPECT_NEAR(type_.inverseMass, 1 / (16.0f * 2), 1e-5f);
   buildShipShape(type_);
-  expectNear(type_.weaponMounts[0].position, {0, 0, 5});
+  expectPointNear(type_.weaponMounts[0].position, {0, 0, 5});
 }
 
 }  // namespace

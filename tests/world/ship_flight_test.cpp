@@ -16,7 +16,7 @@ using test::FlightFixture;
 using test::RecordingShipServices;
 using test::TestShipType;
 
-constexpr float kStep = World::kStepLength;
+constexpr float kFlightStep = World::kStepLength;
 
 class ShipFlightTest : public ::testing::Test, public FlightFixture {
  protected:
@@ -48,13 +48,13 @@ TEST_F(ShipFlightTest, ThrottleApproachesItsSpeedWithinTheAccelerationLimits) {
   float previous = 0;
   for (int i = 0; i < 60; ++i) {
     runSteps(1);
-    EXPECT_LE(forwardSpeed() - previous, 10 * kStep + 1e-4f) << "SpeedAcc per second";
+    EXPECT_LE(forwardSpeed() - previous, 10 * kFlightStep + 1e-4f) << "SpeedAcc per second";
     previous = forwardSpeed();
   }
   EXPECT_NEAR(forwardSpeed(), 10, 1e-3);
   pilot.throttle = 0;
   runSteps(1);
-  EXPECT_NEAR(forwardSpeed(), 10 - 5 * kStep, 1e-3) << "SpeedDec per second";
+  EXPECT_NEAR(forwardSpeed(), 10 - 5 * kFlightStep, 1e-3) << "SpeedDec per second";
   EXPECT_NEAR(length(ship->velocity()), std::fabs(forwardSpeed()), 1e-3) << "no sideways drift";
 }
 
@@ -70,7 +70,7 @@ TEST_F(ShipFlightTest, TurnsYawPitchAndRollAboutTheBodyAxesAtTurnMax) {
     ship->setAngularVelocity({});
     pilot.yaw = c.yaw, pilot.pitch = c.pitch, pilot.roll = c.roll;
     runSteps(1);
-    EXPECT_NEAR(length(ship->angularVelocity()), 4 * kStep, 1e-4) << "TurnAcc per second";
+    EXPECT_NEAR(length(ship->angularVelocity()), 4 * kFlightStep, 1e-4) << "TurnAcc per second";
     runSteps(30);
     const Vector3 spin = ship->orientation().transformTransposed(ship->angularVelocity());
     EXPECT_NEAR(spin.x, c.spin.x, 1e-3);
@@ -232,7 +232,7 @@ TEST_F(ShipFlightTest, FrozenShipAimsAtHalfSpeedWithTwiceTheAcceleration) {
   ship->takeDamage({10, {}, {}, DamageKind::Freeze, nullptr});
   pilot.throttle = 1;
   runSteps(1);
-  EXPECT_NEAR(forwardSpeed(), 20 * kStep, 1e-4);
+  EXPECT_NEAR(forwardSpeed(), 20 * kFlightStep, 1e-4);
   runSeconds(2);
   EXPECT_NEAR(forwardSpeed(), 10, 1e-3);
 }

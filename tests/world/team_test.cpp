@@ -15,7 +15,7 @@ using test::FlightFixture;
 using test::TestShipType;
 
 // A pilot chain with statistics and a target, as the combat pilots have.
-class StatsPilot : public Controller {
+class TeamStatsPilot : public Controller {
  public:
   void update(float) override {}
   PilotStats* pilotStats() override { return &stats; }
@@ -118,7 +118,7 @@ TEST_F(TeamTest, ThreatAndTargetingFactorsWeighTheRandomScores) {
   Ship& shooter = ship({}, ours);
   Ship& a = ship({-30, 0, -40}, theirs);
   Ship& b = ship({30, 0, -40}, theirs);
-  StatsPilot pilotA, pilotB;
+  TeamStatsPilot pilotA, pilotB;
   a.attachController(&pilotA);
   b.attachController(&pilotB);
   struct Case {
