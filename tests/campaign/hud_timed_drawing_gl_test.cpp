@@ -258,14 +258,20 @@ TEST_F(HudTimedDrawingTest, TheHealthColumnTurnsWarningRedBelowThirtyPerCent) {
 
 TEST_F(HudTimedDrawingTest, ANarrowTargetBoxIsClosedAndAWideOneHasCornerTicks) {
   // Each pair of edges on its own: full edges across a side under 32, ticks of 16 in from the corners from 32.
+  // The cruiser lies across the view, long and flat, or stands on its tail with its side to the camera.
   hud.targetLocked = true;
   const float size = cruiser->radius();
+  const Matrix3 across = cruiser->orientation();
+  const Matrix3 standing = Matrix3::fromForwardUp({0, 1, 0}, {1, 0, 0});
   struct Case {
     float distance;  // in cruiser radii, straight ahead
+    const Matrix3& orientation;
     bool narrow, low;
   };
-  for (const Case c : {Case{4, false, false}, Case{45, false, true}, Case{60, true, true}, Case{120, true, true}}) {
+  for (const Case& c : {Case{4, across, false, false}, Case{45, across, false, true}, Case{60, across, true, true},
+                        Case{120, across, true, true}, Case{45, standing, true, false}}) {
     cruiser->setPosition({0, 0, -c.distance * size});
+    cruiser->setOrientation(c.orientation);
     Picture picture = hudAt(1);
     int x0 = kWidth, x1 = -1, y0 = kHeight, y1 = -1;
     for (int y = 0; y < 560; ++y) {
