@@ -23,8 +23,8 @@
 namespace karvossa {
 namespace {
 
-constexpr int kWidth = 1024;
-constexpr int kHeight = 768;
+constexpr int kLaunchWidth = 1024;
+constexpr int kLaunchHeight = 768;
 constexpr float kFieldOfView = 50;
 // The carrier, the Earth fighters and the enemy cruiser.
 const std::vector<int> kClasses = {0, 1, 2, 3, 4, 5, 6};
@@ -64,19 +64,20 @@ class CarrierLaunchDrawingTest : public testing::GLSceneTest {
 
   // The World's frame, drawn into a target of the picture's size.
   static testing::Frame drawScene() {
-    RenderTarget target({kWidth, kHeight}, {0, 0}, GL_TEXTURE_2D, GL_RGB);
+    RenderTarget target({kLaunchWidth, kLaunchHeight}, {0, 0}, GL_TEXTURE_2D, GL_RGB);
     EXPECT_TRUE(target.hasFramebuffer());
     target.begin();
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    gluPerspective(kFieldOfView, static_cast<double>(kWidth) / kHeight, 0.1, 3000);
+    gluPerspective(kFieldOfView, static_cast<double>(kLaunchWidth) / kLaunchHeight, 0.1, 3000);
     viewConeHalfAngle = viewConeHalfAngleFor(kFieldOfView);
-    glowBuffer.resize(kWidth, kHeight);
+    glowBuffer.resize(kLaunchWidth, kLaunchHeight);
     world.render();
     glowBuffer.releaseLevels();
-    testing::Frame frame{kWidth, kHeight, std::vector<uint8_t>(static_cast<size_t>(kWidth) * kHeight * 3)};
+    testing::Frame frame{kLaunchWidth, kLaunchHeight,
+                         std::vector<uint8_t>(static_cast<size_t>(kLaunchWidth) * kLaunchHeight * 3)};
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, kWidth, kHeight, GL_RGB, GL_UNSIGNED_BYTE, frame.rgb.data());
+    glReadPixels(0, 0, kLaunchWidth, kLaunchHeight, GL_RGB, GL_UNSIGNED_BYTE, frame.rgb.data());
     target.end();
     return frame;
   }

@@ -7,19 +7,6 @@
 namespace karvossa {
 namespace {
 
-constexpr float kDegree = 3.14159265f / 180;
-
-TEST(HudGaugeTest, ArcsRunFromTwentyFourToOneHundredFiftySixDegrees) {
-  const float reverse = 0.5f;
-  struct Case {
-    float throttle;
-    float degrees;
-  };
-  for (const Case c : {Case{-reverse, 24}, Case{0, 24 + 132 * reverse / (reverse + 1)}, Case{1, 156}}) {
-    EXPECT_NEAR(Hud::arcGaugeAngle((c.throttle + reverse) / (reverse + 1)) / kDegree, c.degrees, 1e-3) << c.throttle;
-  }
-}
-
 TEST(HudRadarTest, DistanceFromTheCentreIsTheAngleOffTheNose) {
   RadarFrame frame;  // at the origin, looking down -z, the disc at (128, 640)
   struct Case {

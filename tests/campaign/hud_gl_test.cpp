@@ -5,17 +5,19 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "campaign/battle.h"
 #include "campaign/hud.h"
 #include "core/resource_locator.h"
+#include "render/gl_caps.h"
 #include "render/glow_buffer.h"
 #include "render/render_parameters.h"
 #include "render/render_target.h"
 #include "render/resource_cache.h"
 #include "render/shared_media.h"
-#include "tests/render/gl_scene_fixture.h"
+#include "tests/campaign/hud_drawing_fixture.h"
 #include "tests/weapons/battle_media.h"
 #include "tools/datakit/formats/png_writer.h"
 #include "weapons/weapon_specs.h"
@@ -28,111 +30,10 @@
 namespace karvossa {
 namespace {
 
-constexpr int kHudWidth = 1024;
-constexpr int kHudHeight = 768;
-constexpr int kCruiserType = 6;  // RizoRar.1
-constexpr int kFighterType = 1;  // Earth.Shark
-
-class HudDrawingTest : public testing::GLSceneTest {
- protected:
-  void SetUp() override {
-    GLSceneTest::SetUp();
-    test::loadBattleMedia({kCruiserType, kFighterType});
-    now_ = 0;
-    world.setClock([] { return now_; });
-    world.reset();
-    world.setPaused(false, 0);
-    hud.reset();
-    hud.setLaunchEnd(0);
-    hud.fadeInStart = -10;
-    enemies.addHostile(&friends);
-    friends.addHostile(&enemies);
-
-    player = new Ship(world, *shipType(kFighterType), {});
-    player->setTeam(&friends);
-    battle.playerShip.reset(player);
-    const float size = shipType(kCruiserType)->shape->getRadius();
-    cruiser = new Ship(world, *shipType(kCruiserType), {0.25f * size, 0.1f * size, -4 * size});
-    cruiser->setOrientation(Matrix3::fromForwardUp(Vector3(1, 0, 0.4f).normalized(), {0, 1, 0}));
-    cruiser->setTeam(&enemies);
-    Ship* wingman = new Ship(world, *shipType(kFighterType), {-30, 10, 40});
-    wingman->setTeam(&friends);
-    battle.friendlyShips.emplace_back(wingman);
-    (new Ship(world, *shipType(kFighterType), {60, -20, -90}))->setTeam(&enemies);
-    world.collisionTree.update();
-    world.camera.setPose({0, 0, -player->radius()}, Matrix3());
-    hud.target.reset(cruiser);
-  }
-  void TearDown() override {
-    hud.reset();
-    battle.playerShip.reset();
-    friends.clearHostiles();
-    enemies.clearHostiles();
-    battle.friendlyShips.clear();
-    world.endFlight();
-    world.clearEnvironment();
-    world.setPaused(true, 0);
-    world.setClock({});
-    test::releaseBattleMedia({kCruiserType, kFighterType});
-    GLSceneTest::TearDown();
-  }
-
-  // The HUD over the World's frame (or over black), top row first.
-  Picture drawHud(bool withScene) {
-    RenderTarget target({kHudWidth, kHudHeight}, {0, 0}, GL_TEXTURE_2D, GL_RGB);
-    EXPECT_TRUE(target.hasFramebuffer());
-    target.begin();
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(50, static_cast<double>(kHudWidth) / kHudHeight, 0.1, 3000);
-    if (withScene) {
-      glowBuffer.resize(kHudWidth, kHudHeight);
-      world.render();
-      glowBuffer.releaseLevels();
-    }
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    world.camera.applyView();
-    hud.draw(0);
-    std::vector<uint8_t> rows(static_cast<size_t>(kHudWidth) * kHudHeight * 3);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, kHudWidth, kHudHeight, GL_RGB, GL_UNSIGNED_BYTE, rows.data());
-    target.end();
-    Picture picture(kHudWidth, kHudHeight, 3);
-    for (int y = 0; y < kHudHeight; ++y)
-      std::copy_n(&rows[static_cast<size_t>(kHudHeight - 1 - y) * kHudWidth * 3], kHudWidth * 3, picture.at(0, y));
-    return picture;
-  }
-
-  // Where GL puts a world point with the matrices the scene is drawn with, on the canvas (y down).
-  Vector2 glProjection(Vector3 point) {
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(50, static_cast<double>(kHudWidth) / kHudHeight, 0.1, 3000);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    world.camera.applyView();
-    GLdouble modelView[16], projection[16], x = 0, y = 0, z = 0;
-    const GLint viewport[4] = {0, 0, kHudWidth, kHudHeight};
-    glGetDoublev(GL_MODELVIEW_MATRIX, modelView);
-    glGetDoublev(GL_PROJECTION_MATRIX, projection);
-    EXPECT_EQ(gluProject(point.x, point.y, point.z, modelView, projection, viewport, &x, &y, &z), GL_TRUE);
-    return {static_cast<float>(x), static_cast<float>(kHudHeight - y)};
-  }
-
-  static inline double now_ = 0;
-  Team& friends = battle.friendlyTeam;
-  Team& enemies = battle.enemyTeam;
-  Ship* player = nullptr;
-  Ship* cruiser = nullptr;
-};
-
-bool covered(Picture& picture, int x, int y) {
-  const uint8_t* p = picture.at(x, y);
-  return p[0] > 8 || p[1] > 8 || p[2] > 8;
-}
+using test::covered;
+using test::HudDrawingTest;
+using test::kHeight;
+using test::kWidth;
 
 TEST_F(HudDrawingTest, InstrumentsSitAtTheirPlaces) {
   Picture picture = drawHud(false);
@@ -154,9 +55,9 @@ TEST_F(HudDrawingTest, InstrumentsSitAtTheirPlaces) {
 
   // The brackets are pure red and frame the target where GL draws it.
   const Vector2 centre = glProjection(cruiser->position());
-  int x0 = kHudWidth, x1 = -1, y0 = kHudHeight, y1 = -1;
+  int x0 = kWidth, x1 = -1, y0 = kHeight, y1 = -1;
   for (int y = 0; y < 560; ++y) {
-    for (int x = 0; x < kHudWidth; ++x) {
+    for (int x = 0; x < kWidth; ++x) {
       const uint8_t* p = picture.at(x, y);
       if (p[0] > 150 && p[1] < 40 && p[2] < 40)
         x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
@@ -169,6 +70,53 @@ TEST_F(HudDrawingTest, InstrumentsSitAtTheirPlaces) {
   EXPECT_LT(y0, centre.y);
   EXPECT_GT(y1, centre.y);
   EXPECT_FALSE(covered(picture, static_cast<int>(centre.x), static_cast<int>(centre.y))) << "brackets stay at the box";
+}
+
+// The brightest channel in the 3 x 3 pixels around a canvas point.
+int brightestAround(Picture& picture, int x, int y) {
+  int brightest = 0;
+  for (int dy = -1; dy <= 1; ++dy)
+    for (int dx = -1; dx <= 1; ++dx)
+      for (int channel = 0; channel < 3; ++channel)
+        brightest = std::max<int>(brightest, picture.at(x + dx, y + dy)[channel]);
+  return brightest;
+}
+
+TEST_F(HudDrawingTest, AnArcGaugeLightsItsBandUpToItsNeedle) {
+  // Worked by hand for the gauge at (896, 640) in white: the band's pixels at radius 86 halfway between its
+  // graduation gaps, at 30.9, 59.1, 98.4 and 149.1 degrees from straight down toward -x, mirrored toward +x.
+  // A lit band pixel is the picture's 0.875 there times the alpha a / 180 x 0.9 + 0.1 of its angle.
+  struct BandPixel {
+    int x, mirroredX, y;
+    float lit;
+  };
+  const BandPixel band[] = {
+      {851, 940, 713, 56.8f}, {822, 969, 684, 88.2f}, {810, 981, 627, 132.1f}, {851, 940, 566, 188.6f}};
+  // The needle's middle, at radius 88: 24 degrees empty, 90 half full, 156 full.
+  struct Case {
+    bool mirrored;
+    float value;
+    int needleX, needleY;
+    int litBand;  // how many of the band pixels, in angle order, are filled
+  };
+  for (const Case& c : {Case{false, 0, 860, 720, 0}, Case{false, 0.5f, 808, 640, 2}, Case{false, 1, 860, 559, 4},
+                        Case{true, 0.5f, 984, 640, 2}}) {
+    Picture picture = drawOnCanvas([&] {
+      beginOverlay2D(kWidth, kHeight);
+      glEnable(GL_BLEND);
+      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+      hud.drawArcGauge({896, 640}, {1, 1, 1}, c.mirrored, c.value, 0);
+      endOverlay2D();
+    });
+    const std::string what = std::string(c.mirrored ? "mirrored " : "") + std::to_string(c.value);
+    EXPECT_EQ(brightestAround(picture, c.needleX, c.needleY), 255) << what << ": the needle";
+    for (int i = 0; i < 4; ++i) {
+      const uint8_t* pixel = picture.at(c.mirrored ? band[i].mirroredX : band[i].x, band[i].y);
+      const uint8_t* otherSide = picture.at(c.mirrored ? band[i].x : band[i].mirroredX, band[i].y);
+      EXPECT_NEAR(pixel[0], i < c.litBand ? band[i].lit : 0, 6) << what << ": band pixel " << i;
+      EXPECT_EQ(otherSide[0], 0) << what << ": the other side's band pixel " << i;
+    }
+  }
 }
 
 TEST_F(HudDrawingTest, PictureOfTheHudOverABattle) {
