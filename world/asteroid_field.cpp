@@ -72,7 +72,8 @@ bool clipAxis(float s, float d, float low, float high, float& t0, float& t1) {
 }
 
 // The cells of one axis that lie within one cell of the values s + t d for t in [t0, t1], in the direction of
-// d, clipped to [0, count).
+// d, clipped to [0, count). A walk runs from `first` while it is not `last` (one step past the final cell), so
+// an axis with no cells has first == last.
 struct AxisCells {
   int first, last, step;
 };
@@ -82,7 +83,7 @@ AxisCells cellsAlong(float s, float d, float t0, float t1, int count) {
   const float limit = static_cast<float>(count) + 2;
   const int low = std::max(cellFloor(std::min(a, b), limit) - 1, 0);
   const int high = std::min(cellFloor(std::max(a, b), limit) + 1, count - 1);
-  if (low > high) return {0, -1, 1};
+  if (low > high) return {0, 0, 1};
   return d < 0 ? AxisCells{high, low - 1, -1} : AxisCells{low, high + 1, 1};
 }
 

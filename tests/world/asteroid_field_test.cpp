@@ -457,5 +457,81 @@ TEST_F(AsteroidFieldTest, ARejoiningAsteroidIsFiledOnlyInAnActiveCell) {
   EXPECT_TRUE(std::any_of(found.begin(), found.end(), [&](const FieldAsteroid* a) { return a->position() == inside; }));
 }
 
+// Rays from a ship in a field like the second battle's (radius 700, 100 rocks a cell, rocks up to most of a fine
+// cell), of every length and heading, against every asteroid asked in turn: from inside, on cell faces, along
+// them, from outside the window and across it. A ray whose span on some axis lies beyond the window meets no cell
+// there.
+struct RayCase {
+  const char* name;
+  Vector3 start;
+  std::vector<float> lengths;
+  bool meetsRocks;
+};
+
+class FieldRayTest : public AsteroidFieldTest, public ::testing::WithParamInterface<RayCase> {};
+
+TEST_P(FieldRayTest, RaycastsFindTheNearestHitOfEveryAsteroid) {
+  clearAsteroidTypes();
+  test::loadBoxAsteroidTypes({{4, 5}, {12, 3}, {24, 1}, {34, 0.5f}});
+  field.setSeed(0x2C5A17u);
+  field.setAsteroidsPerCell(100);
+  field.setCentre({-180, 95, 240});
+  const Vector3 start = GetParam().start;
+  // The camera keeps the whole field filled; the ship counts in the cells about it.
+  field.activateRegion({field.centre(), field.radius()});
+  field.activateRegion({start, 500});
+  const std::vector<FieldAsteroid*> all = asteroidsIn(field, {field.centre(), 2 * field.radius()});
+  ASSERT_GT(all.size(), 1000u);
+
+  std::vector<Vector3> headings = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+  Random random(11);
+  while (headings.size() < 150) headings.push_back(randomPointInBall(random).normalized());
+  int hits = 0;
+  for (float distance : GetParam().lengths) {
+    // The sphere walk from the same place clips its cells alike.
+    const Sphere around{start, distance};
+    EXPECT_EQ(asteroidsIn(field, around).size(),
+              static_cast<size_t>(std::count_if(all.begin(), all.end(),
+                                                [&](const FieldAsteroid* a) { return overlapping(*a, around); })));
+    for (const Vector3& heading : headings) {
+      const Segment segment(start, start + heading * distance);
+      const Vector3 middle = start + heading * (distance / 2);
+      bool expectedHit = false;
+      float nearest = 1e30f;
+      Vector3 nearestPoint;
+      for (const FieldAsteroid* a : all) {
+        Vector3 point;
+        if (length(a->position() - middle) > distance / 2 + a->radius()) continue;
+        if (!a->segmentHit(segment, 3, point)) continue;
+        expectedHit = true;
+        if (lengthSquared(point - start) < nearest) {
+          nearest = lengthSquared(point - start);
+          nearestPoint = point;
+        }
+      }
+      hits += expectedHit;
+      Vector3 hitPoint;
+      ASSERT_EQ(field.raycast(segment, 3, hitPoint), expectedHit) << distance;
+      if (expectedHit) {
+        EXPECT_LT(length(hitPoint - nearestPoint), 1e-2f) << distance;
+      }
+      EXPECT_EQ(field.isSegmentClear(segment, 3), !expectedHit);
+    }
+  }
+  EXPECT_EQ(hits > 0, GetParam().meetsRocks);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FieldRayTest,
+                         ::testing::Values(RayCase{"Inside", {-150, 60, 300}, {100, 150, 250, 400}, true},
+                                           RayCase{"OnAFace", {-256, 128, 256}, {100, 400}, true},
+                                           RayCase{"NearTheRim", {420, -300, 500}, {100, 250, 400}, true},
+                                           RayCase{"JustOutside", {-1300, 95, 240}, {400, 1200, 3000}, true},
+                                           RayCase{"BeyondTheWindow", {-180, 95, 2100}, {100, 250, 400}, false},
+                                           RayCase{"BelowTheWindow", {-180, -2500, 240}, {100, 400}, false},
+                                           RayCase{"IntoTheFieldFromAfar", {2600, 95, 240}, {3000, 5000}, true},
+                                           RayCase{"ZeroLength", {-150, 60, 300}, {0}, false},
+                                           RayCase{"VeryLong", {-150, 60, 300}, {1e5f, 1e7f}, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace karvossa
