@@ -136,6 +136,16 @@ void readRecords(ChunkFile& chunks, ShipType& type) {
   type.shipSounds.resize(sounds);
 }
 
+// The density divides the mass and both scale the inertia: a value not above 0, or so large that the mass or the
+// inertia would overflow, reads as the default.
+float massScale(const ShipType& type, const char* key, float value) {
+  constexpr float kLargest = 1e6f;
+  if (value > 0 && value <= kLargest) return value;
+  log.warning() << "Ship type " << type.name << ": " << key << " must be above 0 and at most "
+                << static_cast<int>(kLargest) << std::endl;
+  return 1.0f;
+}
+
 }  // namespace
 
 bool loadShipData(ShipType& type) {
@@ -159,13 +169,12 @@ bool loadShipData(ShipType& type) {
 void buildShipShape(ShipType& type) {
   if (type.shapeBuilt || !type.model || type.model->levels.empty()) return;
   const ShipParams& params = type.params;
-  // The density divides the mass and scales the inertia: a value that is not above 0 reads as the default.
-  const float density = params.Density > 0 && std::isfinite(params.Density) ? params.Density : 1.0f;
-  if (density != params.Density) log.warning() << "Ship type " << type.name << ": Density must be above 0" << std::endl;
+  const float density = massScale(type, "Density", params.Density);
+  const float inertiaBias = massScale(type, "InertiaTensorBias", params.InertiaTensorBias);
   if (params.Ellipsoid != Vector3()) {
-    type.shape = std::make_unique<EllipsoidShape>(*type.model, density, params.InertiaTensorBias, params.Ellipsoid);
+    type.shape = std::make_unique<EllipsoidShape>(*type.model, density, inertiaBias, params.Ellipsoid);
   } else {
-    type.shape = std::make_unique<MeshShape>(*type.model, density, params.InertiaTensorBias);
+    type.shape = std::make_unique<MeshShape>(*type.model, density, inertiaBias);
   }
   type.inverseMass = 1 / (type.shape->volume() * density);
   const Vector3 centre = type.shape->centreOfMass();

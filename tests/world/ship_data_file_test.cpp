@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -234,6 +235,45 @@ TEST_F(ShipDataFileTest, TheShapeMovesTheRecordsToItsCentreOfMass) {
   EXPECT_NEAR(type_.inverseMass, 1 / (16.0f * 2), 1e-5f);
   buildShipShape(type_);
   expectPointNear(type_.weaponMounts[0].position, {0, 0, 5});
+}
+
+// A density or inertia bias out of range would make the mass or the inertia overflow and the ship's flight NaN: it
+// reads as 1, with a warning naming the key.
+TEST_F(ShipDataFileTest, AMassScaleOutOfRangeReadsAsTheDefault) {
+  put("Models/box.model", test::boxModelFile({1, 1, 2}, {0, 1, 0}));
+  type_.params.ModelFile = "Models/box.model";
+  load(writeShipDataFile(ShipDataFile{}));
+  ASSERT_TRUE(type_.model->load("Models/box.model"));
+  const float huge = std::numeric_limits<float>::max();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  struct Case {
+    float density, inertiaBias;
+    const char* warning;
+  };
+  const Case cases[] = {{0, 1, "Density"},
+                        {-2, 1, "Density"},
+                        {nan, 1, "Density"},
+                        {huge, 1, "Density"},
+                        {1e30f, 1, "Density"},
+                        {1, 0, "InertiaTensorBias"},
+                        {1, huge, "InertiaTensorBias"},
+                        {1, nan, "InertiaTensorBias"}};
+  for (const Case& c : cases) {
+    type_.shapeBuilt = false;
+    type_.params.Density = c.density;
+    type_.params.InertiaTensorBias = c.inertiaBias;
+    const std::size_t logged = log_.text().size();
+    buildShipShape(type_);
+    ASSERT_TRUE(type_.shapeBuilt);
+    EXPECT_NEAR(type_.inverseMass, 1 / 16.0f, 1e-5f) << c.density;
+    const Matrix3& inverseInertia = type_.shape->bodyInverseInertia();
+    for (float diagonal : {inverseInertia.c0.x, inverseInertia.c1.y, inverseInertia.c2.z}) {
+      EXPECT_GT(diagonal, 0) << c.density << " " << c.inertiaBias;
+      EXPECT_TRUE(std::isfinite(diagonal)) << c.density << " " << c.inertiaBias;
+    }
+    const std::string warning = std::string(c.warning) + " must be above 0 and at most 1000000";
+    EXPECT_NE(log_.text().find(warning, logged), std::string::npos) << log_.text();
+  }
 }
 
 }  // namespace
