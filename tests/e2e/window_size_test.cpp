@@ -69,6 +69,19 @@ class WindowSizeTest : public ::testing::Test {
         kStepLimit);
   }
 
+  // The first screenshot, once the game has loaded: the loading screen drops the keys it gets, F8 among them, so
+  // the key is pressed again until a picture comes, each time after the last press has had time to act.
+  int firstShotWidth() {
+    int width = 0;
+    eventually(
+        [&] {
+          width = takeScreenshot(directory_, window_, 15s).width;
+          return width > 0;
+        },
+        kStartLimit);
+    return width;
+  }
+
   // The game writes a screenshot in its loop, after the input that came before the key: once it is there, the
   // game has handled that input.
   Picture shot() {
@@ -103,7 +116,7 @@ class WindowSizeTest : public ::testing::Test {
 TEST_F(WindowSizeTest, AResizedWindowIsScreenshotWholeAndTakesClicksWhereItsMenusLie) {
   GameProcess game(directory_);
   ASSERT_TRUE(windowBecomes(800, 600)) << game.errorOutput();
-  ASSERT_EQ(takeScreenshot(directory_, window_, kStartLimit).width, 800) << game.errorOutput();
+  ASSERT_EQ(firstShotWidth(), 800) << game.errorOutput();
   runCommand({"xdotool", "windowsize", "--sync", std::to_string(window_), "960", "540"});
   ASSERT_TRUE(windowBecomes(960, 540));
   const Picture resized = shot();
@@ -136,7 +149,7 @@ class FullscreenByMouseTest : public WindowSizeTest {
 TEST_F(FullscreenByMouseTest, FullscreenIsTickedAndUntickedWithTheMouse) {
   GameProcess game(directory_);
   ASSERT_TRUE(windowBecomes(1024, 768)) << game.errorOutput();
-  ASSERT_EQ(takeScreenshot(directory_, window_, kStartLimit).width, 1024) << game.errorOutput();
+  ASSERT_EQ(firstShotWidth(), 1024) << game.errorOutput();
   createProfile();
   clickUi(kSettings, "fullscreen_settings");
   clickUi(kVideo, "fullscreen_video");
