@@ -119,7 +119,14 @@ TEST_F(WindowSizeTest, AResizedWindowIsScreenshotWholeAndTakesClicksWhereItsMenu
   ASSERT_EQ(firstShotWidth(), 800) << game.errorOutput();
   runCommand({"xdotool", "windowsize", "--sync", std::to_string(window_), "960", "540"});
   ASSERT_TRUE(windowBecomes(960, 540));
-  const Picture resized = shot();
+  // The key of a retried first screenshot may still be answered after the resize: the next ones have its size.
+  Picture resized;
+  eventually(
+      [&] {
+        resized = shot();
+        return resized.width == 960;
+      },
+      kStepLimit);
   EXPECT_EQ(resized.width, 960);
   EXPECT_EQ(resized.height, 540);
   if (resized.width > 0) savePicture(resized, KARVOSSA_GAME_DIR "/resized_window.png");
