@@ -202,6 +202,12 @@ void clickAt(unsigned long window, int x, int y) {
   runCommand({"xdotool", "click", "1"});
 }
 
+void pressButton() {
+  runCommand({"xdotool", "mousedown", "1"});
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  runCommand({"xdotool", "mouseup", "1"});
+}
+
 Picture screenshotPicture(const std::string& bmp) {
   constexpr size_t kHeaderSize = 54;
   if (bmp.size() < kHeaderSize || bmp.compare(0, 2, "BM") != 0) return {};

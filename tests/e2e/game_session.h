@@ -92,6 +92,9 @@ void holdKeys(unsigned long window, const std::vector<std::string>& keys, std::c
 // Moves the pointer to the window position, and clicks the left button there.
 void movePointer(unsigned long window, int x, int y);
 void clickAt(unsigned long window, int x, int y);
+// Holds the left button down where the pointer is for a tenth of a second: a click of a few milliseconds can
+// fall within one frame of the game, which then sees the release before the press has acted.
+void pressButton();
 
 // A 24-bit screenshot file (bottom row first, BGR) as a picture, top row first; empty when the bytes are no
 // complete uncompressed 24-bit picture.

@@ -1,20 +1,62 @@
-// The real game in a window whose size changes under it, as a tiling window manager does: the screenshot holds
-// the whole window at its new size.
+// The real game in a window whose size changes under it, as a tiling window manager does, and switched to
+// fullscreen and back: the screenshot holds the whole window at its new size, and the menus take clicks where
+// they are laid out for the size the window has. Every step waits for what the game shows or writes.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "game_session.h"
+#include "ui/menu_layout.h"
 
 namespace karvossa::e2e {
 namespace {
 
 using namespace std::chrono_literals;
+using ::testing::HasSubstr;
 
 constexpr auto kResizedStartLimit = 300s;
-constexpr auto kStepLimit = 60s;
-constexpr auto kResizedExitLimit = 30s;
+constexpr auto kResizedStepLimit = 120s;
+constexpr auto kResizedExitLimit = 60s;
+
+// Points inside the menu items the test clicks, in the 1024 x 768 UI space the menus are laid out in (the row
+// step of the stacked buttons is 1.3 lines of the 27-pixel large font).
+constexpr int kRowStep = 27 * 13 / 10;
+// The main menu's Settings: two rows above the bottom-left corner of the menu area.
+constexpr Vector2i kSettings{menuArea.x0 + 20, menuArea.y1 - 2 * kRowStep - 12};
+// The settings menu's Video: centred, two rows above the middle of the menu area.
+constexpr Vector2i kVideo{(menuArea.x0 + menuArea.x1) / 2, (menuArea.y0 + menuArea.y1) / 2 - 2 * kRowStep};
+// The Video page's check boxes: row r of the panel, its box at the label column.
+constexpr Vector2i checkBoxOfRow(int row) {
+  return {menuColumn.x + rowInset.x + 200 + 16, menuColumn.y + rowInset.y + 32 * row + 16};
+}
+constexpr Vector2i kFullscreenBox = checkBoxOfRow(1);
+constexpr Vector2i kSmokeBox = checkBoxOfRow(6);
+// Accept: bottom-right of the menu area.
+constexpr Vector2i kAccept{menuArea.x1 - 20, menuArea.y1 - 12};
 
 class WindowSizeTest : public ::testing::Test {
  protected:
+  explicit WindowSizeTest(const std::string& settings =
+                              "Ren.FullScreen = no\nRen.WindowedSize.x = 800\n"
+                              "Ren.WindowedSize.y = 600\n")
+      : directory_(settings) {}
+
+  // With no profile the game opens on the new prisoner's name, which takes the keys wherever the focus is.
+  void createProfile() {
+    pressKeys(window_, {"K", "e", "p", "t", "Return"});
+    EXPECT_TRUE(eventually([&] { return profileCount() == 1; }, kResizedStepLimit)) << "no profile was made";
+  }
+
+  int profileCount() const {
+    int count = 0;
+    if (!directory_.exists("Players")) return count;
+    for (const auto& entry : std::filesystem::directory_iterator(directory_.file("Players")))
+      count += std::filesystem::exists(entry.path() / "player.dat") ? 1 : 0;
+    return count;
+  }
+
+  // The game's window once it has the size, found again each time: a change of video mode may replace it.
   bool windowBecomes(int width, int height) {
     return eventually(
         [&] {
@@ -22,29 +64,116 @@ class WindowSizeTest : public ::testing::Test {
           if (windows.empty()) return false;
           window_ = windows.front();
           const WindowInfo info = windowInfo(window_);
-          return info.width == width && info.height == height;
+          return info.viewable && info.width == width && info.height == height;
         },
-        kStepLimit);
+        kResizedStepLimit);
+  }
+
+  // The first screenshot, once the game has loaded: the loading screen drops the keys it gets, F8 among them, so
+  // the key is pressed again until a picture comes, each time after the last press has had time to act.
+  int firstShotWidth() {
+    int width = 0;
+    eventually(
+        [&] {
+          width = takeScreenshot(directory_, window_, 15s).width;
+          return width > 0;
+        },
+        kResizedStartLimit);
+    return width;
+  }
+
+  // The game writes a screenshot in its loop, after the input that came before the key: once it is there, the
+  // game has handled that input.
+  Picture shot() {
+    Picture picture = takeScreenshot(directory_, window_, kResizedStepLimit);
+    EXPECT_GT(picture.width, 0) << "no screenshot came";
+    return picture;
+  }
+  void shot(const std::string& name) {
+    const Picture picture = shot();
+    if (picture.width > 0) savePicture(picture, KARVOSSA_GAME_DIR "/" + name + ".png");
+  }
+
+  // A click on the UI point where the window, at its present size, shows it: the game sees the pointer there
+  // before the button, held as a finger holds it. The picture shows the screen the click led to.
+  void clickUi(Vector2i point, const std::string& name) {
+    const WindowInfo info = windowInfo(window_);
+    movePointer(window_, point.x * info.width / uiSpace.x, point.y * info.height / uiSpace.y);
+    shot();
+    pressButton();
+    shot(name);
+  }
+
+  bool settingsSay(const std::string& line) {
+    return eventually([&] { return directory_.read("settings.cfg").find(line + "\n") != std::string::npos; },
+                      kResizedStepLimit);
   }
 
   GameDirectory directory_;
   unsigned long window_ = 0;
 };
 
-TEST_F(WindowSizeTest, AResizedWindowIsScreenshotWhole) {
+TEST_F(WindowSizeTest, AResizedWindowIsScreenshotWholeAndTakesClicksWhereItsMenusLie) {
   GameProcess game(directory_);
-  window_ = waitForWindow("Karvossa", kResizedStartLimit);
-  ASSERT_NE(window_, 0u) << game.errorOutput();
-  std::this_thread::sleep_for(20s);
+  ASSERT_TRUE(windowBecomes(800, 600)) << game.errorOutput();
+  ASSERT_EQ(firstShotWidth(), 800) << game.errorOutput();
   runCommand({"xdotool", "windowsize", "--sync", std::to_string(window_), "960", "540"});
   ASSERT_TRUE(windowBecomes(960, 540));
-  std::this_thread::sleep_for(3s);
-  Picture shot = takeScreenshot(directory_, window_, kResizedStartLimit);
-  EXPECT_EQ(shot.width, 960);
-  EXPECT_EQ(shot.height, 540);
-  if (shot.width > 0) savePicture(shot, KARVOSSA_GAME_DIR "/resized_window.png");
+  // The key of a retried first screenshot may still be answered after the resize: the next ones have its size.
+  Picture resized;
+  eventually(
+      [&] {
+        resized = shot();
+        return resized.width == 960;
+      },
+      kResizedStepLimit);
+  EXPECT_EQ(resized.width, 960);
+  EXPECT_EQ(resized.height, 540);
+  if (resized.width > 0) savePicture(resized, KARVOSSA_GAME_DIR "/resized_window.png");
+
+  createProfile();
+  clickUi(kSettings, "resized_settings");
+  clickUi(kVideo, "resized_video");
+  clickUi(kSmokeBox, "resized_smoke_unticked");
+  clickUi(kAccept, "resized_accepted");
+  EXPECT_TRUE(settingsSay("Ren.Smoke = no")) << "the clicks missed their items\n" << directory_.read("run.log");
+  EXPECT_TRUE(settingsSay("Ren.WindowedSize.x = 960")) << "Accept kept the size the window has";
+  EXPECT_TRUE(settingsSay("Ren.WindowedSize.y = 540"));
+  EXPECT_TRUE(windowBecomes(960, 540));
   game.terminate();
   EXPECT_EQ(game.waitForExit(kResizedExitLimit), 0) << game.errorOutput();
+}
+
+// The size of the test display, so that the fullscreen window covers it and the pointer maps one to one.
+class FullscreenByMouseTest : public WindowSizeTest {
+ protected:
+  FullscreenByMouseTest()
+      : WindowSizeTest(
+            "Ren.FullScreen = no\nRen.WindowedSize.x = 1024\nRen.WindowedSize.y = 768\n"
+            "Ren.FullScreenSize.x = 1024\nRen.FullScreenSize.y = 768\n") {}
+};
+
+TEST_F(FullscreenByMouseTest, FullscreenIsTickedAndUntickedWithTheMouse) {
+  GameProcess game(directory_);
+  ASSERT_TRUE(windowBecomes(1024, 768)) << game.errorOutput();
+  ASSERT_EQ(firstShotWidth(), 1024) << game.errorOutput();
+  createProfile();
+  clickUi(kSettings, "fullscreen_settings");
+  clickUi(kVideo, "fullscreen_video");
+  clickUi(kFullscreenBox, "fullscreen_ticked");
+  clickUi(kAccept, "fullscreen_accepted");
+  ASSERT_TRUE(settingsSay("Ren.FullScreen = yes")) << game.errorOutput();
+  ASSERT_TRUE(windowBecomes(1024, 768));
+
+  // In fullscreen the menus draw their own cursor over a hidden system one, and still follow the pointer.
+  clickUi(kVideo, "fullscreen_video_again");
+  clickUi(kFullscreenBox, "fullscreen_unticked");
+  clickUi(kAccept, "windowed_again");
+  EXPECT_TRUE(settingsSay("Ren.FullScreen = no")) << "the mouse did not reach the fullscreen menus";
+  ASSERT_TRUE(windowBecomes(1024, 768));
+  game.terminate();
+  EXPECT_EQ(game.waitForExit(kResizedExitLimit), 0) << game.errorOutput();
+  EXPECT_THAT(directory_.read("run.log"), HasSubstr("Opening fullscreen window 1024x768"));
 }
 
 }  // namespace
