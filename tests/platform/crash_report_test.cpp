@@ -182,7 +182,12 @@ TEST_F(CrashGuardTest, AWriteThroughNullGivesTheReportAndStatus255) {
                       });
   EXPECT_TRUE(text.ends_with("\r\n===== [end of error.log] =====\r\n"));
   EXPECT_GT(text.size(), 8192u) << "long enough to have been written in pieces";
-  EXPECT_EQ(text.find("??"), std::string::npos) << "the code bytes at the fault are readable";
+  // Only the code bytes: the stack's character column may show "??" for bytes that are question marks.
+  const std::size_t bytesStart = text.find("Bytes at CS:EIP:\r\n");
+  const std::size_t bytesEnd = text.find("\r\n\r\nStack:", bytesStart);
+  ASSERT_NE(bytesEnd, std::string::npos);
+  EXPECT_EQ(text.substr(bytesStart, bytesEnd - bytesStart).find("??"), std::string::npos)
+      << "the code bytes at the fault are readable";
 }
 
 TEST_F(CrashGuardTest, EachGuardedFaultIsNamed) {
