@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -239,14 +240,18 @@ Picture takeScreenshot(const GameDirectory& directory, unsigned long window, std
   int next = 1;
   while (directory.exists("ScreenShot" + std::to_string(next) + ".bmp")) ++next;
   const std::string name = "ScreenShot" + std::to_string(next) + ".bmp";
-  pressKey(window, "F8");
+  constexpr std::chrono::seconds kPressAgainAfter(10);
   Picture picture;
-  eventually(
-      [&] {
-        picture = screenshotPicture(directory.read(name));
-        return picture.width > 0;
-      },
-      limit);
+  const auto written = [&] {
+    picture = screenshotPicture(directory.read(name));
+    return picture.width > 0;
+  };
+  const auto end = std::chrono::steady_clock::now() + limit;
+  do {
+    pressKey(window, "F8");
+    const auto left = std::chrono::duration_cast<std::chrono::seconds>(end - std::chrono::steady_clock::now());
+    if (eventually(written, std::clamp(left, std::chrono::seconds(1), kPressAgainAfter))) break;
+  } while (std::chrono::steady_clock::now() < end);
   // A key that does nothing anywhere ends a repeat of F8 should its release have been lost.
   pressKey(window, "shift");
   return picture;

@@ -113,7 +113,9 @@ int countPixels(Picture& picture, int x0, int y0, int x1, int y1, PixelTest test
 inline int brightness(const uint8_t* p) { return p[0] + p[1] + p[2]; }
 
 // F8 in the game's window: waits for the next "ScreenShot<N>.bmp" in the directory to be complete and returns
-// it as a picture (empty when none came within the limit).
+// it as a picture (empty when none came within the limit). Entering a battle (the attract battle at start-up
+// among them) drops the input queued before it, F8 too, so the key is pressed again each time a press has had
+// ample time to act, however slow the frames of a loaded machine.
 Picture takeScreenshot(const GameDirectory& directory, unsigned long window, std::chrono::seconds limit);
 
 // Polls condition every 100 ms up to the limit; true as soon as it holds.

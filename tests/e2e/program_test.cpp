@@ -51,11 +51,9 @@ TEST(Game, OpensItsWindowTakesAScreenshotAndStopsCleanlyOnSigterm) {
   EXPECT_EQ(info.height, 480);
   EXPECT_TRUE(info.viewable);
 
-  letTheGameSettle();
-  pressKey(window, "F8");
-  constexpr size_t kBmpSize = 54 + 640 * 480 * 3;
-  ASSERT_TRUE(eventually([&] { return directory.read("ScreenShot1.bmp").size() == kBmpSize; }, kProgramStartLimit));
+  ASSERT_GT(takeScreenshot(directory, window, kProgramStartLimit).width, 0) << game.errorOutput();
   const std::string bmp = directory.read("ScreenShot1.bmp");
+  EXPECT_EQ(bmp.size(), 54u + 640 * 480 * 3);
   EXPECT_EQ(bmp.substr(0, 2), "BM");
   EXPECT_EQ(little32(bmp, 18), 640u);
   EXPECT_EQ(little32(bmp, 22), 480u);

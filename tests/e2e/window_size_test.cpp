@@ -69,18 +69,8 @@ class WindowSizeTest : public ::testing::Test {
         kResizedStepLimit);
   }
 
-  // The first screenshot, once the game has loaded: the loading screen drops the keys it gets, F8 among them, so
-  // the key is pressed again until a picture comes, each time after the last press has had time to act.
-  int firstShotWidth() {
-    int width = 0;
-    eventually(
-        [&] {
-          width = takeScreenshot(directory_, window_, 15s).width;
-          return width > 0;
-        },
-        kResizedStartLimit);
-    return width;
-  }
+  // The first screenshot, once the game has loaded.
+  int firstShotWidth() { return takeScreenshot(directory_, window_, kResizedStartLimit).width; }
 
   // The game writes a screenshot in its loop, after the input that came before the key: once it is there, the
   // game has handled that input.
