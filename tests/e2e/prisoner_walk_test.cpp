@@ -26,11 +26,19 @@ using ::testing::StartsWith;
 constexpr auto kStartLimit = 90s;
 constexpr auto kShotLimit = 30s;
 constexpr auto kExitLimit = 60s;
+// A week's title card and the cell's fade-in take 4.5 s, and each of their steps waits for a frame.
+constexpr auto kPadLimit = 60s;
 constexpr const char* kPrisonerName = "Ada Varn";
 
 // The menus' letterbox: below the picture band the screen is black but for the tooltip at the left.
 bool showsTheLetterbox(Picture& shot) {
   return countPixels(shot, 300, 660, 724, 760, [](const uint8_t* p) { return brightness(p) > 24; }) == 0;
+}
+
+// The PAD's heading, "PAD Version 3.0", white at its top left: the PAD is drawn only once the title card and the
+// background's fades have ended, which drop every key but Escape while they last.
+bool showsThePad(Picture& shot) {
+  return countPixels(shot, 110, 80, 235, 98, [](const uint8_t* p) { return brightness(p) > 600; }) > 200;
 }
 
 // "Autopilot active" stands in grey under the crosshair while the launch flies the ship.
@@ -53,7 +61,10 @@ class PrisonerWalk : public ::testing::Test {
 
   // F8 on the screen now shown; the picture goes beside the data set under the screen's name.
   Picture shoot(const std::string& screen, std::chrono::seconds limit = kShotLimit) {
-    Picture shot = takeScreenshot(directory_, window_, limit);
+    return keep(takeScreenshot(directory_, window_, limit), screen);
+  }
+
+  Picture keep(Picture shot, const std::string& screen) {
     EXPECT_EQ(shot.width, 1024) << "no screenshot of " << screen << "\n" << game_.errorOutput();
     char number[8];
     std::snprintf(number, sizeof(number), "%02d", ++shots_);
@@ -63,11 +74,29 @@ class PrisonerWalk : public ::testing::Test {
 
   void keys(const std::vector<std::string>& names) { pressKeys(window_, names); }
 
-  // The keys, then time for the screen they lead to to settle, then its screenshot.
+  // The game writes a screenshot only after the input that came before the key: once the picture is there, the
+  // game has taken the keys sent so far, however far a loaded machine let it fall behind them.
+  void waitUntilTaken() { EXPECT_GT(takeScreenshot(directory_, window_, kShotLimit).width, 0) << "the game hangs"; }
+
+  // The keys, then time from when the game took them for the screen they lead to to settle, then its screenshot.
   Picture visit(const std::vector<std::string>& names, std::chrono::milliseconds settle, const std::string& screen) {
     keys(names);
+    waitUntilTaken();
     std::this_thread::sleep_for(settle);
     return shoot(screen);
+  }
+
+  // The PAD once it is drawn again after a title card, which is the first moment it takes keys.
+  Picture shootThePad(const std::string& screen) {
+    Picture shot;
+    EXPECT_TRUE(eventually(
+        [&] {
+          shot = takeScreenshot(directory_, window_, kShotLimit);
+          return shot.width > 0 && showsThePad(shot);
+        },
+        kPadLimit))
+        << "the PAD did not come back";
+    return keep(shot, screen);
   }
 
   // The inbox from the PAD's home screen: every message of the saved inbox opened, then back home. A week may
@@ -125,8 +154,7 @@ TEST_F(PrisonerWalk, FromANewPrisonerThroughTheCellAndABattleToExit) {
   // Start: the intro story, skipped; the cell's title card, then the PAD.
   visit({"Return"}, 2s, "story");
   visit({"Escape"}, 1s, "week_1_title");
-  std::this_thread::sleep_for(4s);
-  shoot("pad_home_week_1");
+  shootThePad("pad_home_week_1");
   // The warden's letter is always there.
   EXPECT_GT(readAllMail("week_1"), 0);
 
@@ -140,8 +168,7 @@ TEST_F(PrisonerWalk, FromANewPrisonerThroughTheCellAndABattleToExit) {
         return saved.week() == 2;
       },
       kShotLimit));
-  std::this_thread::sleep_for(4s);
-  shoot("pad_home_week_2");
+  shootThePad("pad_home_week_2");
   readAllMail("week_2");
 
   visit({"Down", "Return"}, 1s, "mission");
