@@ -175,7 +175,9 @@ VolumeIntegrals shellOverlapIntegrals(const Vector3* vertices, uint32_t triangle
   // Row by row, the rays in the order of their cells: only the triangles that reach a row are tried on it.
   const std::vector<Triangle> triangles = trianglesOver(grid, vertices, triangleCount);
   std::vector<const Triangle*> reaching;
-  std::vector<Crossing> crossings;
+  std::vector<Crossing> crossings, byColumn;
+  // Where each column's crossings start in byColumn, and one past the last column's end.
+  std::vector<size_t> columnStarts(grid.columns + 1), columnEnds(grid.columns);
   size_t nextTriangle = 0;
   for (int row = 0; row < grid.rows; ++row) {
     for (; nextTriangle < triangles.size() && triangles[nextTriangle].firstRow <= row; ++nextTriangle) {
@@ -184,24 +186,30 @@ VolumeIntegrals shellOverlapIntegrals(const Vector3* vertices, uint32_t triangle
     std::erase_if(reaching, [row](const Triangle* triangle) { return triangle->lastRow < row; });
     crossings.clear();
     for (const Triangle* triangle : reaching) addRowCrossings(grid, *triangle, row, crossings);
-    // Along each ray by x; where shells touch, entering before leaving keeps the count from dipping below 0.
-    std::sort(crossings.begin(), crossings.end(), [](const Crossing& a, const Crossing& b) {
-      if (a.column != b.column) return a.column < b.column;
-      if (a.x != b.x) return a.x < b.x;
-      return a.step > b.step;
-    });
+    // Each ray's crossings gathered by a counting pass over the columns, as a ray has few of a row's many.
+    std::fill(columnStarts.begin(), columnStarts.end(), 0);
+    for (const Crossing& crossing : crossings) ++columnStarts[crossing.column + 1];
+    for (int column = 0; column < grid.columns; ++column) columnStarts[column + 1] += columnStarts[column];
+    std::copy(columnStarts.begin(), columnStarts.end() - 1, columnEnds.begin());
+    byColumn.resize(crossings.size());
+    for (const Crossing& crossing : crossings) byColumn[columnEnds[crossing.column]++] = crossing;
     const double z = grid.z0 + row * grid.cell;
-    for (size_t first = 0; first < crossings.size();) {
-      size_t end = first;
-      while (end < crossings.size() && crossings[end].column == crossings[first].column) ++end;
+    for (int column = 0; column < grid.columns; ++column) {
+      const auto first = byColumn.begin() + columnStarts[column], end = byColumn.begin() + columnStarts[column + 1];
+      if (first == end) continue;
+      // Along the ray by x; where shells touch, entering before leaving keeps the count from dipping below 0.
+      std::sort(first, end, [](const Crossing& a, const Crossing& b) {
+        if (a.x != b.x) return a.x < b.x;
+        return a.step > b.step;
+      });
       VolumeIntegrals ray;
-      const double y = grid.y0 + crossings[first].column * grid.cell;
+      const double y = grid.y0 + column * grid.cell;
       int shells = 0;
       bool consistent = true;
-      for (size_t i = first; i < end && consistent; ++i) {
-        shells += crossings[i].step;
+      for (auto i = first; i != end && consistent; ++i) {
+        shells += i->step;
         consistent = shells >= 0;
-        if (shells > 1 && i + 1 < end) addStretch(ray, shells - 1, crossings[i].x, crossings[i + 1].x, y, z);
+        if (shells > 1 && i + 1 != end) addStretch(ray, shells - 1, i->x, (i + 1)->x, y, z);
       }
       if (consistent && shells == 0) {
         const double area = grid.cell * grid.cell;
@@ -212,7 +220,6 @@ VolumeIntegrals shellOverlapIntegrals(const Vector3* vertices, uint32_t triangle
           out.tp[k] += area * ray.tp[k];
         }
       }
-      first = end;
     }
   }
   return out;

@@ -1,6 +1,6 @@
 // ships.cfg text read into the fifteen types, whose data and shapes then load as at battle entry (a plank for a
 // hull and a ship data file stand in memory under "Models/Fuzz/Hull.model" and "Models/Fuzz/Hull.ship"). One ship
-// of every type that the loader made flyable (its shape built) flies in a World for three seconds, steering,
+// of every type that the loader made flyable (its shape built) flies in a World for 1.5 seconds, steering,
 // boosting and using its specials; every ship still flying stays somewhere in space, and freeing the types gives
 // back every cache node.
 #include <cmath>
@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/log.h"
 #include "core/resource_locator.h"
 #include "render/model.h"
 #include "render/resource_cache.h"
@@ -29,7 +30,7 @@ using karvossa::fuzz::check;
 namespace {
 
 constexpr const char* kRoot = "/fuzz-ships/";
-constexpr int kSteps = 90;
+constexpr int kSteps = 45;
 
 // Full throttle on a weaving course, every boost and special tried in turn.
 class RestlessPilot : public Controller {
@@ -42,14 +43,17 @@ class RestlessPilot : public Controller {
       case 5:
         ship->speedBoost(1);
         break;
+      case 10:
+        ship->rollBoost(-1);
+        break;
       case 15:
         ship->turnBoost();
         break;
       case 20:
-        ship->rollBoost(step % 2 == 0 ? 1 : -1);
+        ship->rollBoost(1);
         break;
       case 25:
-        ship->setInertialDrift(step % 90 < 45);
+        ship->setInertialDrift(true);
         break;
       case 30:
         ship->repair();
@@ -60,6 +64,9 @@ class RestlessPilot : public Controller {
       case 40:
         ship->teleport();
         break;
+      case 43:
+        ship->setInertialDrift(false);
+        break;
       default:
         break;
     }
@@ -67,10 +74,10 @@ class RestlessPilot : public Controller {
 };
 
 // A thin plate, long along x and y: closed and solid, but the mass integration's rays (along x, on a grid
-// over the y and z bounds) cover only its thin edge, a few rows of cells, so building its shape for every
-// input stays cheap.
+// over the y and z bounds) cover only its thin edge, one row of cells (the plate is thinner than a cell), so
+// building its shape for every input stays cheap.
 std::vector<std::uint8_t> hullModel() {
-  const test::Soup soup = test::boxSoup({2, 1.5f, 0.02f});
+  const test::Soup soup = test::boxSoup({2, 1.5f, 0.005f});
   ModelFileLevel level;
   ModelFileGroup group;
   // The model's own winding is the generators' reversed.
@@ -147,6 +154,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   world.endFlight();
   world.setClock({});
   freeShipTypes();
+  // The messages a load posts would outlive the input, and libFuzzer runs every input that leaves more blocks
+  // allocated than it found a second time, to look for a leak.
+  screenMessages.clear();
   check(ResourceCache::resourceCount() == 0, "freed types hold no cache nodes");
   return 0;
 }
