@@ -125,6 +125,14 @@ ShipType* typeNamed(std::string_view name) {
 
 void reportReading(std::string_view what) { log.error() << "Reading ships.cfg: " << what << std::endl; }
 
+// The flight scales a turn by TurnMax over the ship's spin, which a limit of 0 or more keeps finite: below 0, a
+// ship at rest would turn by an infinite scale. Such a limit reads as 0.
+void limitTurnMax(const ShipType& type, ShipParams& params) {
+  if (params.TurnMax >= 0) return;
+  log.warning() << "Ship type " << type.name << ": TurnMax must not be below 0" << std::endl;
+  params.TurnMax = 0;
+}
+
 // One block after its name; false when the reading must stop.
 bool readBlock(ConfigTokenizer& tokens, ConfigToken& token, ShipType* type) {
   ShipParams params;
@@ -151,6 +159,7 @@ bool readBlock(ConfigTokenizer& tokens, ConfigToken& token, ShipType* type) {
   }
   tokens.readLine();
   if (type) {
+    limitTurnMax(*type, params);
     type->params = std::move(params);
     type->displayName = std::move(displayName);
   }

@@ -91,6 +91,14 @@ TEST_F(ShipTypeTest, ASecondBlockReplacesTheFirstWhole) {
   EXPECT_EQ(shipType(1)->displayName, "");
 }
 
+TEST_F(ShipTypeTest, ATurnLimitBelowZeroReadsAsZeroWithAWarning) {
+  read("Earth.Shark\n{\nTurnAcc = 0\nTurnMax = -.55\n}\nEarth.Lurker\n{\nTurnMax = 0\n}\n");
+  EXPECT_EQ(params(1).TurnMax, 0);
+  EXPECT_EQ(params(3).TurnMax, 0);
+  EXPECT_NE(log_.text().find("Ship type Earth.Shark: TurnMax must not be below 0"), std::string::npos) << log_.text();
+  EXPECT_EQ(log_.text().find("Earth.Lurker"), std::string::npos) << log_.text();
+}
+
 struct BrokenCase {
   const char* name;
   std::string text;
