@@ -55,7 +55,10 @@ bool readMail(MemoryReader& in, ProfileData& profile) {
 bool readProfile(MemoryReader& in, ProfileData& profile) {
   if (in.readUint16() != kPlayerFileVersion) return false;
   in.readUint16();
-  if (!readCountedText(in, profile.name) || !readCountedText(in, profile.prisonerNumber)) return false;
+  // A profile is known by its name: without one it could be loaded but never saved.
+  if (!readCountedText(in, profile.name) || profile.name.empty() || !readCountedText(in, profile.prisonerNumber)) {
+    return false;
+  }
   profile.random.setState(in.readUint32() ^ kRandomSeedConstant);
   profile.debt = in.readInt32();
   profile.turn = in.readInt32();

@@ -225,6 +225,7 @@ TEST_F(ProfileTest, ValuesThatCouldNotBeFlownOrCountedMakeTheFileInvalid) {
   const std::vector<Damage> damages = {
       {"version 4", 0, std::string("\x04", 1)},
       {"name longer than the file", 4, bigCount},
+      {"name that reads as empty", 8, std::string("\x00", 1)},
       {"chosen ship class 14", 40, std::string("\x0e\x00\x00\x00", 4)},
       {"selected offer 1 of 1", selected, std::string("\x01", 1)},
       {"selected offer -2", selected, std::string("\xfe", 1)},
