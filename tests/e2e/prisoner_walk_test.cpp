@@ -28,6 +28,8 @@ constexpr auto kShotLimit = 30s;
 constexpr auto kExitLimit = 60s;
 // A week's title card and the cell's fade-in take 4.5 s, and each of their steps waits for a frame.
 constexpr auto kPadLimit = 60s;
+// The launch flies out of the carrier's bay in game time, which a loaded machine slows.
+constexpr auto kLaunchLimit = 240s;
 constexpr const char* kPrisonerName = "Ada Varn";
 
 // The menus' letterbox: below the picture band the screen is black but for the tooltip at the left.
@@ -178,12 +180,13 @@ TEST_F(PrisonerWalk, FromANewPrisonerThroughTheCellAndABattleToExit) {
 
   // Fly Mission: the launch from the carrier's bay, the briefing, then the player's own flying.
   visit({"Up", "Return"}, 3s, "launch");
-  bool flying = false;
-  for (int look = 0; look < 30 && !flying; ++look) {
-    std::this_thread::sleep_for(2s);
-    Picture shot = takeScreenshot(directory_, window_, kShotLimit);
-    flying = shot.width > 0 && !showsTheAutopilotLine(shot);
-  }
+  const bool flying = eventually(
+      [&] {
+        std::this_thread::sleep_for(2s);
+        Picture shot = takeScreenshot(directory_, window_, kShotLimit);
+        return shot.width > 0 && !showsTheAutopilotLine(shot);
+      },
+      kLaunchLimit);
   EXPECT_TRUE(flying) << "the launch's autopilot never ended";
   holdKeys(window_, {"Up", "Left"}, 1500ms);
   holdKeys(window_, {"w"}, 500ms);
