@@ -125,12 +125,25 @@ ShipType* typeNamed(std::string_view name) {
 
 void reportReading(std::string_view what) { log.error() << "Reading ships.cfg: " << what << std::endl; }
 
-// The flight scales a turn by TurnMax over the ship's spin, which a limit of 0 or more keeps finite: below 0, a
-// ship at rest would turn by an infinite scale. Such a limit reads as 0.
-void limitTurnMax(const ShipType& type, ShipParams& params) {
-  if (params.TurnMax >= 0) return;
-  log.warning() << "Ship type " << type.name << ": TurnMax must not be below 0" << std::endl;
-  params.TurnMax = 0;
+// The flight pushes a ship toward its wished speed and spin by at most these accelerations, and scales a turn by
+// TurnMax over the ship's spin. Below 0, an acceleration pushes away from the wish without bound, and TurnMax gives a
+// ship at rest an infinite scale: such a value reads as 0.
+const RealKey kNonNegativeKeys[] = {{"SpeedAcc", &ShipParams::SpeedAcc},
+                                    {"SpeedDec", &ShipParams::SpeedDec},
+                                    {"TurnAcc", &ShipParams::TurnAcc},
+                                    {"TurnMax", &ShipParams::TurnMax},
+                                    {"RollAcc", &ShipParams::RollAcc},
+                                    {"BoostSpeedAcc", &ShipParams::BoostSpeedAcc},
+                                    {"BoostTurnAcc", &ShipParams::BoostTurnAcc},
+                                    {"BoostRollAcc", &ShipParams::BoostRollAcc}};
+
+void refuseNegatives(const ShipType& type, ShipParams& params) {
+  for (const RealKey& key : kNonNegativeKeys) {
+    float& value = params.*key.field;
+    if (value >= 0) continue;
+    log.warning() << "Ship type " << type.name << ": " << key.name << " must not be below 0" << std::endl;
+    value = 0;
+  }
 }
 
 // One block after its name; false when the reading must stop.
@@ -159,7 +172,7 @@ bool readBlock(ConfigTokenizer& tokens, ConfigToken& token, ShipType* type) {
   }
   tokens.readLine();
   if (type) {
-    limitTurnMax(*type, params);
+    refuseNegatives(*type, params);
     type->params = std::move(params);
     type->displayName = std::move(displayName);
   }

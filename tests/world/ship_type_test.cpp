@@ -91,12 +91,23 @@ TEST_F(ShipTypeTest, ASecondBlockReplacesTheFirstWhole) {
   EXPECT_EQ(shipType(1)->displayName, "");
 }
 
-TEST_F(ShipTypeTest, ATurnLimitBelowZeroReadsAsZeroWithAWarning) {
-  read("Earth.Shark\n{\nTurnAcc = 0\nTurnMax = -.55\n}\nEarth.Lurker\n{\nTurnMax = 0\n}\n");
-  EXPECT_EQ(params(1).TurnMax, 0);
-  EXPECT_EQ(params(3).TurnMax, 0);
-  EXPECT_NE(log_.text().find("Ship type Earth.Shark: TurnMax must not be below 0"), std::string::npos) << log_.text();
-  EXPECT_EQ(log_.text().find("Earth.Lurker"), std::string::npos) << log_.text();
+TEST_F(ShipTypeTest, AnAccelerationOrTurnLimitBelowZeroReadsAsZeroWithAWarning) {
+  for (const char* key : {"SpeedAcc", "SpeedDec", "TurnAcc", "TurnMax", "RollAcc", "BoostSpeedAcc", "BoostTurnAcc",
+                          "BoostRollAcc"}) {
+    const std::size_t logged = log_.text().size();
+    read(std::string("Earth.Shark\n{\n") + key + " = -1e39\n}\nEarth.Lurker\n{\n" + key + " = 0\n}\n");
+    for (const int id : {1, 3}) {
+      const ShipParams& p = params(id);
+      for (const float value : {p.SpeedAcc, p.SpeedDec, p.TurnAcc, p.TurnMax, p.RollAcc, p.BoostSpeedAcc,
+                                p.BoostTurnAcc, p.BoostRollAcc}) {
+        EXPECT_GE(value, 0) << key;
+      }
+    }
+    const std::string text = log_.text().substr(logged);
+    EXPECT_NE(text.find(std::string("Ship type Earth.Shark: ") + key + " must not be below 0"), std::string::npos)
+        << text;
+    EXPECT_EQ(text.find("Earth.Lurker"), std::string::npos) << text;
+  }
 }
 
 struct BrokenCase {
