@@ -128,20 +128,14 @@ void reportReading(std::string_view what) { log.error() << "Reading ships.cfg: "
 // The flight pushes a ship toward its wished speed and spin by at most these accelerations, and scales a turn by
 // TurnMax over the ship's spin. Below 0, an acceleration pushes away from the wish without bound, and TurnMax gives a
 // ship at rest an infinite scale: such a value reads as 0.
-const RealKey kNonNegativeKeys[] = {{"SpeedAcc", &ShipParams::SpeedAcc},
-                                    {"SpeedDec", &ShipParams::SpeedDec},
-                                    {"TurnAcc", &ShipParams::TurnAcc},
-                                    {"TurnMax", &ShipParams::TurnMax},
-                                    {"RollAcc", &ShipParams::RollAcc},
-                                    {"BoostSpeedAcc", &ShipParams::BoostSpeedAcc},
-                                    {"BoostTurnAcc", &ShipParams::BoostTurnAcc},
-                                    {"BoostRollAcc", &ShipParams::BoostRollAcc}};
+const char* const kNonNegativeKeys[] = {"SpeedAcc", "SpeedDec",      "TurnAcc",      "TurnMax",
+                                        "RollAcc",  "BoostSpeedAcc", "BoostTurnAcc", "BoostRollAcc"};
 
 void refuseNegatives(const ShipType& type, ShipParams& params) {
-  for (const RealKey& key : kNonNegativeKeys) {
-    float& value = params.*key.field;
+  for (const char* name : kNonNegativeKeys) {
+    float& value = params.*findKey(kRealKeys, name)->field;
     if (value >= 0) continue;
-    log.warning() << "Ship type " << type.name << ": " << key.name << " must not be below 0" << std::endl;
+    log.warning() << "Ship type " << type.name << ": " << name << " must not be below 0" << std::endl;
     value = 0;
   }
 }
