@@ -177,11 +177,14 @@ WindowInfo windowInfo(unsigned long window) {
   return info;
 }
 
+// One xdotool run for the whole hold: starting a second one for the release can take half a second on a loaded
+// machine, and a key held that long repeats.
 void holdKeys(unsigned long window, const std::vector<std::string>& keys, std::chrono::milliseconds time) {
-  runCommand({"xdotool", "windowfocus", "--sync", std::to_string(window)});
-  for (const std::string& key : keys) runCommand({"xdotool", "keydown", key});
-  std::this_thread::sleep_for(time);
-  for (const std::string& key : keys) runCommand({"xdotool", "keyup", key});
+  std::vector<std::string> command = {"xdotool", "windowfocus", "--sync", std::to_string(window)};
+  for (const std::string& key : keys) command.insert(command.end(), {"keydown", key});
+  command.insert(command.end(), {"sleep", std::to_string(time.count() / 1000.0)});
+  for (const std::string& key : keys) command.insert(command.end(), {"keyup", key});
+  runCommand(command);
 }
 
 void pressKey(unsigned long window, const std::string& key) { holdKeys(window, {key}, std::chrono::milliseconds(100)); }
@@ -203,11 +206,7 @@ void clickAt(unsigned long window, int x, int y) {
   runCommand({"xdotool", "click", "1"});
 }
 
-void pressButton() {
-  runCommand({"xdotool", "mousedown", "1"});
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  runCommand({"xdotool", "mouseup", "1"});
-}
+void pressButton() { runCommand({"xdotool", "mousedown", "1", "sleep", "0.1", "mouseup", "1"}); }
 
 Picture screenshotPicture(const std::string& bmp) {
   constexpr size_t kHeaderSize = 54;
