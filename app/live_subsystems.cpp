@@ -22,6 +22,7 @@
 #include "core/resource_locator.h"
 #include "core/settings.h"
 #include "platform/message_box.h"
+#include "platform/released_key_repeat_filter.h"
 #include "platform/single_instance.h"
 #include "platform/window_services.h"
 #include "render/debug_shapes.h"
@@ -123,8 +124,16 @@ class LiveSubsystems final : public Subsystems {
   void saveSettings() override { karvossa::saveSettings(); }
   void destroyHud() override { karvossa::destroyHud(); }
 
-  bool pollEvent(SDL_Event& event) override { return SDL_PollEvent(&event) == 1; }
-  bool waitEvent(SDL_Event& event) override { return SDL_WaitEvent(&event) == 1; }
+  bool pollEvent(SDL_Event& event) override {
+    while (SDL_PollEvent(&event) == 1)
+      if (!releasedKeyRepeats_.drops(event)) return true;
+    return false;
+  }
+  bool waitEvent(SDL_Event& event) override {
+    while (SDL_WaitEvent(&event) == 1)
+      if (!releasedKeyRepeats_.drops(event)) return true;
+    return false;
+  }
   uint32_t ticks() override { return SDL_GetTicks(); }
   bool isInstanceMessage(const SDL_Event& event) override { return karvossa::isInstanceMessage(event); }
   void bringWindowToFront() override { bringGameWindowToFront(); }
@@ -190,6 +199,9 @@ class LiveSubsystems final : public Subsystems {
     audioSystem.setListener(world.camera.position(), world.camera.velocity(), world.camera.orientation());
   }
   void updateAudio() override { audioSystem.update(); }
+
+ private:
+  ReleasedKeyRepeatFilter releasedKeyRepeats_;
 };
 
 }  // namespace
