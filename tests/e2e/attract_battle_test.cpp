@@ -16,7 +16,6 @@ namespace {
 using namespace std::chrono_literals;
 using ::testing::HasSubstr;
 
-constexpr auto kStartLimit = 60s;
 constexpr auto kExitLimit = 60s;
 // A lit metal hull, grey under white light, fills a block of the frame; the backdrop's stars are points, its
 // nebulas dim and its planets tinted.
@@ -40,14 +39,14 @@ bool showsAHull(Picture& shot) {
 TEST(AttractBattle, RunsBehindTheFirstScreenWithItsShipsInFrontOfTheBackdrop) {
   GameDirectory directory;
   GameProcess game(directory);
-  const unsigned long window = waitForWindow("Karvossa", kStartLimit);
+  const unsigned long window = waitForWindow("Karvossa", kGameStartLimit);
   ASSERT_NE(window, 0u) << game.errorOutput();
   // The squads leave the carrier over the first seconds; the showcase's camera moves between the ships, so a
   // few shots are taken.
   std::this_thread::sleep_for(10s);
   bool hull = false;
   for (int shot = 1; shot <= 4 && !hull; ++shot) {
-    Picture picture = takeScreenshot(directory, window, kStartLimit);
+    Picture picture = takeScreenshot(directory, window, kGameStartLimit);
     ASSERT_GT(picture.width, 0);
     hull = showsAHull(picture);
     if (hull || shot == 1) savePicture(picture, KARVOSSA_GAME_DIR "/attract_battle.png");
@@ -68,7 +67,7 @@ TEST(AttractBattle, RunsBehindTheFirstScreenWithItsShipsInFrontOfTheBackdrop) {
 TEST(AttractBattle, TheProgramsOwnLoopStopsOnSigtermWithNothingLeaked) {
   GameDirectory directory;
   GameProcess game(directory, {}, {KARVOSSA_SOAK_DRIVER, "10"});
-  const unsigned long window = waitForWindow("Karvossa", kStartLimit);
+  const unsigned long window = waitForWindow("Karvossa", kGameStartLimit);
   ASSERT_NE(window, 0u) << game.errorOutput();
   std::this_thread::sleep_for(10s);
   ASSERT_TRUE(game.isRunning()) << game.errorOutput();

@@ -16,6 +16,10 @@
 
 namespace karvossa::e2e {
 
+// How long the game may take to start on a loaded machine: its window maps early, but the first frame that reads
+// input comes only once start-up has loaded the data set.
+inline constexpr std::chrono::seconds kGameStartLimit(90);
+
 struct CommandResult {
   int status = -1;
   std::string output;
@@ -83,7 +87,7 @@ struct WindowInfo {
 WindowInfo windowInfo(unsigned long window);
 
 // Gives the window the input focus and types the key through the XTEST extension, held for a tenth of a second
-// as a finger would: a press released within a few milliseconds at times leaves the key repeating.
+// as a finger would.
 void pressKey(unsigned long window, const std::string& key);
 // The same for each key in turn, with a pause between them that lets a slow frame pass.
 void pressKeys(unsigned long window, const std::vector<std::string>& keys);

@@ -23,7 +23,6 @@ using ::testing::HasSubstr;
 using ::testing::Not;
 using ::testing::StartsWith;
 
-constexpr auto kStartLimit = 90s;
 constexpr auto kShotLimit = 30s;
 constexpr auto kExitLimit = 60s;
 // A week's title card and the cell's fade-in take 4.5 s, and each of their steps waits for a frame.
@@ -54,11 +53,11 @@ class PrisonerWalk : public ::testing::Test {
       : directory_("Ren.FullScreen = no\nRen.WindowedSize.x = 1024\nRen.WindowedSize.y = 768\n"), game_(directory_) {}
 
   void SetUp() override {
-    window_ = waitForWindow("Karvossa", kStartLimit);
+    window_ = waitForWindow("Karvossa", kGameStartLimit);
     ASSERT_NE(window_, 0u) << game_.errorOutput();
     // The first screenshot only comes once start-up is over and the loop reads input.
     std::this_thread::sleep_for(1500ms);
-    shoot("new_profile", kStartLimit);
+    shoot("new_profile", kGameStartLimit);
   }
 
   // F8 on the screen now shown; the picture goes beside the data set under the screen's name.
@@ -128,8 +127,10 @@ class PrisonerWalk : public ::testing::Test {
     EXPECT_TRUE(decodePlayerFile(data, saved));
   }
 
+  // Empty until the game has made the prisoner's folder.
   std::string profileFolderFile(const std::string& name) const {
-    for (const auto& entry : std::filesystem::directory_iterator(directory_.file("Players")))
+    std::error_code noFolderYet;
+    for (const auto& entry : std::filesystem::directory_iterator(directory_.file("Players"), noFolderYet))
       return directory_.read("Players/" + entry.path().filename().string() + "/" + name);
     return {};
   }

@@ -16,7 +16,6 @@ using namespace std::chrono_literals;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
-constexpr auto kProgramStartLimit = 60s;
 constexpr auto kProgramExitLimit = 30s;
 
 // Input sent the moment the window maps races SDL's own focus handling (a key press then repeats), so the
@@ -44,14 +43,15 @@ TEST(Game, OpensItsWindowTakesAScreenshotAndStopsCleanlyOnSigterm) {
   GameDirectory directory;
   const std::string originalSettings = directory.read("settings.cfg");
   GameProcess game(directory);
-  const unsigned long window = waitForWindow("Karvossa", kProgramStartLimit);
+  const unsigned long window = waitForWindow("Karvossa", kGameStartLimit);
   ASSERT_NE(window, 0u) << game.errorOutput();
   const WindowInfo info = windowInfo(window);
   EXPECT_EQ(info.width, 640);
   EXPECT_EQ(info.height, 480);
   EXPECT_TRUE(info.viewable);
 
-  ASSERT_GT(takeScreenshot(directory, window, kProgramStartLimit).width, 0) << game.errorOutput();
+  ASSERT_GT(takeScreenshot(directory, window, kGameStartLimit).width, 0)
+      << game.errorOutput() << directory.read("run.log");
   const std::string bmp = directory.read("ScreenShot1.bmp");
   EXPECT_EQ(bmp.size(), 54u + 640 * 480 * 3);
   EXPECT_EQ(bmp.substr(0, 2), "BM");
@@ -96,7 +96,7 @@ TEST(Game, OpensItsWindowTakesAScreenshotAndStopsCleanlyOnSigterm) {
 TEST(Game, ASecondStartRaisesTheRunningCopyAndLeavesItsLogAlone) {
   GameDirectory directory;
   GameProcess first(directory);
-  const unsigned long window = waitForWindow("Karvossa", kProgramStartLimit);
+  const unsigned long window = waitForWindow("Karvossa", kGameStartLimit);
   ASSERT_NE(window, 0u) << first.errorOutput();
   letTheGameSettle();
   runCommand({"xdotool", "windowunmap", "--sync", std::to_string(window)});
@@ -105,7 +105,7 @@ TEST(Game, ASecondStartRaisesTheRunningCopyAndLeavesItsLogAlone) {
   GameProcess second(directory);
   EXPECT_EQ(second.waitForExit(kProgramExitLimit), 0);
   EXPECT_EQ(findWindows("Karvossa").size(), 1u);
-  EXPECT_TRUE(eventually([&] { return windowInfo(window).viewable; }, kProgramStartLimit)) << first.errorOutput();
+  EXPECT_TRUE(eventually([&] { return windowInfo(window).viewable; }, kGameStartLimit)) << first.errorOutput();
 
   first.terminate();
   EXPECT_EQ(first.waitForExit(kProgramExitLimit), 0);
@@ -128,7 +128,7 @@ TEST(Game, ADriverWithoutTextureRectanglesGetsTheWarningBoxAndExit255) {
       "Karvossa: Sorry, you must have a OpenGL video card with texture rectangle support to play this game.";
   // The text reaches stderr with the box; by then the game window is closed and the box is the only
   // window of that title.
-  ASSERT_TRUE(eventually([&] { return game.errorOutput().find(kSorry) != std::string::npos; }, kProgramStartLimit))
+  ASSERT_TRUE(eventually([&] { return game.errorOutput().find(kSorry) != std::string::npos; }, kGameStartLimit))
       << game.errorOutput();
   ASSERT_NE(waitForWindow("Karvossa", 20s), 0u);
   EXPECT_TRUE(game.isRunning()) << "the box waits for the user";
