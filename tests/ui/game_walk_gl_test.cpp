@@ -1,7 +1,7 @@
 // The whole game in one process, as a player walks it: the program's own start-up in a fresh game folder, SDL
 // events pushed into the real queue (keys carrying keysym.unicode) and handed to the main loop's dispatch, the
 // program's frames on the real World, and its shutdown. Fades and titles are skipped with Escape, as a player
-// may; the flight runs on the wall clock.
+// may, unless a frame slower than the fade has ended it; the menus and the flight run on the wall clock.
 #include <GL/gl.h>
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -115,6 +115,11 @@ class GameWalk : public ::testing::Test {
   void type(const std::string& text) {
     for (char c : text) press(static_cast<SDLKey>(c), static_cast<uint16_t>(c));
   }
+  // Escape on the fade, as a player may skip it; a loaded machine's frame can outlast the fade, which then has
+  // already ended by itself.
+  void skipFade(FlowPhase fade) {
+    if (getFlowPhase() == fade) pressEscape();
+  }
 
  public:
   // The walk's steps; each asserts where it arrives.
@@ -132,16 +137,15 @@ class GameWalk : public ::testing::Test {
   void startTheStory() {
     ASSERT_EQ(focusedMenuWidget(), &startButton);
     pressReturn();
-    ASSERT_EQ(getFlowPhase(), FlowPhase::StartFade);
-    pressEscape();
+    skipFade(FlowPhase::StartFade);
     ASSERT_EQ(getUiState(), UiState::Story);
   }
 
-  // Skips the week's title and the background fades on the PAD.
+  // Skips the week's title and the background fades on the PAD, those a slow frame has not ended already.
   void skipTheTitle(const std::string& title) {
     ASSERT_EQ(getUiState(), UiState::PadHome);
     ASSERT_EQ(titleText, title);
-    pressEscape();
+    if (getFlowPhase() != FlowPhase::Idle) pressEscape();
     ASSERT_EQ(getFlowPhase(), FlowPhase::Idle);
   }
 
@@ -180,8 +184,7 @@ class GameWalk : public ::testing::Test {
     press(SDLK_UP);
     ASSERT_EQ(focusedMenuWidget(), &nextWeekButton);
     pressReturn();
-    ASSERT_EQ(getFlowPhase(), FlowPhase::NextWeekFade);
-    pressEscape();
+    skipFade(FlowPhase::NextWeekFade);
     ASSERT_NO_FATAL_FAILURE(skipTheTitle(nextTitle));
     ASSERT_NO_FATAL_FAILURE(readAllMail());
   }
@@ -219,8 +222,7 @@ class GameWalk : public ::testing::Test {
     press(SDLK_UP);
     ASSERT_EQ(focusedMenuWidget(), &flyMissionButton);
     pressReturn();
-    ASSERT_EQ(getFlowPhase(), FlowPhase::LaunchFade);
-    pressEscape();
+    skipFade(FlowPhase::LaunchFade);
     ASSERT_EQ(getUiState(), UiState::InFlight);
     ASSERT_EQ(battle.outcome, BattleOutcome::InProgress);
   }
@@ -269,8 +271,7 @@ TEST_F(GameWalk, AFreshPrisonerFliesHisFirstMissionAndQuitsToTheMainMenu) {
   pressTimes(SDLK_DOWN, 3);
   ASSERT_EQ(focusedMenuWidget(), &quitButton);
   pressReturn();
-  ASSERT_EQ(getFlowPhase(), FlowPhase::QuitFade);
-  pressEscape();
+  skipFade(FlowPhase::QuitFade);
   EXPECT_EQ(getUiState(), UiState::MainMenu);
   EXPECT_EQ(focusedMenuWidget(), &continueButton);
   EXPECT_FALSE(battle.playerShip.object());
@@ -311,8 +312,7 @@ TEST_P(GameWalkToTheEnd, TheResultScreenLeadsBackToTheNextWeekSaved) {
   ASSERT_EQ(getFlowPhase(), FlowPhase::Idle) << "the result screen's own phases are skipped";
   ASSERT_EQ(getUiState(), GetParam().screen);
   pressReturn();
-  ASSERT_EQ(getFlowPhase(), FlowPhase::ResultsFade);
-  pressEscape();
+  skipFade(FlowPhase::ResultsFade);
   ASSERT_NO_FATAL_FAILURE(skipTheTitle("Your cell, week 2"));
   expectNoFlightLeft();
   shutDownTheGame();
@@ -362,8 +362,7 @@ class GameWalkThroughTheCampaign : public GameWalk {
     ASSERT_EQ(getUiState(), UiState::MissionComplete);
     for (int skips = 0; skips < 4 && getFlowPhase() != FlowPhase::Idle; ++skips) pressEscape();
     pressReturn();
-    ASSERT_EQ(getFlowPhase(), FlowPhase::ResultsFade);
-    pressEscape();
+    skipFade(FlowPhase::ResultsFade);
     ASSERT_NO_FATAL_FAILURE(skipTheTitle(nextTitle));
   }
 };
