@@ -69,6 +69,8 @@ TEST(AttractBattle, TheProgramsOwnLoopStopsOnSigtermWithNothingLeaked) {
   GameProcess game(directory, {}, {KARVOSSA_SOAK_DRIVER, "10"});
   const unsigned long window = waitForWindow("Karvossa", kGameStartLimit);
   ASSERT_NE(window, 0u) << game.errorOutput();
+  // SIGTERM's quit is taken by the loop, which a game still starting has not reached: the screenshot shows it runs.
+  ASSERT_GT(takeScreenshot(directory, window, kGameStartLimit).width, 0) << game.errorOutput();
   std::this_thread::sleep_for(10s);
   ASSERT_TRUE(game.isRunning()) << game.errorOutput();
   game.terminate();

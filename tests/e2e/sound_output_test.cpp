@@ -62,11 +62,14 @@ TEST(SoundOutput, TheRunningGamePlaysItsMenuMusic) {
   std::ofstream(directory.file("alsoft.conf")) << "[general]\ndrivers = wave\n[wave]\nfile = " << recording << "\n";
   {
     GameProcess game(directory, {"ALSOFT_DRIVERS=wave", "ALSOFT_CONF=" + directory.file("alsoft.conf")});
-    ASSERT_NE(waitForWindow("Karvossa", 60s), 0u) << game.errorOutput();
+    const unsigned long window = waitForWindow("Karvossa", kGameStartLimit);
+    ASSERT_NE(window, 0u) << game.errorOutput();
     // The output mixes in real time from the device's opening, so the time the game takes to start the music
     // shows as silence before it.
     EXPECT_TRUE(eventually([&] { return recordedLevel(directory.read("output.wav")) > 0.01; }, 60s))
         << "the recording is not silent";
+    // The music starts during start-up; SIGTERM's quit waits for the loop, which the screenshot shows running.
+    ASSERT_GT(takeScreenshot(directory, window, kGameStartLimit).width, 0) << game.errorOutput();
     game.terminate();
     ASSERT_TRUE(game.waitForExit(60s).has_value());
   }
