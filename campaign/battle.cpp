@@ -139,6 +139,7 @@ void Battle::start(World& flight, bool attract) {
 void Battle::clear() {
   started = false;
   removeFlight(*flight_);
+  flight_ = &world;
 }
 
 void Battle::removeFlight(World& flight) {

@@ -90,7 +90,7 @@ class Battle {
   void releaseResources();
   // Builds the flight; the world stays paused.
   void start(World& world, bool attract);
-  // Removes the battle's objects after a flight and lets go of every reference.
+  // Removes the battle's objects after a flight and lets go of every reference, the World it flew in as well.
   void clear();
   Controller* createEnemyPilot(const ShipType& type);
   void spawnEnemies();
@@ -127,7 +127,7 @@ class Battle {
   // The offer's squads that fly: one per bay of the carrier, so at most BattleOffer::kMaxSquads.
   size_t squadCount() const;
 
-  // The World that start builds the flight in.
+  // The World that start builds the flight in; the game's own once cleared.
   World* flight_;
   // The ship classes acquireResources counted, one entry per count, so that release lowers exactly those.
   std::vector<int32_t> heldShipClasses_;

@@ -75,5 +75,21 @@ TEST(AttractDeterminismTest, OneSeedFliesTheSameAttractBattleInThisProcessAndAno
   EXPECT_EQ(testing::runChildTest("AttractBattleChild.*", kResultFileVariable), first);
 }
 
+// A battle flown in a World of its own lets go of it when cleared: a later clear, as the next battle's tidy-up
+// makes, must not reach into a World that is gone.
+TEST(AttractBattleInItsOwnWorld, IsLetGoOfWhenTheBattleIsCleared) {
+  const test::DataSetShipTypes types({0, 1, 2, 3, 4, 5});
+  setShipServices(&liveShipServices());
+  auto flight = std::make_unique<World>();
+  flight->reset();
+  battle.setupAttract();
+  battle.start(*flight, true);
+  battle.clear();
+  flight->endFlight();
+  flight.reset();
+  battle.clear();
+  setShipServices(nullptr);
+}
+
 }  // namespace
 }  // namespace karvossa
