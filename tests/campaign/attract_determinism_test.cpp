@@ -78,17 +78,8 @@ TEST(AttractDeterminismTest, OneSeedFliesTheSameAttractBattleInThisProcessAndAno
 // A battle flown in a World of its own lets go of it when cleared: a later clear, as the next battle's tidy-up
 // makes, must not reach into a World that is gone.
 TEST(AttractBattleInItsOwnWorld, IsLetGoOfWhenTheBattleIsCleared) {
-  const test::DataSetShipTypes types({0, 1, 2, 3, 4, 5});
-  setShipServices(&liveShipServices());
-  auto flight = std::make_unique<World>();
-  flight->reset();
-  battle.setupAttract();
-  battle.start(*flight, true);
+  flyAttractBattleInNewWorld(0);
   battle.clear();
-  flight->endFlight();
-  flight.reset();
-  battle.clear();
-  setShipServices(nullptr);
 }
 
 }  // namespace
