@@ -35,7 +35,7 @@ const std::array<ShipInfo, kShipSlotCount> shipInfos{{
      "than a normal fighter's, which lets a careful pilot cross open space under fire and arrive with "
      "the cannon full.  Against a swarm of small fighters it struggles, and its pilots know it.  "
      "Against anything large, the UED has nothing better.",
-     "Offensive Special: Powered photon shot.\nNotes: Boost is longer than normal.", 2, 2, 5},
+     "Offensive Special: Powered photon shot.\nNotes: Boost is longer than normal.", 2, 2, 4},
     {"Lurker",
      "The Lurker was built for raids behind the enemy's lines, where a fighter has to be somewhere "
      "else before anyone knows it was there.  Its teleport throws the ship a short distance through "

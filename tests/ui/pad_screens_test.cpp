@@ -237,6 +237,50 @@ TEST_F(PadScreenTest, AShipTheLayoutDoesNotOfferIsUnchosen) {
   EXPECT_TRUE(shipDescriptionText.paragraphs().empty());
 }
 
+struct SlotReading {
+  int shipId;
+  const char* name;
+  const char* special;
+  int speed;
+  int handling;
+  int armour;
+};
+
+// What the player reads of each slot, whatever the ships' figures in ships.cfg.
+TEST(ShipInfos, EverySlotShowsItsShipNameSpecialAndRatings) {
+  const SlotReading slots[kShipSlotCount] = {
+      {1, "Shark", "Defensive Special: Shield\nNotes: Can't shoot while using shield.", 4, 4, 3},
+      {4, "Barracuda",
+       "Defensive Special: Self repairing nanites.\nNotes: Engine and weapons are disabled when under repair.", 3, 4,
+       3},
+      {2, "Sawtooth",
+       "Offensive Special: Guns fire slower, but are stronger.\nNotes: Can't boost, but travels at high top speed.  "
+       "No alternate weapon.",
+       5, 2, 2},
+      {5, "Persuader", "Offensive Special: Powered photon shot.\nNotes: Boost is longer than normal.", 2, 2, 4},
+      {3, "Lurker", "Defensive special: Teleport\nNotes: Teleporting negates thrust.", 3, 3, 3},
+      {15, "Spearhead",
+       "Offensive special: Equipped with a ramming shield.\nNotes: Ramming shield won't protect from enemy fire.", 4, 4,
+       4},
+      {18, "Gunpowder", "Special Ability: None.\nNotes: Machineguns can overheat.", 5, 5, 4},
+      {14, "Palteron",
+       "Offensive special: Equipped with a disruptor missile.\nNotes: Stronger, slower, front firing guns.", 3, 3, 5},
+      {16, "Red Blade", "Offensive special: Equipped with 5 mines.", 4, 4, 4},
+      {17, "Metka-Wrar",
+       "Offensive special: Equipped with 40 plasma missiles.\nNotes: Missiles attack the current target.", 4, 4, 4},
+  };
+  for (size_t slot = 0; slot < shipInfos.size(); ++slot) {
+    const SlotReading& c = slots[slot];
+    const ShipInfo& info = shipInfos[slot];
+    EXPECT_EQ(shipSlotShips[slot], c.shipId) << "slot " << slot;
+    EXPECT_STREQ(info.name, c.name) << "slot " << slot;
+    EXPECT_STREQ(info.special, c.special) << c.name;
+    EXPECT_EQ(info.speed, c.speed) << c.name;
+    EXPECT_EQ(info.handling, c.handling) << c.name;
+    EXPECT_EQ(info.armour, c.armour) << c.name;
+  }
+}
+
 TEST(ShipInfos, EveryShipHasItsParagraph) {
   for (const ShipInfo& info : shipInfos) {
     const size_t length = std::strlen(info.description);
