@@ -19,9 +19,7 @@ namespace karvossa {
 namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
-// Far enough that perspective does not swell the nearest end of a ship seen nose-on: the fit then fills the
-// rect at every turn as an outline of the ship would.
-constexpr float kViewDistance = 4.0f;
+constexpr float kViewDistance = 1.7f;
 constexpr float kTiltDegrees = 5;
 constexpr float kTurnDegreesPerSecond = 50;
 // The share of the rect the turning model may reach, so that no edge of a slot cuts its hull.
@@ -29,10 +27,6 @@ constexpr float kFillShare = 0.9f;
 // No point of the model comes nearer the eye than this, well beyond the near plane.
 constexpr float kNearestDistance = 0.4f;
 constexpr int kTurnSteps = 90;
-// The light, fixed to the view: from above and in front of the viewer (eye axes, unit), so that the faces a
-// turning ship shows the viewer are lit, its bow too when it is seen nose-on.
-constexpr float kLightUp = 0.8f;
-constexpr float kLightToward = 0.6f;
 // Fits kept at once; a gliding view or a new window shape adds a few, and a full cache starts again.
 constexpr size_t kMostFits = 32;
 
@@ -145,29 +139,21 @@ void drawModelPreview(Model& model, const Rect& rect, float seconds, bool glow) 
       fittingScale(model, h > 0 ? static_cast<float>(rect.y1 - rect.y0) / static_cast<float>(h) : 1, seconds);
   glTranslatef(0, 0, -kViewDistance);
   glRotatef(kTiltDegrees, 1, 0, 0);
-  const float turnDegrees = seconds * kTurnDegreesPerSecond;
-  glRotatef(turnDegrees, 0, 1, 0);
+  glRotatef(seconds * kTurnDegreesPerSecond, 0, 1, 0);
+  // Lit from the ship's top: the light is placed in the model's axes and turns with it.
+  const GLfloat fromTop[] = {0, 1, 0, 0};
+  glPushAttrib(GL_LIGHTING_BIT);
+  glLightfv(GL_LIGHT0, GL_POSITION, fromTop);
   glScalef(scale, scale, scale);
   // Lighting needs unit normals under the scale.
   glEnable(GL_NORMALIZE);
   DrawContext context;
   context.time = seconds;
-  // The same light in the model's axes: back through the tilt, then through the turn.
-  const float tilt = kTiltDegrees * kPi / 180, turn = turnDegrees * kPi / 180;
-  const float y = std::cos(tilt) * kLightUp + std::sin(tilt) * kLightToward;
-  const float z = std::cos(tilt) * kLightToward - std::sin(tilt) * kLightUp;
-  context.light = {-std::sin(turn) * z, y, std::cos(turn) * z, 0};
+  context.light = {fromTop[0], fromTop[1], fromTop[2], fromTop[3]};
   context.caps = currentCombiningCaps();
   if (glow) {
     model.drawGlow(context, 0);
   } else {
-    glPushAttrib(GL_LIGHTING_BIT);
-    // Placed in the eye's axes.
-    const GLfloat direction[] = {0, kLightUp, kLightToward, 0};
-    glPushMatrix();
-    glLoadIdentity();
-    glLightfv(GL_LIGHT0, GL_POSITION, direction);
-    glPopMatrix();
     const GLfloat ambient[] = {0.08f, 0.08f, 0.08f, 0};
     const GLfloat none[] = {0, 0, 0, 0};
     const GLfloat diffuse[] = {1, 1, 1, 0};
@@ -177,8 +163,8 @@ void drawModelPreview(Model& model, const Rect& rect, float seconds, bool glow) 
     glLightfv(GL_LIGHT0, GL_SPECULAR, none);
     glEnable(GL_LIGHT0);
     model.draw(context, 0);
-    glPopAttrib();
   }
+  glPopAttrib();
   glMatrixMode(GL_MODELVIEW);
   glPopMatrix();
   glPopAttrib();
