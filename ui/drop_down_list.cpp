@@ -11,6 +11,14 @@
 
 namespace karvossa {
 
+namespace {
+
+bool isWheel(const SDL_MouseButtonEvent& event) {
+  return event.button == SDL_BUTTON_WHEELUP || event.button == SDL_BUTTON_WHEELDOWN;
+}
+
+}  // namespace
+
 void DropDownList::addItem(std::string text, int value) {
   items_.push_back({std::move(text), value});
   listWidth_ = 0;
@@ -134,6 +142,8 @@ bool DropDownList::onMouseMotion(const SDL_MouseMotionEvent& event) { return scr
 
 bool DropDownList::onMouseButton(const SDL_MouseButtonEvent& event) {
   if (scrollBar_.onMouseButton(event)) return true;
+  // The open list hangs over the rows below: a wheel notch there, passed on, would move the focus and close it.
+  if (open_ && isWheel(event)) return true;
   if (event.button != SDL_BUTTON_LEFT || event.state != SDL_PRESSED) return false;
   if (open_) {
     const Rect list = listRect();

@@ -7,11 +7,14 @@
 #include "campaign/profile.h"
 #include "render/gl_caps.h"
 #include "tests/ui/menu_flow_fixture.h"
+#include "tests/ui/widget_events.h"
+#include "ui/choice_lists.h"
 #include "ui/front_screens.h"
 #include "ui/menu_background.h"
 #include "ui/menu_message_box.h"
 #include "ui/menus.h"
 #include "ui/scene_visibility.h"
+#include "ui/screen_layouts.h"
 #include "ui/ui_state.h"
 #include "ui/widget_set.h"
 #include "world/world.h"
@@ -177,6 +180,39 @@ TEST_F(ScreenFlow, APressFocusesAndActivatesTheButtonUnderIt) {
   const Rect rect = settingsButton.getRect();
   click(rect.x0 + 1, rect.y0 + 1);
   EXPECT_EQ(getUiState(), UiState::SettingsMenu);
+}
+
+// The open list hangs over the rows below its own; a wheel notch there is the list's all the same.
+TEST_F(ScreenFlow, TheWheelScrollsAnOpenListAndNeverClosesIt) {
+  std::vector<Vector2i> modes;
+  for (int i = 0; i < 20; ++i) modes.push_back({640 + 64 * i, 480 + 32 * i});
+  setDisplayModeSource([&modes] { return modes; });
+  fillChoiceLists();
+  enterUiState(UiState::VideoSettings);
+  resolutionList.select(0);
+  const Rect row = resolutionList.getRect();
+  click(row.x1 - 100, (row.y0 + row.y1) / 2);
+  ASSERT_TRUE(resolutionList.isOpen());
+  const Rect list = resolutionList.listRect();
+  const Rect below = fullscreenCheck.getRect();
+  const int x = list.x0 + 20, y = (below.y0 + below.y1) / 2;
+  ASSERT_TRUE(list.contains(x, y) && below.contains(x, y));
+  const auto wheel = [x, y](uint8_t button) {
+    SDL_Event event{};
+    event.button = buttonPress(x, y, button);
+    onMenuMouseButton(event);
+    event.button = buttonRelease(x, y, button);
+    onMenuMouseButton(event);
+  };
+  for (const auto& [button, position] :
+       {std::pair{SDL_BUTTON_WHEELDOWN, 48}, {SDL_BUTTON_WHEELDOWN, 96}, {SDL_BUTTON_WHEELUP, 48}}) {
+    wheel(button);
+    EXPECT_TRUE(resolutionList.isOpen());
+    EXPECT_EQ(focusedWidget(), &resolutionList);
+    EXPECT_EQ(resolutionList.scrollBar().position(), position);
+  }
+  setDisplayModeSource(nullptr);
+  fillChoiceLists();
 }
 
 TEST_F(ScreenFlow, PositionsAreScaledFromTheWindowToTheUiSpace) {
