@@ -91,13 +91,6 @@ std::optional<CapturedInput> inputOf(const SDL_Event& event) {
   return std::nullopt;
 }
 
-// The keys the game keeps for itself in every screen (the view, the next track, the screenshot; Escape ends the
-// capture): bound to an action they would never reach it, so the capture waits on for another input.
-bool isReservedKey(const CapturedInput& input) {
-  if (input.device != DeviceType::Key) return false;
-  return input.index == SDLK_F1 || input.index == SDLK_F4 || input.index == SDLK_F8;
-}
-
 // Moves the input to the capture's action in one step, so the controls are never left half-changed: a row
 // keeps at most three inputs, a fourth replacing the oldest.
 void bind(const CapturedInput& input) {
@@ -143,7 +136,7 @@ bool onBindingCaptureEvent(const SDL_Event& event) {
     return true;
   }
   const std::optional<CapturedInput> input = inputOf(event);
-  if (!input || isReservedKey(*input)) return true;
+  if (!input) return true;
   if (capture.action) bind(*input);
   endCapture();
   return true;

@@ -185,11 +185,7 @@ INSTANTIATE_TEST_SUITE_P(
                       IgnoredCase{"AxisNearItsRest", kYawAxisRow, true, axisEvent(0, 0, 30000)},
                       IgnoredCase{"SmallBallMotion", kYawAxisRow, true, ballEvent(10, -10)},
                       IgnoredCase{"CentredHat", kYawLeftRow, true, hatEvent(SDL_HAT_CENTERED)},
-                      IgnoredCase{"ButtonOfAJoystickOff", kYawLeftRow, false, joystickButtonEvent(3)},
-                      // The game's own keys: the view, the next track and the screenshot.
-                      IgnoredCase{"ReservedViewKey", kYawLeftRow, false, keyEvent(SDLK_F1)},
-                      IgnoredCase{"ReservedTrackKey", kYawLeftRow, false, keyEvent(SDLK_F4)},
-                      IgnoredCase{"ReservedScreenshotKey", kYawLeftRow, false, keyEvent(SDLK_F8)}),
+                      IgnoredCase{"ButtonOfAJoystickOff", kYawLeftRow, false, joystickButtonEvent(3)}),
     [](const ::testing::TestParamInfo<IgnoredCase>& info) { return info.param.name; });
 
 struct TakenCase {
@@ -219,6 +215,10 @@ INSTANTIATE_TEST_SUITE_P(
     Inputs, TakenInputTest,
     ::testing::Values(
         TakenCase{"MouseButton", kYawLeftRow, mouseEvent(3), {DeviceType::MouseButton, 0, 3, NegativeAxis}},
+        // The keys of the view, the next track and the screenshot too: flight reads its controls' keys itself.
+        TakenCase{"ViewKey", kYawLeftRow, keyEvent(SDLK_F1), {DeviceType::Key, 0, SDLK_F1, NegativeAxis}},
+        TakenCase{"TrackKey", kYawLeftRow, keyEvent(SDLK_F4), {DeviceType::Key, 0, SDLK_F4, NegativeAxis}},
+        TakenCase{"ScreenshotKey", kYawLeftRow, keyEvent(SDLK_F8), {DeviceType::Key, 0, SDLK_F8, NegativeAxis}},
         TakenCase{
             "AxisFarFromItsRest", kYawAxisRow, axisEvent(0, 0, -1000), {DeviceType::JoystickAxis, 0, 0, PositiveAxis}},
         TakenCase{
