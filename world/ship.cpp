@@ -296,17 +296,11 @@ void Ship::shakeCameraIfTarget(float amplitude, float attack, float hold, float 
 
 void Ship::shakeCamera(const DamageInfo& info) {
   if (flags & Invulnerable) return;
-  switch (info.kind) {
-    case DamageKind::Collision:
-    case DamageKind::Blast:
-      shakeCameraIfTarget(std::min(0.1f * info.amount, 0.1f), 0, 0, 0.5f);
-      break;
-    case DamageKind::Projectile:
-    case DamageKind::Freeze:
-      shakeCameraIfTarget(0.01f, 0, 0, 0.3f);
-      break;
-    case DamageKind::Beam:
-      break;
+  // A beam does not shake, and a freeze never gets here (it only holds the ship).
+  if (info.kind == DamageKind::Collision || info.kind == DamageKind::Blast) {
+    shakeCameraIfTarget(std::min(0.1f * info.amount, 0.1f), 0, 0, 0.5f);
+  } else if (info.kind == DamageKind::Projectile) {
+    shakeCameraIfTarget(0.01f, 0, 0, 0.3f);
   }
 }
 

@@ -87,7 +87,8 @@ TEST_F(ShipContentTest, EveryTypeIsFilledInAndFliesAsItsClassSuggests) {
 }
 
 // An enemy capital ship's pilot boosts: a chasing one with the speed and turn boosts together, a patrolling one
-// with one of its speed, turn and roll boosts, after warning everything near it.
+// with its speed boost or, by turns, its turn boost (its roll boost only when it has no turn boost), after
+// warning everything near it. So every capital ship has the speed and turn boosts, and none a roll boost.
 TEST_F(ShipContentTest, EveryCapitalShipHasTheBoostsItsPilotUses) {
   for (const auto& [id, use] : shipTypes) {
     const ShipType& type = use.type;
@@ -98,10 +99,8 @@ TEST_F(ShipContentTest, EveryCapitalShipHasTheBoostsItsPilotUses) {
     EXPECT_GT(p.BoostSpeedDuration, 0);
     EXPECT_GT(p.BoostTurnMax, p.TurnMax);
     EXPECT_GT(p.BoostTurnDuration, 0);
-    if (type.hasFlag(ShipPatrolFlown)) {
-      EXPECT_GT(p.BoostRollMax, p.RollMax);
-      EXPECT_GT(p.BoostRollDuration, 0);
-    }
+    EXPECT_EQ(p.BoostRollMax, 0);
+    EXPECT_EQ(p.BoostRollDuration, 0);
   }
 }
 
