@@ -16,6 +16,7 @@
 #include "render/model.h"
 #include "tests/weapons/armed_ships.h"
 #include "weapons/aniwer_gravity.h"
+#include "weapons/fighter_beam.h"
 #include "weapons/paired_fighter_gun.h"
 #include "world/ship_data_file.h"
 
@@ -62,7 +63,7 @@ const std::map<std::string, std::vector<std::string>> kFleet = {
       "FighterDuzevadod", "FighterDuzevadod", "FighterDisruptor", "HomingStrongMedium", "ReymReflectorWall",
       "MineExplosiveMedium", "MineTimedMedium"}},
     {"RizoRar.Fighter", {"FighterRizoRar", "FighterRizoRar"}},
-    {"Zurozaver.Fighter", {"FighterZurozaver", "FighterBeam"}},
+    {"Zurozaver.Fighter", {"FighterBeam", "FighterZurozaver"}},
     {"Earth.AdvDuzevadod", {"FighterAdvBeta", "FighterAdvBeta", "FighterMissile"}},
 };
 
@@ -124,6 +125,9 @@ std::set<int32_t> shippedBattleClasses() {
   return classes;
 }
 
+// Each carried weapon also works as it is flown: a fighter beam plays its loop sound (only a beam on its type's
+// first mount does), and a ship whose chase or patrol pilot holds its triggers has no fixed mount, which a held
+// trigger never fires.
 TEST_F(ShippedFleetTest, EveryWeaponAndDeviceFliesInAShippedBattle) {
   // No mount builds these: fighter sub-type 4 gives no weapon, and the warp gate is the portal's, not a mount's.
   const std::set<std::string> unmountable = {"FighterAimed", "ZurozaverWarpGate"};
@@ -131,7 +135,14 @@ TEST_F(ShippedFleetTest, EveryWeaponAndDeviceFliesInAShippedBattle) {
   for (int32_t id : shippedBattleClasses()) {
     test::FlightFixture range;
     const Ship& ship = *new Ship(range.flight, *shipType(id), {});
-    for (const auto& weapon : ship.weapons()) carried.insert(&dynamic_cast<const Weapon&>(*weapon).getSpec());
+    SCOPED_TRACE(ship.type().name);
+    const bool triggersHeld = id != 0 && !ship.type().hasFlag(ShipFighter);  // the carrier flies its script
+    for (const auto& mounted : ship.weapons()) {
+      const auto& weapon = dynamic_cast<const Weapon&>(*mounted);
+      carried.insert(&weapon.getSpec());
+      if (const auto* beam = dynamic_cast<const FighterBeam*>(&weapon)) EXPECT_TRUE(beam->soundOwner);
+      if (triggersHeld) EXPECT_FALSE(weapon.isFixed()) << describe(weapon);
+    }
   }
   for (const WeaponSection& section : weaponSections()) {
     if (!unmountable.contains(section.name)) {

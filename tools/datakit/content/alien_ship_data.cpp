@@ -106,9 +106,10 @@ ShipDataFile rizorar3() {
 
 ShipDataFile zurozaverFighter() {
   ShipDataFile f;
-  // A bolt gun and a thin beam from the same crystal tip.
-  f.mounts = {mount({0, 0, -1.82f}, kForward, 8, kFighterWeapon, kFighterZurozaver),
-              mount({0, -0.05f, -1.8f}, kForward, 8, kFighterWeapon, kFighterBeam)};
+  // A thin beam and a bolt gun from the same crystal tip. The beam takes the first mount: only a beam there
+  // plays the loop sound.
+  f.mounts = {mount({0, -0.05f, -1.8f}, kForward, 8, kFighterWeapon, kFighterBeam),
+              mount({0, 0, -1.82f}, kForward, 8, kFighterWeapon, kFighterZurozaver)};
   f.burns = {roundNozzle({0, 0, 1.3f}, 0.14f, 0.7f)};
   f.smokes = {smoke({0, 0.3f, -0.3f}, 1.8f), smoke({0.75f, 0.75f, 0.35f}, 1.8f)};
   f.sounds = fighterSounds("Zurozaver", {0, 0, 1.2f});
