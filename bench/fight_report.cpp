@@ -5,18 +5,25 @@
 // the other.
 //
 // The campaign: the three stage battles of the campaign from 10 seeds each, entered as the game enters them,
-// with the player's ship (a Shark, the Spearhead in the Final) flown by a combat pilot of middling skill
-// instead of the player. The first battle should be won in most seeds, the second in fewer, the Final in some.
+// with the player's ship (a Shark, the Spearhead in the Final) flown instead of the player by a combat pilot of
+// middling skill, and again by a novice (a model of a new player: the lowest skills, a slow turn onto the
+// target, and fire held until the target is well inside the nose's cone). The first battle should be won in
+// nearly every seed by both, with most of the squad alive; the second in most by the middling pilot and in
+// some by the novice; the Final in some.
+//
+// The beam: the player's Shark held in the beam of the first battle's Anvil should live long enough to see
+// what is hitting it and get out.
 //
 // Asteroid crashes: the player's ship of the second battle, out of harm's way of the enemy, flown at full
 // throttle straight into rocks of the field (whatever face it meets, so head-on and glancing both) at its top
 // speed and at its boost's: the hull it has lost 3 s after the first touch. A crash should hurt, never kill.
 //
-// The campaign and crash tables need an X display for the batch load of the models (run them under Xvfb, as
+// The campaign, crash and beam tables need an X display for the batch load of the models (run them under Xvfb, as
 // scripts/bench does).
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -29,6 +36,7 @@
 #include "campaign/profile.h"
 #include "core/resource_locator.h"
 #include "tests/weapons/fighter_battle.h"
+#include "weapons/beam_gun.h"
 #include "weapons/weapon_specs.h"
 #include "world/ai_pilot.h"
 #include "world/asteroid_field.h"
@@ -89,6 +97,31 @@ void duelTable() {
   std::printf("\n");
 }
 
+// A model of a new player in the pilot's seat: the lowest skills a combat pilot takes, a third of the turn a
+// combat pilot asks for when bringing its nose onto the target, and no shot until the target's centre is within
+// kNoviceCone of the nose (a combat pilot fires whenever its line would cross the hull).
+class NovicePilot : public CombatPilot {
+ public:
+  static constexpr float kTurn = 0.35f;
+  static constexpr float kNoviceCone = 0.9986f;  // cosine of 3 degrees
+
+  NovicePilot() { fixSkills(0, 0, 0); }
+
+  void think(float time, SteeringWish& wish, AvoidanceSum& avoidance) override {
+    CombatPilot::think(time, wish, avoidance);
+    wish.turnGain *= kTurn;
+    const Ship* target = currentTarget();
+    const bool wellInside =
+        target && dot(ship->forward(), (target->position() - ship->position()).normalized()) > kNoviceCone;
+    if (wellInside) return;
+    for (const auto& weapon : ship->weapons()) weapon->fireRequested = false;
+  }
+};
+
+enum class Seat { Middling, Novice };
+
+const char* seatName(Seat seat) { return seat == Seat::Middling ? "middling" : "novice"; }
+
 // What one campaign battle came to.
 struct BattleRecord {
   bool won = false;
@@ -96,6 +129,8 @@ struct BattleRecord {
   float seconds = 0;
   int wingmenLost = 0;
   int wingmen = 0;
+  int wingmenAliveAfterMinute = 0;   // 60 s after the hand-over, or at the end of a shorter battle
+  float lowestHull = 1;              // the player's, as a share of full
   float enemyHealthAtFirstLook = 0;  // share of the enemies' starting health left kFirstLook after the hand-over
   float playerShare = 0;             // of all the damage the friendly side dealt to the enemy
 };
@@ -106,6 +141,15 @@ float enemyHealth() {
     if (const Ship* ship = ref.objectAs<Ship>()) health += ship->health();
   }
   return health;
+}
+
+int wingmenAlive() {
+  int alive = 0;
+  for (const ObjectRef& ref : battle.friendlyShips) {
+    const Ship* ship = ref.objectAs<Ship>();
+    alive += ship && ship->health() > 0;
+  }
+  return alive;
 }
 
 // Puts the pilot where the player's controller is in the ship's chain, under the launch autopilot.
@@ -133,20 +177,22 @@ void enterStage(int stage, uint32_t seed) {
   enterBattle(false);
 }
 
-BattleRecord flyStage(int stage, uint32_t seed) {
+BattleRecord flyStage(int stage, uint32_t seed, Seat seat) {
   enterStage(stage, seed);
 
   BattleRecord record;
   double now = 0;
   world.setClock([&now] { return now; });
   Ship* player = battle.playerShip.objectAs<Ship>();
-  CombatPilot pilot;
-  pilot.fixSkills(kMiddlingSkill, kMiddlingSkill, kMiddlingSkill);
+  CombatPilot middling;
+  middling.fixSkills(kMiddlingSkill, kMiddlingSkill, kMiddlingSkill);
+  NovicePilot novice;
+  CombatPilot& pilot = seat == Seat::Middling ? middling : static_cast<CombatPilot&>(novice);
   if (!player || !replacePlayerController(*player, pilot)) return record;
   record.wingmen = static_cast<int>(battle.friendlyShips.size());
   const float startHealth = enemyHealth();
   float handOver = -1;
-  bool looked = false;
+  bool looked = false, counted = false;
   // The battle judges the player by his score against the best wingman's: the pilot's score is the player's.
   world.setStepListener([&](float time) {
     battle.playerController->stats = *pilot.pilotStats();
@@ -157,12 +203,19 @@ BattleRecord flyStage(int stage, uint32_t seed) {
   while (battle.outcome == BattleOutcome::InProgress && world.time() < kBattleLimit) {
     now = world.clockBase() + world.time() + 1.5 * World::kStepLength;
     world.advance();
-    if (handOver < 0 && battle.playerShip.object() && player->controller() == &pilot) handOver = world.time();
+    const bool flying = battle.playerShip.object() != nullptr;
+    record.lowestHull = std::min(record.lowestHull, flying ? player->health() / player->maxHealth() : 0);
+    if (handOver < 0 && flying && player->controller() == &pilot) handOver = world.time();
     if (!looked && handOver >= 0 && world.time() >= handOver + kFirstLook) {
       looked = true;
       record.enemyHealthAtFirstLook = startHealth > 0 ? enemyHealth() / startHealth : 0;
     }
+    if (!counted && handOver >= 0 && world.time() >= handOver + 60) {
+      counted = true;
+      record.wingmenAliveAfterMinute = wingmenAlive();
+    }
   }
+  if (!counted) record.wingmenAliveAfterMinute = wingmenAlive();
   record.won = battle.outcome == BattleOutcome::Won;
   record.playerDown = !battle.playerShip.object();
   record.seconds = world.time();
@@ -287,43 +340,120 @@ void crashTable() {
   std::printf("\n");
 }
 
-void campaignTable() {
-  std::printf("The campaign, %d seeds each, the player's ship flown by a combat pilot of middling skill\n",
-              kCampaignSeeds);
-  std::printf("%-8s %5s %7s %9s %13s %14s %13s\n", "battle", "won", "downed", "seconds", "wingmen lost",
-              "enemy left 30 s", "player's part");
-  std::printf("%-8s %5s %7s %9s %13s %14s %13s\n", "", "", "", "", "", "after hand-over", "of the damage");
+constexpr float kBeamWatch = 60;  // seconds
+constexpr float kBeamDistance = 150;
+
+// The player's Shark at full hull held still 150 ahead of the Anvil's beam turret (its strongest weapon), the
+// Anvil held still and its other weapons silent: the seconds from the first hit to the Shark's death, and the
+// seconds of them that the beam shone.
+void beamTable() {
+  enterStage(0, 7919);
+  Ship* shark = battle.playerShip.objectAs<Ship>();
+  Ship* anvil = battle.enemyShips.empty() ? nullptr : battle.enemyShips[0].objectAs<Ship>();
+  BeamGun* beam = nullptr;
+  for (size_t i = 0; anvil && !beam && i < anvil->weapons().size(); ++i)
+    beam = dynamic_cast<BeamGun*>(anvil->weapons()[i].get());
+  if (!shark || !beam) {
+    std::printf("No Anvil with a beam turret in battle 0.\n\n");
+    endBattle();
+    return;
+  }
+  for (Ship* ship : {shark, anvil}) {
+    while (Controller* head = ship->controller()) ship->detachController(head);
+    ship->setVelocity({});
+    ship->setAngularVelocity({});
+  }
+  const Matrix3 axes = anvil->orientation() * beam->mount().orientation;
+  const Vector3 spot =
+      anvil->position() + anvil->orientation().transform(beam->mount().position) - axes.c2 * kBeamDistance;
+  double now = world.clockBase() + world.time();
+  world.setClock([&now] { return now; });
+  world.setPaused(false, now);
+  beam->setTrigger(true);
+  float firstHit = -1, inBeam = 0, death = -1;
+  float hull = shark->health();
+  const float start = world.time();
+  while (world.time() < start + kBeamWatch && death < 0) {
+    shark->setPosition(spot);
+    shark->setVelocity({});
+    anvil->setVelocity({});
+    anvil->setAngularVelocity({});
+    now = world.clockBase() + world.time() + 1.5 * World::kStepLength;
+    world.advance();
+    if (!battle.playerShip.object()) break;
+    if (shark->health() < hull && firstHit < 0) firstHit = world.time();
+    hull = shark->health();
+    if (world.time() > beam->fireTime + beam->beamSpec().StartDuration && world.time() < beam->beamEndTime)
+      inBeam += World::kStepLength;
+    if (shark->health() <= 0) death = world.time();
+  }
+  if (death < 0) {
+    std::printf("A Shark at full hull held in the Anvil's beam: alive after %.0f s\n\n", kBeamWatch);
+  } else {
+    std::printf(
+        "A Shark at full hull held in the Anvil's beam: dead %.1f s after the first hit, %.1f s of them in "
+        "the beam\n\n",
+        death - firstHit, inBeam);
+  }
+  endBattle();
+}
+
+// One row for each battle and pilot in the player's seat; `onlyStage` below 0 flies all three battles, an empty
+// `onlySeat` both pilots.
+void campaignTable(int onlyStage, const std::string& onlySeat) {
+  std::printf(
+      "The campaign, %d seeds each, the player's ship flown by a combat pilot of middling skill or by a novice\n",
+      kCampaignSeeds);
+  std::printf("%-6s %-9s %5s %6s %8s %12s %10s %8s %10s %9s\n", "battle", "pilot", "won", "downed", "seconds",
+              "wingmen lost", "alive 60 s", "lowest", "enemy left", "player's");
+  std::printf("%-6s %-9s %5s %6s %8s %12s %10s %8s %10s %9s\n", "", "", "", "", "", "", "after", "hull", "30 s after",
+              "part of");
+  std::printf("%-6s %-9s %5s %6s %8s %12s %10s %8s %10s %9s\n", "", "", "", "", "", "", "hand-over", "", "hand-over",
+              "damage");
   const char* names[] = {"0", "1", "Final"};
   for (int stage = 0; stage < 3; ++stage) {
-    int won = 0, downed = 0, lost = 0, wingmen = 0;
-    float seconds = 0, left = 0, share = 0;
-    for (uint32_t seed = 1; seed <= kCampaignSeeds; ++seed) {
-      const BattleRecord r = flyStage(stage, seed * 7919);
-      // Each battle on the error stream, for watching a long run.
-      std::fprintf(stderr, "battle %s seed %u: %s in %.0f s, %d of %d wingmen lost\n", names[stage], seed,
-                   r.won ? "won" : "lost", r.seconds, r.wingmenLost, r.wingmen);
-      won += r.won;
-      downed += r.playerDown;
-      lost += r.wingmenLost;
-      wingmen = r.wingmen;
-      seconds += r.seconds;
-      left += r.enemyHealthAtFirstLook;
-      share += r.playerShare;
+    if (onlyStage >= 0 && stage != onlyStage) continue;
+    for (const Seat seat : {Seat::Middling, Seat::Novice}) {
+      if (!onlySeat.empty() && onlySeat != seatName(seat)) continue;
+      int won = 0, downed = 0, lost = 0, wingmen = 0, alive = 0;
+      float seconds = 0, left = 0, share = 0, hull = 0;
+      for (uint32_t seed = 1; seed <= kCampaignSeeds; ++seed) {
+        const BattleRecord r = flyStage(stage, seed * 7919, seat);
+        // Each battle on the error stream, for watching a long run.
+        std::fprintf(stderr, "battle %s %s seed %u: %s in %.0f s, %d of %d wingmen lost, %d alive 60 s in\n",
+                     names[stage], seatName(seat), seed, r.won ? "won" : "lost", r.seconds, r.wingmenLost, r.wingmen,
+                     r.wingmenAliveAfterMinute);
+        won += r.won;
+        downed += r.playerDown;
+        lost += r.wingmenLost;
+        wingmen = r.wingmen;
+        alive += r.wingmenAliveAfterMinute;
+        seconds += r.seconds;
+        hull += r.lowestHull;
+        left += r.enemyHealthAtFirstLook;
+        share += r.playerShare;
+      }
+      const auto mean = [](float sum) { return sum / kCampaignSeeds; };
+      std::printf("%-6s %-9s %2d/%-2d %6d %8.0f %5.1f of %-3d %10.1f %7.0f%% %9.0f%% %8.0f%%\n", names[stage],
+                  seatName(seat), won, kCampaignSeeds, downed, mean(seconds), mean(static_cast<float>(lost)), wingmen,
+                  mean(static_cast<float>(alive)), 100 * mean(hull), 100 * mean(left), 100 * mean(share));
+      std::fflush(stdout);
     }
-    std::printf("%-8s %2d/%-2d %7d %9.0f %7.1f of %-2d %13.0f%% %12.0f%%\n", names[stage], won, kCampaignSeeds, downed,
-                seconds / kCampaignSeeds, static_cast<float>(lost) / kCampaignSeeds, wingmen,
-                100 * left / kCampaignSeeds, 100 * share / kCampaignSeeds);
   }
+  std::printf("\n");
 }
 
 }  // namespace
 }  // namespace karvossa
 
-// "duels", "crashes" or "campaign" prints that table alone; anything else (such as a benchmark flag) all three.
+// "duels", "crashes", "beam" or "campaign" prints that table alone ("campaign 1" only the rows of battle 1,
+// "campaign 1 novice" only its novice's row); anything else (such as a benchmark flag) all of them.
 int main(int argc, char** argv) {
   using namespace karvossa;
   const std::string only = argc > 1 ? argv[1] : "";
-  if (only != "campaign" && only != "crashes") duelTable();
+  const int onlyStage = only == "campaign" && argc > 2 ? std::atoi(argv[2]) : -1;
+  const std::string onlySeat = only == "campaign" && argc > 3 ? argv[3] : "";
+  if (only != "campaign" && only != "crashes" && only != "beam") duelTable();
   std::fflush(stdout);
   if (only == "duels") return 0;
   resourceLocator.clear();
@@ -339,8 +469,9 @@ int main(int argc, char** argv) {
   loadWeaponSpecs();
   loadAsteroidTypes();
   for (int id : {1, 2, 3, 5, 4, 0, 15}) acquireShipType(id);
-  if (only != "campaign") crashTable();
-  if (only != "crashes") campaignTable();
+  if (only != "campaign" && only != "beam") crashTable();
+  if (only != "campaign" && only != "crashes") beamTable();
+  if (only != "crashes" && only != "beam") campaignTable(onlyStage, onlySeat);
   endBattle();
   return 0;
 }
