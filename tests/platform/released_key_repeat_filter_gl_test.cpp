@@ -53,17 +53,25 @@ class ReleasedKeyRepeatTest : public ::testing::Test {
 
 TEST_F(ReleasedKeyRepeatTest, ATapTakenInOneFrameIsOnePressAndAHeldKeyStillRepeats) {
   takeQueuedKeys();
-  // A tap, both its press and its release in the queue before the game's next frame; then slow frames.
-  const pid_t tap = startTyping({"keydown", "Down", "keyup", "Down"});
   int status = 0;
-  waitpid(tap, &status, 0);
-  ASSERT_EQ(status, 0) << "xdotool failed";
-  SDL_Delay(300);
-  for (int frame = 0; frame < 15; ++frame) {
-    takeQueuedKeys();
-    SDL_Delay(100);
+  // A tap, both its press and its release in the queue before the game's next frame; then slow frames, the
+  // slowest longer than the repeat's delay, so that each of them would take a repeat.
+  struct SlowFrames {
+    int count;
+    Uint32 milliseconds;
+  };
+  for (const SlowFrames frames : {SlowFrames{15, 100}, SlowFrames{4, 700}}) {
+    downs_ = 0;
+    const pid_t tap = startTyping({"keydown", "Down", "keyup", "Down"});
+    waitpid(tap, &status, 0);
+    ASSERT_EQ(status, 0) << "xdotool failed";
+    SDL_Delay(300);
+    for (int frame = 0; frame < frames.count; ++frame) {
+      takeQueuedKeys();
+      SDL_Delay(frames.milliseconds);
+    }
+    EXPECT_EQ(downs_, 1) << "frames of " << frames.milliseconds << " ms";
   }
-  EXPECT_EQ(downs_, 1);
 
   // Held for most of a second while the game's frames come quickly: the key repeats from half a second on.
   downs_ = 0;
