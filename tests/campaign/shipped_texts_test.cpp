@@ -1,13 +1,20 @@
-// The mail and archive of the generated data set load cleanly and keep the rules the campaign relies on.
+// The mail and archive of the generated data set load cleanly, keep the rules the campaign relies on and say of
+// the ships what ships.cfg makes true.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "base/memory_reader.h"
 #include "campaign/archive.h"
 #include "campaign/campaign_ending.h"
 #include "campaign/email_templates.h"
+#include "tests/campaign/data_set_ship_types.h"
 #include "tests/support/file_fixtures.h"
+#include "tools/datakit/content/campaign_texts.h"
+#include "world/ship_type.h"
 
 namespace karvossa {
 namespace {
@@ -60,6 +67,91 @@ TEST(ShippedTexts, TheArchiveReadsToTheEnd) {
   for (const ArchiveEntry& entry : entries) {
     EXPECT_LE(entry.title.size(), 24u) << entry.title;
     EXPECT_TRUE(isPlainText(entry.title + entry.text)) << entry.title;
+  }
+}
+
+// A text that ranks ships by a figure of ships.cfg: an archive entry's title or a letter's label, the words that
+// say it, and the ships it puts above the others. Where a retune could tip two near ships either way, the texts
+// compare only ships that stand well apart.
+struct ShipClaim {
+  const char* text;
+  const char* words;
+  float ShipParams::*figure;
+  std::vector<const char*> above;
+  std::vector<const char*> below;
+};
+
+constexpr float ShipParams::*kHull = &ShipParams::Health;
+constexpr float ShipParams::*kSpeed = &ShipParams::SpeedMax;
+constexpr float ShipParams::*kTurn = &ShipParams::TurnMax;
+
+const ShipClaim kShipClaims[] = {
+    {"Sawtooth",
+     "the hull is the thinnest on the flight deck",
+     kHull,
+     {"Shark", "Lurker", "Barracuda", "Persuader", "Spearhead"},
+     {"Sawtooth"}},
+    {"Sawtooth",
+     "the highest top speed of any fighter in the squadron",
+     kSpeed,
+     {"Sawtooth"},
+     {"Shark", "Lurker", "Barracuda", "Persuader", "Spearhead"}},
+    {"Lurker", "a hull a little sturdier than the Shark's", kHull, {"Lurker"}, {"Shark"}},
+    {"Barracuda", "on a tough hull", kHull, {"Barracuda"}, {"Shark", "Sawtooth"}},
+    {"Persuader",
+     "The Persuader is slow, broad and heavily armoured.",
+     kHull,
+     {"Persuader"},
+     {"Shark", "Sawtooth", "Lurker", "Barracuda", "Spearhead"}},
+    {"Persuader",
+     "The Persuader is slow, broad and heavily armoured.",
+     kSpeed,
+     {"Shark", "Sawtooth", "Lurker", "Barracuda", "Spearhead"},
+     {"Persuader"}},
+    {"Spearhead",
+     "Only the Persuader carries a heavier hull.",
+     kHull,
+     {"Spearhead"},
+     {"Shark", "Sawtooth", "Lurker", "Barracuda"}},
+    {"The Duzevadod",
+     "anvil cruisers can take more punishment than any hull of comparable size",
+     kHull,
+     {"Anvil"},
+     {"Stinger", "Spire"}},
+    {"The Duzevadod", "They turn badly", kTurn, {"Stinger", "Spire"}, {"Anvil"}},
+    {"intel-duzevadod",
+     "anvil cruisers take more fire than any other cruiser of their size",
+     kHull,
+     {"Anvil"},
+     {"Stinger", "Spire"}},
+    {"intel-duzevadod", "Their weakness is their turning.", kTurn, {"Stinger", "Spire"}, {"Anvil"}},
+    {"juno-drink", "The big spires take forever to crack", kHull, {"Spire"}, {"Shard"}},
+};
+
+TEST(ShippedTexts, WhatTheTextsSayOfHullsSpeedsAndTurnsHoldsInShipsCfg) {
+  const std::string folder = std::string(KARVOSSA_SOURCE_DIR) + "/data/texts/";
+  std::map<std::string, std::string> texts;
+  for (const auto& entry : parseArchiveSource(testing::readBytes(folder + "archive.txt"))) {
+    texts[entry.title] = entry.text;
+  }
+  for (const auto& record : parseMailSource(testing::readBytes(folder + "emails.txt"))) {
+    texts[record.name] = record.body;
+  }
+  const test::DataSetShipTypes types{std::initializer_list<int>{}};
+  std::map<std::string, const ShipParams*> ships;
+  for (const ShipTypeRow& row : shipTypeTable) {
+    if (const ShipType* type = shipType(row.id)) ships[type->displayName] = &type->params;
+  }
+  for (const ShipClaim& claim : kShipClaims) {
+    SCOPED_TRACE(::testing::Message() << claim.text << ": " << claim.words);
+    ASSERT_TRUE(texts.contains(claim.text));
+    EXPECT_NE(texts.at(claim.text).find(claim.words), std::string::npos) << "the text no longer says it";
+    for (const char* higher : claim.above) {
+      for (const char* lower : claim.below) {
+        ASSERT_TRUE(ships.contains(higher) && ships.contains(lower)) << higher << ", " << lower;
+        EXPECT_GT(ships.at(higher)->*claim.figure, ships.at(lower)->*claim.figure) << higher << " above " << lower;
+      }
+    }
   }
 }
 
