@@ -125,10 +125,11 @@ ShipType* typeNamed(std::string_view name) {
 
 void reportReading(std::string_view what) { log.error() << "Reading ships.cfg: " << what << std::endl; }
 
-// The flight pushes a ship toward its wished speed and spin by at most these accelerations, and scales a turn by
-// TurnMax over the ship's spin. Below 0, an acceleration pushes away from the wish without bound, and TurnMax gives a
-// ship at rest an infinite scale: such a value reads as 0.
-const char* const kNonNegativeKeys[] = {"SpeedAcc", "SpeedDec",      "TurnAcc",      "TurnMax",
+// The flight pushes a ship toward its wished speed and spin by at most these accelerations, scales a turn by
+// TurnMax over the ship's spin and lets the throttle run from -Reverse to 1. Below 0, an acceleration pushes away
+// from the wish without bound, TurnMax gives a ship at rest an infinite scale and Reverse crosses the throttle's
+// bounds: such a value reads as 0.
+const char* const kNonNegativeKeys[] = {"SpeedAcc", "SpeedDec",      "Reverse",      "TurnAcc",     "TurnMax",
                                         "RollAcc",  "BoostSpeedAcc", "BoostTurnAcc", "BoostRollAcc"};
 
 void refuseNegatives(const ShipType& type, ShipParams& params) {

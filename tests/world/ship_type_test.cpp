@@ -91,14 +91,14 @@ TEST_F(ShipTypeTest, ASecondBlockReplacesTheFirstWhole) {
   EXPECT_EQ(shipType(1)->displayName, "");
 }
 
-TEST_F(ShipTypeTest, AnAccelerationOrTurnLimitBelowZeroReadsAsZeroWithAWarning) {
-  for (const char* key : {"SpeedAcc", "SpeedDec", "TurnAcc", "TurnMax", "RollAcc", "BoostSpeedAcc", "BoostTurnAcc",
-                          "BoostRollAcc"}) {
+TEST_F(ShipTypeTest, AnAccelerationTurnLimitOrReverseBelowZeroReadsAsZeroWithAWarning) {
+  for (const char* key : {"SpeedAcc", "SpeedDec", "Reverse", "TurnAcc", "TurnMax", "RollAcc", "BoostSpeedAcc",
+                          "BoostTurnAcc", "BoostRollAcc"}) {
     const std::size_t logged = log_.text().size();
     read(std::string("Earth.Shark\n{\n") + key + " = -1e39\n}\nEarth.Lurker\n{\n" + key + " = 0\n}\n");
     for (const int id : {1, 3}) {
       const ShipParams& p = params(id);
-      for (const float value : {p.SpeedAcc, p.SpeedDec, p.TurnAcc, p.TurnMax, p.RollAcc, p.BoostSpeedAcc,
+      for (const float value : {p.SpeedAcc, p.SpeedDec, p.Reverse, p.TurnAcc, p.TurnMax, p.RollAcc, p.BoostSpeedAcc,
                                 p.BoostTurnAcc, p.BoostRollAcc}) {
         EXPECT_GE(value, 0) << key;
       }
