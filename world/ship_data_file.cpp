@@ -148,12 +148,11 @@ float massScale(const ShipType& type, const char* key, float value) {
 
 }  // namespace
 
-bool loadShipData(ShipType& type) {
-  if (type.dataLoaded) return true;
+void loadShipData(ShipType& type) {
+  if (type.dataLoaded) return;
   type.model.reset(ResourceCache::acquireModel(type.params.ModelFile));
   ChunkFile chunks;
-  const bool opened = chunks.open(type.params.LoadoutFile);
-  if (opened) {
+  if (chunks.open(type.params.LoadoutFile)) {
     type.weaponMounts.resize(static_cast<std::size_t>(chunks.countChunks(kWeaponMountTag)));
     type.engineBurns.resize(static_cast<std::size_t>(chunks.countChunks(kEngineBurnTag)));
     type.smokePoints.resize(static_cast<std::size_t>(chunks.countChunks(kSmokePointTag)));
@@ -163,7 +162,6 @@ bool loadShipData(ShipType& type) {
     reportShipFile(type, "");
   }
   type.dataLoaded = true;
-  return opened;
 }
 
 void buildShipShape(ShipType& type) {

@@ -38,9 +38,9 @@ constexpr std::size_t kSmokePointRecordSize = 32;   // offset, five trail parame
 constexpr std::size_t kShipSoundFixedSize = 24;     // offset, reference distance, u32 name length, u32 mode
 
 // Acquires the type's model and reads its ship data file into its lists; nothing when already loaded. Sets
-// dataLoaded even when the file fails, so the type is not tried again while it stays in use. False when the data
-// file could not be opened.
-bool loadShipData(ShipType& type);
+// dataLoaded even when the file fails, so the type is not tried again while it stays in use; the lists then keep
+// what they held.
+void loadShipData(ShipType& type);
 // Builds the collision shape from the loaded model and moves the lists to body space; nothing when already built
 // or when the model has no level yet.
 void buildShipShape(ShipType& type);

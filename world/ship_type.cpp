@@ -219,14 +219,13 @@ void setSharedMedia(const MediaNeeds& needs) {
   holdSound(m.ramShieldSound, ramShield, "Sounds/Duzevadod_shield.wav");
 }
 
-// A type in use flies in the next battle: without its model or data file it cannot, and the data set is broken.
+// A type in use flies in the next battle: without a model it has no hull to fly, as the resource cache would find.
+// A ship file that cannot be read is logged by loadShipData, and the ship flies without mounts.
 void requireShipData(ShipType& type) {
-  const ShipParams& params = type.params;
-  if (params.ModelFile.empty() || params.LoadoutFile.empty()) {
-    throw Exception("Failed to load ship type " + std::string(type.name) +
-                    ": ships.cfg names no model or ship file for it");
+  if (type.params.ModelFile.empty()) {
+    throw Exception("Failed to load ship type " + std::string(type.name) + ": ships.cfg names no model for it");
   }
-  if (!loadShipData(type)) throw Exception("Failed to load ship " + params.LoadoutFile);
+  loadShipData(type);
 }
 
 void unloadShipData(ShipType& type) {

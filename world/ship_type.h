@@ -128,7 +128,8 @@ void releaseShipType(int id);
 // The type with that id, or null.
 ShipType* shipType(int id);
 // Battle entry: loads the data of the types in use, frees that of the others and sets the shared media. Throws
-// Exception naming the file when a type in use has no model or ship file named, or its ship file cannot be read.
+// Exception naming the type when a type in use has no model named; one whose ship file cannot be read flies
+// without mounts, washes, sounds or smoke.
 void loadShipMediaInUse();
 // After the batch load: builds the collision shapes of the types in use.
 void buildShipShapesInUse();

@@ -1,5 +1,6 @@
 // The real game with a damaged data set: a file the start-up cannot do without gives the fatal box naming the
-// file and a non-zero exit, never a crash, and the player's own files are left as they were.
+// file and a non-zero exit, never a crash, and the player's own files are left as they were; a ship file it can
+// do without is logged, and its ship flies unarmed.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -64,18 +65,13 @@ TEST_P(DamagedDataSet, GivesTheFatalBoxNamingTheFileAndExitsNonZero) {
 
 // Bytes that are no configuration: control characters, a brace, no line end.
 const std::string kGarbage("\x01\x7f{\x02\xff\xfe garbage \x03}\x04", 17);
-constexpr const char* kFirstTypeInUse =
-    "Failed to load ship type Earth.Varorove: ships.cfg names no model or ship file for it";
+constexpr const char* kFirstTypeInUse = "Failed to load ship type Earth.Varorove: ships.cfg names no model for it";
 
 INSTANTIATE_TEST_SUITE_P(
     Table, DamagedDataSet,
     ::testing::Values(DamagedDataFile{"ShipsCfgMissing", "ships.cfg", std::nullopt, kFirstTypeInUse},
                       DamagedDataFile{"ShipsCfgEmpty", "ships.cfg", "", kFirstTypeInUse},
                       DamagedDataFile{"ShipsCfgGarbage", "ships.cfg", kGarbage, kFirstTypeInUse},
-                      DamagedDataFile{"ShipFileMissing", "Models/Humans/Lurker.ship", std::nullopt,
-                                      "Failed to load ship Models/Humans/Lurker.ship"},
-                      DamagedDataFile{"ShipFileGarbage", "Models/Humans/Lurker.ship", kGarbage,
-                                      "Failed to load ship Models/Humans/Lurker.ship"},
                       DamagedDataFile{"SmallFontMissing", "Fonts/standard.font", std::nullopt,
                                       "Failed to load font Fonts/standard.font"},
                       DamagedDataFile{"SmallFontGarbage", "Fonts/standard.font", kGarbage,
@@ -85,6 +81,33 @@ INSTANTIATE_TEST_SUITE_P(
                       DamagedDataFile{"ModelGarbage", "Models/Humans/Lurker.model", kGarbage,
                                       "Failed to load model Models/Humans/Lurker.model"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+struct DamagedShipFile {
+  const char* name;
+  std::optional<std::string> bytes;  // none: the file is missing
+};
+
+class DamagedShipFileTest : public ::testing::TestWithParam<DamagedShipFile> {};
+
+// The Lurker is held in use from start-up, so the attract battle's entry reads its ship file.
+TEST_P(DamagedShipFileTest, IsLoggedAndTheGameRunsOn) {
+  GameDirectory directory;
+  directory.damageDataFile("Models/Humans/Lurker.ship", GetParam().bytes);
+  GameProcess game(directory);
+  const unsigned long window = waitForWindow("Karvossa", kGameStartLimit);
+  ASSERT_NE(window, 0u) << game.errorOutput();
+  ASSERT_GT(takeScreenshot(directory, window, kGameStartLimit).width, 0) << game.errorOutput();
+  ASSERT_TRUE(game.isRunning()) << game.errorOutput();
+  game.terminate();
+  EXPECT_EQ(game.waitForExit(kLoadErrorExitLimit), 0) << game.errorOutput();
+  EXPECT_THAT(directory.read("run.log"), HasSubstr("ERROR: Loading ship \"Models/Humans/Lurker.ship\""));
+  EXPECT_FALSE(directory.exists("error.log")) << "a crash report: " << directory.read("error.log");
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DamagedShipFileTest,
+                         ::testing::Values(DamagedShipFile{"Missing", std::nullopt},
+                                           DamagedShipFile{"Garbage", kGarbage}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace karvossa::e2e

@@ -198,44 +198,63 @@ TEST_F(ShipTypeTest, MediaFollowTheUseCountsAtBattleEntry) {
   EXPECT_EQ(ResourceCache::resourceCount(), 0u);
 }
 
-// A type in use that cannot be loaded would fly without a model or shape: battle entry refuses it, naming the file.
-struct UnloadableTypeCase {
+// A ship type named by its ship file.
+struct ShipFileCase {
   const char* name;
-  const char* modelFile;
   const char* loadoutFile;
-  const char* refusal;
 };
 
-class UnloadableShipTypeTest : public ShipTypeTest, public ::testing::WithParamInterface<UnloadableTypeCase> {};
+// A type in use without a model would fly without a hull or shape: battle entry refuses it, naming the type.
+class UnloadableShipTypeTest : public ShipTypeTest, public ::testing::WithParamInterface<ShipFileCase> {};
 
-TEST_P(UnloadableShipTypeTest, IsALoadErrorNamingTheFile) {
+TEST_P(UnloadableShipTypeTest, IsALoadErrorNamingTheType) {
   resourceLocator.addMemoryFile("/mem/Ships/a.ship", writeShipDataFile(ShipDataFile{}));
   resourceLocator.addSearchRoot("/mem");
-  ShipType& type = *shipType(3);
-  type.params.ModelFile = GetParam().modelFile;
-  type.params.LoadoutFile = GetParam().loadoutFile;
+  shipType(3)->params.LoadoutFile = GetParam().loadoutFile;
   acquireShipType(3);
   try {
     loadShipMediaInUse();
     ADD_FAILURE() << "no load error";
   } catch (const Exception& e) {
-    EXPECT_STREQ(e.what(), GetParam().refusal);
+    EXPECT_STREQ(e.what(), "Failed to load ship type Earth.Lurker: ships.cfg names no model for it");
   }
   releaseShipType(3);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, UnloadableShipTypeTest,
-    ::testing::Values(
-        UnloadableTypeCase{"NoFilesNamed", "", "",
-                           "Failed to load ship type Earth.Lurker: ships.cfg names no model or ship file for it"},
-        UnloadableTypeCase{"NoModelNamed", "", "Ships/a.ship",
-                           "Failed to load ship type Earth.Lurker: ships.cfg names no model or ship file for it"},
-        UnloadableTypeCase{"NoShipFileNamed", "Models/a.model", "",
-                           "Failed to load ship type Earth.Lurker: ships.cfg names no model or ship file for it"},
-        UnloadableTypeCase{"ShipFileMissing", "Models/a.model", "Ships/none.ship",
-                           "Failed to load ship Ships/none.ship"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, UnloadableShipTypeTest,
+                         ::testing::Values(ShipFileCase{"NoFilesNamed", ""},
+                                           ShipFileCase{"NoModelNamed", "Ships/a.ship"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A ship file that cannot be read is logged by its name and the type flies with its model but without mounts,
+// washes, sounds or smoke.
+class UnreadableShipFileTest : public ShipTypeTest, public ::testing::WithParamInterface<ShipFileCase> {};
+
+TEST_P(UnreadableShipFileTest, FliesTheTypeWithoutMounts) {
+  std::vector<uint8_t> damaged = writeShipDataFile(ShipDataFile{});
+  damaged[0] ^= 0xff;
+  resourceLocator.addMemoryFile("/mem/Ships/damaged.ship", damaged);
+  resourceLocator.addSearchRoot("/mem");
+  ShipType& type = *shipType(3);
+  type.params.ModelFile = "Models/a.model";
+  type.params.LoadoutFile = GetParam().loadoutFile;
+  acquireShipType(3);
+  loadShipMediaInUse();
+  EXPECT_NE(log_.text().find("ERROR: Loading ship \"" + std::string(GetParam().loadoutFile) + "\""), std::string::npos)
+      << log_.text();
+  EXPECT_TRUE(type.dataLoaded);
+  EXPECT_TRUE(type.model);
+  EXPECT_TRUE(type.weaponMounts.empty());
+  EXPECT_TRUE(type.engineBurns.empty());
+  EXPECT_TRUE(type.shipSounds.empty());
+  EXPECT_TRUE(type.smokePoints.empty());
+  releaseShipType(3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, UnreadableShipFileTest,
+                         ::testing::Values(ShipFileCase{"NoneNamed", ""}, ShipFileCase{"Missing", "Ships/none.ship"},
+                                           ShipFileCase{"DamagedHeader", "Ships/damaged.ship"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace karvossa
