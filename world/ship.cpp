@@ -270,7 +270,9 @@ float Ship::takeDamage(const DamageInfo& info) {
       reflected.kind = DamageKind::Collision;
       reflected.attacker = this;
       reflected.reflected = true;
-      creditDamage(now, info.attacker, info.attacker->takeDamage(reflected) / 2);
+      info.attacker->takeDamage(reflected);
+      // Half of what was sent back, whatever the attacker's shield, health or death let through.
+      creditDamage(now, info.attacker, reflected.amount / 2);
     }
     d = std::max(d - maxHealth(), 0.0f);
   }

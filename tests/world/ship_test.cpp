@@ -202,26 +202,45 @@ TEST_F(ShipTest, ShieldsTakeTheTypesHealthOffEachHit) {
   EXPECT_FLOAT_EQ(rammer->takeDamage(behind), 20);
 }
 
-// Two ram shields meeting head-on: the hit goes back once and the reflection is not sent on again.
-TEST_F(ShipTest, ARamShieldDoesNotReflectAReflectedHitAndCreditsHalfOfWhatItApplied) {
+// A frontal hit on a raised ram shield sends ten times the scaled damage back to the rammed ship and credits half
+// of that, 5 x 15, whatever the rammed ship's own shield, health or death lets through; the reflection is not sent
+// on again.
+TEST_F(ShipTest, ARamShieldCreditsHalfOfWhatItSendsBackAndNeverReflectsAReflection) {
   fighter.type.flags = ShipRamShield;
-  Ship* rammer = ship(fighter.type);
-  Ship* oncoming = ship(fighter.type, {0, 0, -10});
-  oncoming->setOrientation(Matrix3({-1, 0, 0}, {0, 1, 0}, {0, 0, -1}));
-  rammer->setTeam(&playerSide);
-  oncoming->setTeam(&enemySide);
-  StatsPilot pilot;
-  rammer->attachController(&pilot);
-  rammer->raiseShield();
-  oncoming->raiseShield();
-  DamageInfo hit = damage(15, DamageKind::Collision, oncoming);
-  hit.point = {0, 0, -5};
-  EXPECT_EQ(rammer->takeDamage(hit), 0) << "the shield takes the type's health off";
-  EXPECT_FLOAT_EQ(oncoming->health(), 50) << "150 sent back, of which its own shield takes 100";
-  EXPECT_FLOAT_EQ(rammer->health(), 100);
-  EXPECT_EQ(pilot.stats.enemyHits, 1);
-  EXPECT_FLOAT_EQ(pilot.stats.enemyDamage, 25);
-  rammer->detachController(&pilot);
+  struct Case {
+    const char* what;
+    bool shielded;     // the rammed ship's own ram shield faces the hit
+    float wear;        // beam damage the rammed ship took before
+    float healthLeft;  // the rammed ship's after the reflection
+  };
+  const Case cases[] = {
+      {"shielded", true, 0, 50},  // 150 sent back, of which its own shield takes 100
+      {"worn down", false, 80, 0},
+      {"already dying", false, 100, 0},
+  };
+  float x = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Ship* rammer = ship(fighter.type, {x, 0, 0});
+    Ship* rammed = ship(fighter.type, {x, 0, -10});
+    rammed->setOrientation(Matrix3({-1, 0, 0}, {0, 1, 0}, {0, 0, -1}));
+    rammer->setTeam(&playerSide);
+    rammed->setTeam(&enemySide);
+    if (c.wear > 0) rammed->takeDamage(damage(c.wear, DamageKind::Beam));
+    StatsPilot pilot;
+    rammer->attachController(&pilot);
+    rammer->raiseShield();
+    if (c.shielded) rammed->raiseShield();
+    DamageInfo hit = damage(15, DamageKind::Collision, rammed);
+    hit.point = {x, 0, -5};
+    EXPECT_EQ(rammer->takeDamage(hit), 0) << "the shield takes the type's health off";
+    EXPECT_FLOAT_EQ(rammed->health(), c.healthLeft);
+    EXPECT_FLOAT_EQ(rammer->health(), 100);
+    EXPECT_EQ(pilot.stats.enemyHits, 1);
+    EXPECT_FLOAT_EQ(pilot.stats.enemyDamage, 75);
+    rammer->detachController(&pilot);
+    x += 100;
+  }
 }
 
 // The contact response marks the first body of a pair to play the impact sound where they touch.
