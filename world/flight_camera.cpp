@@ -18,7 +18,8 @@ CameraTargetState stateOf(const RigidBody* body) {
 
 void FlightCamera::setTarget(WorldObject* object) {
   WorldObject* old = target.object();
-  if (object == old && (object || target.empty())) return;
+  // A followed object that is gone counts as none: losing it already left the camera standing, with its shakes.
+  if (object == old) return;
   onTargetChanged(object != nullptr);
   target.reset(object);
   if (old) old->handleMessage(Message::cameraLeaves());

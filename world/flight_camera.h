@@ -27,7 +27,8 @@ class FlightCamera final : public Camera {
   // Circles the target about its y axis at `speed` radians per second, looking at it.
   void orbit(RigidBody* target, Vector3 offset, float speed, float phase);
   // Changes the followed object (null for none), clearing the shakes and sending CameraLeaves and CameraFollows;
-  // nothing when it is already followed.
+  // nothing when it is already followed, and none again after the followed object is gone (the stale reference
+  // goes at the next real change).
   void setTarget(WorldObject* object);
   // The followed object, or null.
   WorldObject* followedObject() const { return target.object(); }

@@ -226,7 +226,37 @@ TEST_F(FlightCameraTest, LosingTheBodyLeavesTheCameraStandingAtItsLastPose) {
   camera().update(0.1f);
   EXPECT_EQ(camera().mode, CameraMode::Fixed);
   EXPECT_EQ(camera().position(), last);
-  EXPECT_TRUE(camera().target.empty());
+  EXPECT_EQ(camera().followedObject(), nullptr);
+}
+
+// Once the followed body is gone the camera follows none: leaving for none again changes nothing and keeps the
+// shakes (those of a dying ship's own blast go on); leaving a living body for none clears them.
+TEST_F(FlightCameraTest, LeavingAGoneBodyKeepsTheShakesAndLeavingALivingOneClearsThem) {
+  struct Case {
+    const char* name;
+    bool gone;
+    void (*leave)(FlightCamera&);
+  };
+  const Case cases[] = {
+      {"gone, then posed", true, [](FlightCamera& c) { c.setPose({}, Matrix3()); }},
+      {"gone, then flown free", true, [](FlightCamera& c) { c.setFreeFly(); }},
+      {"gone, found so by the update", true, [](FlightCamera& c) { c.update(0.1f); }},
+      {"living, then posed", false, [](FlightCamera& c) { c.setPose({}, Matrix3()); }},
+      {"living, then flown free", false, [](FlightCamera& c) { c.setFreeFly(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FollowedBody* body = makeBody({0, 5, 0});
+    camera().chase(0.5f, body, {0, 0, 10}, Matrix3());
+    camera().addShake(0.05f, 0, 0, 1, 1);
+    log.clear();
+    if (c.gone) delete body;
+    c.leave(camera());
+    EXPECT_EQ(camera().followedObject(), nullptr);
+    EXPECT_EQ(camera().shakes().size(), c.gone ? 1u : 0u);
+    EXPECT_EQ(log, c.gone ? std::vector<std::string>{} : std::vector<std::string>{"body.leaves"});
+    if (!c.gone) delete body;
+  }
 }
 
 TEST_F(FlightCameraTest, ExpiredEnvelopesGoInTheSameUpdateAndTheOthersKeepTheirOrder) {
