@@ -73,6 +73,7 @@ void TeleportEffect::stepAfterCollision(float time) {
       ship->setVelocity({});
       ship->setAngularVelocity({});
       ship->setPosition(destination_);
+      jumped_ = true;
     }
     state_ = TeleportState::Fading;
     stateTime_ = time;
@@ -88,7 +89,8 @@ float TeleportEffect::brightness(float time) const {
 }
 
 float TeleportEffect::ghostLevel(float time) const {
-  if (state_ != TeleportState::Fading || !destinationFound_) return 0;
+  // A place found only during the fade is never jumped to, and the old pose was never taken.
+  if (state_ != TeleportState::Fading || !jumped_) return 0;
   return std::max(2 * brightness(time) - 1, 0.0f);
 }
 

@@ -59,6 +59,7 @@ class TeleportEffect final : public WorldObject, public Drawable {
   Vector3 oldPosition_;
   Matrix3 oldOrientation_;
   bool destinationFound_ = false;
+  bool jumped_ = false;  // the ship moved at the end of the charge, leaving the ghost's pose behind
   Vector3 colour_;
   bool cockpitView_ = false;
   uint32_t seed_;

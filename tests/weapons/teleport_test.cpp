@@ -2,6 +2,8 @@
 // streak burst of the cockpit view.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/weapons/armed_ships.h"
 #include "tests/weapons/device_services.h"
 #include "tests/weapons/weapon_range.h"
@@ -60,17 +62,37 @@ TEST_F(TeleportTest, AfterTheChargeTheShipStandsStillAtAFreePlaceNearby) {
   EXPECT_EQ(effect(), nullptr) << "faded out";
 }
 
-TEST_F(TeleportTest, WithNoFreePlaceTheShipStaysAndTheEffectStillRuns) {
-  range.rock(ship.position(), 200).setMass(1e6f, 1e-6f);
-  ship.teleport();
-  runCharge();
-  ASSERT_NE(effect(), nullptr);
-  EXPECT_EQ(effect()->state(), TeleportState::Fading);
-  EXPECT_FALSE(effect()->destinationFound());
-  EXPECT_LT(length(ship.position() - Vector3(0, 0, -30)), 1);
-  EXPECT_EQ(effect()->ghostLevel(range.flight.time()), 0) << "no ghost where the ship never was";
-  range.runSeconds(TeleportEffect::kFadeTime + 0.1f);
-  EXPECT_EQ(effect(), nullptr);
+// A rock around the ship leaves no free place at the jump: the ship stays and the effect still runs. A place
+// found later in the fade, once the rock is gone, is not jumped to, and no ghost shows where the ship never was.
+TEST_F(TeleportTest, WithNoFreePlaceAtTheJumpTheShipStaysAndNoGhostAppears) {
+  struct Case {
+    const char* name;
+    bool rockRemovedInTheFade;
+    bool foundLater;
+  };
+  for (const Case& c : {Case{"rock kept", false, false}, Case{"rock removed in the fade", true, true}}) {
+    SCOPED_TRACE(c.name);
+    RigidBody& rock = range.rock(ship.position(), 200);
+    rock.setMass(1e6f, 1e-6f);
+    const Vector3 before = ship.position();
+    ship.teleport();
+    runCharge();
+    ASSERT_NE(effect(), nullptr);
+    EXPECT_EQ(effect()->state(), TeleportState::Fading);
+    EXPECT_FALSE(effect()->destinationFound());
+    if (c.rockRemovedInTheFade) delete &rock;
+    bool found = false;
+    float ghost = 0;
+    for (const TeleportEffect* fading = effect(); fading; fading = effect()) {
+      found = found || fading->destinationFound();
+      ghost = std::max(ghost, fading->ghostLevel(range.flight.time()));
+      range.runSteps(1);
+    }
+    EXPECT_EQ(found, c.foundLater);
+    EXPECT_EQ(ghost, 0) << "no ghost where the ship never was";
+    EXPECT_LT(length(ship.position() - before), 1);
+    if (!c.rockRemovedInTheFade) delete &rock;
+  }
 }
 
 TEST_F(TeleportTest, OnlyTheCockpitViewOfTheShipItselfShowsTheStreakBurst) {
