@@ -350,6 +350,28 @@ void AsteroidField::trimPlans() {
   planLimit_ = std::max(kPlanLimit, 2 * plans_.size());
 }
 
+AsteroidField::CellRange AsteroidField::fineCellsAround(Vector3 low, Vector3 high) const {
+  const Cell first = cellOf(low, kFineCellSize), last = cellOf(high, kFineCellSize);
+  CellRange cells;
+  for (int a = 0; a < 3; ++a) {
+    cells.low[a] = std::max(first[a] - 1 - kFinePerCoarse * windowOffset_[a], 0);
+    cells.high[a] = std::min(last[a] + 1 - kFinePerCoarse * windowOffset_[a], kFinePerCoarse * coarseDims_[a] - 1);
+  }
+  return cells;
+}
+
+template <class Visit>
+void AsteroidField::forEachFiledNear(Vector3 low, Vector3 high, float reach, Visit visit) const {
+  // The spare fine cell around the range holds the centres of asteroids up to one fine cell in radius.
+  const CellRange fine = fineCellsAround(low - Vector3(reach + 1), high + Vector3(reach + 1));
+  if (isEmpty(fine)) return;
+  forEachCell(fine, [&](Cell c) {
+    for (const FieldAsteroid* asteroid = fineHeadAt(c[0], c[1], c[2]); asteroid; asteroid = asteroid->next) {
+      visit(*asteroid);
+    }
+  });
+}
+
 void AsteroidField::populateCell(Cell cell) {
   trimPlans();
   std::vector<PlannedAsteroid> asteroids = seedPlan(cell);
@@ -359,21 +381,28 @@ void AsteroidField::populateCell(Cell cell) {
   // unit spare for rounding).
   const Vector3 low = cornerOf(cell), high = low + Vector3(kCoarseCellSize);
   std::vector<Sphere> nearby;
+  const auto keepIfNear = [&](const Sphere& other) {
+    const Vector3 c = other.centre;
+    const Vector3 gap(std::max({low.x - c.x, 0.0f, c.x - high.x}), std::max({low.y - c.y, 0.0f, c.y - high.y}),
+                      std::max({low.z - c.z, 0.0f, c.z - high.z}));
+    const float within = other.radius + reach + 1;
+    if (lengthSquared(gap) <= within * within) nearby.push_back(other);
+  };
   for (int dz = -1; dz <= 0; ++dz) {
     for (int dy = -1; dy <= 1; ++dy) {
       for (int dx = -1; dx <= 1; ++dx) {
         // Only the neighbours before this cell in (z, y, x) order: each pair of cells is settled once.
         if (dz == 0 && (dy > 0 || (dy == 0 && dx >= 0))) continue;
         for (const PlannedAsteroid& earlier : seedPlan({cell[0] + dx, cell[1] + dy, cell[2] + dz})) {
-          const Vector3 c = earlier.bounds.centre;
-          const Vector3 gap(std::max({low.x - c.x, 0.0f, c.x - high.x}), std::max({low.y - c.y, 0.0f, c.y - high.y}),
-                            std::max({low.z - c.z, 0.0f, c.z - high.z}));
-          const float within = earlier.bounds.radius + reach + 1;
-          if (lengthSquared(gap) <= within * within) nearby.push_back(earlier.bounds);
+          keepIfNear(earlier.bounds);
         }
       }
     }
   }
+  // A rock that came to rest and rejoined the field is in no plan: the asteroids filed around the cell count too.
+  forEachFiledNear(low, high, reach, [&](const FieldAsteroid& filed) {
+    keepIfNear({filed.position(), filed.radius()});
+  });
   std::erase_if(asteroids, [&](const PlannedAsteroid& asteroid) {
     return std::any_of(nearby.begin(), nearby.end(), [&](const Sphere& s) { return overlaps(s, asteroid.bounds); });
   });
@@ -398,13 +427,7 @@ void AsteroidField::beginSphereQuery(SphereQuery& query, const Sphere& sphere) {
   query.current = nullptr;
   query.link = nullptr;
   query.done = false;
-  const Cell low = cellOf(sphere.centre - Vector3(sphere.radius), kFineCellSize);
-  const Cell high = cellOf(sphere.centre + Vector3(sphere.radius), kFineCellSize);
-  for (int a = 0; a < 3; ++a) {
-    query.cells.low[a] = std::max(low[a] - 1 - kFinePerCoarse * windowOffset_[a], 0);
-    query.cells.high[a] =
-        std::min(high[a] + 1 - kFinePerCoarse * windowOffset_[a], kFinePerCoarse * coarseDims_[a] - 1);
-  }
+  query.cells = fineCellsAround(sphere.centre - Vector3(sphere.radius), sphere.centre + Vector3(sphere.radius));
   if (isEmpty(query.cells)) {
     query.done = true;
     return;

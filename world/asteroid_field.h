@@ -7,11 +7,12 @@
 // seeded by the field seed and the cell's lattice coordinates alone. A new asteroid is kept clear of the cell's
 // earlier asteroids, then given up when it overlaps one that the seed of a neighbouring cell earlier in lattice
 // order gives (whether that cell is filled or not), so a cell always fills alike whatever was filled before it:
-// one seed gives one field, and no two of its asteroids overlap. Each cell's seed plan is kept once made, for
-// its neighbours' fills and its own refills; past a bound, only the plans next to a counted cell stay. Asteroids are
-// filed in fine cells of 64 units (4 x 4 x 4 per coarse cell), lists newest first, for the sphere, segment and view
-// queries. Asteroids come from the field's own block pool and go back with it. Asteroid radii up to one fine cell are
-// found by every query. Nothing is reported.
+// one seed gives one field, and no two of its asteroids overlap. It is also given up when it overlaps an asteroid
+// filed near the cell, such as a rock that came to rest and rejoined the field. Each cell's seed plan is kept once
+// made, for its neighbours' fills and its own refills; past a bound, only the plans next to a counted cell stay.
+// Asteroids are filed in fine cells of 64 units (4 x 4 x 4 per coarse cell), lists newest first, for the sphere,
+// segment and view queries. Asteroids come from the field's own block pool and go back with it. Asteroid radii up to
+// one fine cell are found by every query. Nothing is reported.
 #pragma once
 
 #include <array>
@@ -136,6 +137,11 @@ class AsteroidField {
   // Forgets the plans no counted cell or its neighbours need once there are too many.
   void trimPlans();
   bool nearCountedCell(Cell coarse) const;
+  // Window fine cells from the one holding `low` to the one holding `high`, with one spare on every side.
+  CellRange fineCellsAround(Vector3 low, Vector3 high) const;
+  // Calls visit(asteroid) for the filed asteroids that may come within `reach` of the box from low to high.
+  template <class Visit>
+  void forEachFiledNear(Vector3 low, Vector3 high, float reach, Visit visit) const;
   void populateCell(Cell cell);
   void emptyCell(Cell cell);
 

@@ -457,6 +457,28 @@ TEST_F(AsteroidFieldTest, ARejoiningAsteroidIsFiledOnlyInAnActiveCell) {
   EXPECT_TRUE(std::any_of(found.begin(), found.end(), [&](const FieldAsteroid* a) { return a->position() == inside; }));
 }
 
+// A rock that came to rest at a free spot by a cell face rejoins the field there; the neighbouring cell filled
+// after it keeps its own rocks clear of it, though no seed plan holds it.
+TEST_F(AsteroidFieldTest, ACellFilledAfterARockRejoinedKeepsClearOfIt) {
+  const AsteroidType& large = *asteroidTypes.back();
+  const float r = large.shape->getRadius();
+  Random random(7);
+  int placed = 0, overlapping = 0;
+  while (placed < 40) {
+    field.activateRegion(cellRegion({0, 0, 0}));
+    const Vector3 spot(256 - 0.3f * r, 256 * random.unsignedUnit(), 256 * random.unsignedUnit());
+    if (asteroidsIn(field, {spot, r}).empty()) {
+      ++placed;
+      field.addAsteroid(large, spot, Matrix3(), {});
+      field.activateRegion(cellRegion({1, 0, 0}));
+      for (const FieldAsteroid* a : asteroidsIn(field, {spot, r})) overlapping += a->position() != spot;
+      field.deactivateRegion(cellRegion({1, 0, 0}));
+    }
+    field.deactivateRegion(cellRegion({0, 0, 0}));
+  }
+  EXPECT_EQ(overlapping, 0);
+}
+
 // Rays from a ship in a field like the second battle's (radius 700, 100 rocks a cell, rocks up to most of a fine
 // cell), of every length and heading, against every asteroid asked in turn: from inside, on cell faces, along
 // them, from outside the window and across it. A ray whose span on some axis lies beyond the window meets no cell
