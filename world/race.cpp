@@ -18,6 +18,9 @@ const std::array<const char*, kRaceCount> kRaceNames = {"Experimental", "Earth",
 
 namespace {
 
+// Zurozaver: the one race whose mines have a model.
+constexpr int kMineModelRace = 4;
+
 // In RaceSound order; the twelfth key keeps the spelling the files have always used.
 const char* const kSoundKeys[kRaceSoundCount] = {
     "ProjectileFireSound",   "ProjectileBulletSound", "ProjectileImpactSound",   "ScatterFireSound",
@@ -119,8 +122,10 @@ bool isRace(int race) { return race >= 0 && race < kRaceCount; }
 
 void Race::loadMedia() {
   if (mediaLoaded) return;
-  // Every race whose ships lay mines names a model for them: a mine without one would be drawn as nothing.
-  if (!mineModelFile.empty()) mineModel.reset(ResourceCache::acquireModel(mineModelFile));
+  // The other races' mines are never drawn (the HUD marks them) and keep the small default sphere.
+  if (raceIndex(*this) == kMineModelRace && !mineModelFile.empty()) {
+    mineModel.reset(ResourceCache::acquireModel(mineModelFile));
+  }
   for (const ParticleTexture& particle : kParticleTextures) {
     (this->*particle.texture).reset(ResourceCache::acquireTexture(this->*particle.file, 0, 0));
   }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -172,27 +173,23 @@ TEST(RaceContentTest, EveryRaceNamesMediaOfTheDataSetAndASky) {
   resourceLocator.clear();
 }
 
-// A mine is drawn with its race's model: every race whose ships lay mines names one that the data set holds.
-TEST_F(ShipContentTest, EveryRaceThatLaysMinesHasAMineModel) {
+// Only Zurozaver mines are drawn, with the model its races.cfg block names; the data set holds no other mine model.
+TEST(RaceContentTest, TheOnlyMineModelIsZurozaversAndTheGameReadsIt) {
+  resourceLocator.clear();
+  addSearchRoot(KARVOSSA_GAME_DIR "/Data");
   auto records = std::make_unique<std::array<Race, kRaceCount>>();
   std::vector<uint8_t> text;
   ASSERT_TRUE(readWholeFile("races.cfg", text));
   std::istringstream input(std::string(text.begin(), text.end()));
   readRaces(input, *records);
-  std::set<int32_t> layers;
-  for (auto& [id, use] : shipTypes) {
-    loadShipData(use.type);
-    for (const WeaponMount& mount : use.type.weaponMounts) {
-      const bool mine =
-          (mount.weaponType >= 4 && mount.weaponType <= 7) || (mount.weaponType == 11 && mount.level == 7);
-      if (mine) layers.insert(use.type.race);
-    }
+  for (int i = 0; i < 4; ++i) EXPECT_EQ((*records)[static_cast<size_t>(i)].mineModelFile, "") << kRaceNames[i];
+  std::vector<std::string> mineModels;
+  const std::filesystem::path data(KARVOSSA_GAME_DIR "/Data");
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(data / "Models")) {
+    if (entry.path().filename() == "Mine.model") mineModels.push_back(entry.path().lexically_relative(data).string());
   }
-  EXPECT_FALSE(layers.empty());
-  for (int32_t race : layers) {
-    const std::string& model = (*records)[static_cast<size_t>(race)].mineModelFile;
-    EXPECT_TRUE(!model.empty() && inDataSet(model)) << kRaceNames[static_cast<size_t>(race)] << " " << model;
-  }
+  EXPECT_EQ(mineModels, std::vector<std::string>{(*records)[4].mineModelFile});
+  resourceLocator.clear();
 }
 
 }  // namespace

@@ -117,8 +117,6 @@ TEST_F(EarthShipModelsTest, SupportModelsAreClosedAndSized) {
       {"Models/Humans/Pod.model", 0.25f, 0.35f},    {"Models/Humans/LaunchBay.model", 3, 9},
       {"Models/Humans/lock.model", 0.5f, 1},        {"Models/Effects/Wave.model", 0.99f, 1.001f},
       {"Models/Effects/ram-shield.model", 2, 2.1f}, {"Models/Zurozaver/Mine.model", 0.6f, 1},
-      {"Models/Humans/Mine.model", 0.6f, 1},        {"Models/RizoRar/Mine.model", 0.6f, 1},
-      {"Models/Duzevadod/Mine.model", 0.6f, 1},
   };
   for (const auto& m : models) {
     Model model;

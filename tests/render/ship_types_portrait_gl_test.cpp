@@ -2,14 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
-#include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "core/resource_file.h"
 #include "core/resource_locator.h"
 #include "render/model.h"
 #include "render/resource_cache.h"
@@ -19,7 +15,6 @@
 #include "tools/datakit/content/ship_type_models.h"
 #include "tools/datakit/content/zurozaver_ships.h"
 #include "tools/datakit/formats/png_writer.h"
-#include "world/race.h"
 
 namespace karvossa {
 namespace {
@@ -181,28 +176,6 @@ TEST_F(ShipTypesPortraitTest, AsteroidsAndTheMineSideBySide) {
   for (size_t i = 0; i < cells.size(); ++i) drawCell(*models[order[i]].get(), cells[i], -30, 20, 1.1f);
   save("asteroids_and_mine.png");
   for (size_t i = 0; i < cells.size(); ++i) expectFramed(cells[i], names[order[i]]);
-}
-
-// Each race's mine as races.cfg names it, side by side in race order, saved as <build>/game/mines.png.
-TEST_F(ShipTypesPortraitTest, EachRacesMine) {
-  auto records = std::make_unique<std::array<Race, kRaceCount>>();
-  std::vector<uint8_t> text;
-  ASSERT_TRUE(readWholeFile("races.cfg", text));
-  std::istringstream input(std::string(text.begin(), text.end()));
-  readRaces(input, *records);
-  std::vector<std::string> names;
-  for (const Race& race : *records) {
-    if (!race.mineModelFile.empty()) names.push_back(race.mineModelFile);
-  }
-  ASSERT_EQ(names.size(), 4u) << "Earth, RizoRar, Duzevadod and Zurozaver lay mines";
-  std::vector<ModelHandle> models;
-  for (const std::string& name : names) models.emplace_back(ResourceCache::acquireModel(name));
-  ResourceCache::loadPending();
-  std::vector<Cell> cells;
-  for (int i = 0; i < 4; ++i) cells.push_back({i * kWidth / 4, 0, kWidth / 4, kHeight});
-  for (size_t i = 0; i < cells.size(); ++i) drawCell(*models[i].get(), cells[i], -30, 25, 1.1f);
-  save("mines.png");
-  for (size_t i = 0; i < cells.size(); ++i) expectFramed(cells[i], names[i]);
 }
 
 }  // namespace

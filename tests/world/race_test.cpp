@@ -4,11 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <sstream>
 #include <string>
 
+#include "core/resource_locator.h"
+#include "render/model.h"
 #include "render/resource_cache.h"
+#include "tests/world/test_models.h"
 
 namespace karvossa {
 namespace {
@@ -93,31 +97,43 @@ TEST(RacesCfg, EveryCutOfAFileReadsToItsEnd) {
   EXPECT_FLOAT_EQ((*readText(text))[2].smokeColor.z, 30.0f / 255);
 }
 
-// Each race uses the global records; the test leaves them as it found them.
-TEST(RaceMedia, LoadWhileInUseWithAMineModelWhereOneIsNamed) {
+// Each race uses the global records; the test leaves them as it found them. Races 1, 2 and 4 all name a mine model:
+// only race 4 loads it and takes its radius, the others keep the radius 0.2.
+TEST(RaceMedia, LoadWhileInUseAndOnlyRaceFourLoadsAMineModel) {
+  resourceLocator.clear();
+  resourceLocator.addSearchRoot("/mem");
+  resourceLocator.addMemoryFile("/mem/Models/mine.model", test::boxModelFile({0.3f, 0.3f, 0.3f}, {}));
   for (int i : {1, 2, 4}) {
-    races[static_cast<size_t>(i)].mineModelFile = i == 1 ? "" : "Models/mine.model";
+    races[static_cast<size_t>(i)].mineModelFile = "Models/mine.model";
     races[static_cast<size_t>(i)].projectileParticle = "Images/shot.png";
     races[static_cast<size_t>(i)].soundFiles[ProjectileFireSound] = "Sounds/fire.wav";
     acquireRace(i);
   }
   loadRaceMediaInUse();
   EXPECT_FALSE(races[1].mineModel);
-  EXPECT_TRUE(races[2].mineModel);
-  EXPECT_TRUE(races[4].mineModel);
+  EXPECT_FALSE(races[2].mineModel);
+  ASSERT_TRUE(races[4].mineModel);
   EXPECT_TRUE(races[1].projectileTexture);
   EXPECT_TRUE(races[1].sounds[ProjectileFireSound]);
   EXPECT_FALSE(races[1].sounds[BeamSlowSound]);
+  ASSERT_TRUE(races[4].mineModel->load("Models/mine.model"));
   setMineRadii();
-  EXPECT_TRUE(races[4].mineRadiusSet);
-  EXPECT_EQ(races[4].mineShape.getRadius(), 0.2f);  // the model has not been loaded
+  for (int i : {1, 2, 4}) EXPECT_TRUE(races[static_cast<size_t>(i)].mineRadiusSet) << i;
+  EXPECT_NEAR(races[4].mineShape.getRadius(), 0.3f * std::sqrt(3.0f), 1e-4f);
+  EXPECT_EQ(races[1].mineShape.getRadius(), 0.2f);
+  EXPECT_EQ(races[2].mineShape.getRadius(), 0.2f);
   for (int i : {1, 2, 4}) releaseRace(i);
   EXPECT_TRUE(races[1].mediaLoaded);
   loadRaceMediaInUse();
   EXPECT_FALSE(races[1].mediaLoaded);
   EXPECT_FALSE(races[4].mineRadiusSet);
   EXPECT_EQ(ResourceCache::resourceCount(), 0u);
-  for (Race& race : races) race.unloadMedia();
+  for (Race& race : races) {
+    race.unloadMedia();
+    race.mineModelFile.clear();
+    race.mineShape.setRadius(0.2f);
+  }
+  resourceLocator.clear();
 }
 
 TEST(RaceMedia, RaceIndexIsThePositionInTheRecords) {

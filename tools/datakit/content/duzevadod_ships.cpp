@@ -9,8 +9,6 @@ const std::array<ShipTypeModel, 1> kDuzevadodShipModels = {{
     {11, "Duzevadod.1", "Models/Duzevadod/Duzevadod1.model"},
 }};
 
-const char* const kDuzevadodMineModel = "Models/Duzevadod/Mine.model";
-
 namespace {
 
 // Nearly rectangular sections: slab sides with rounded edges.
@@ -76,45 +74,27 @@ void duzevadod1(Shaper& s) {
 const Vector3 kBlueWhite{0.65f, 0.82f, 1.0f};
 const Vector3 kColdBlue{0.3f, 0.5f, 1.0f};
 
-// The mine: a thick octagonal block of armour between two plates, a cold blue slit burning round its waist.
-void duzevadodMine(Shaper& s) {
-  s.use(kHull);
-  s.mesh.tube({0, -0.3f, 0}, {0, 0.3f, 0}, 0.5f, 0.5f, 8);
-  s.useFlatHull();
-  for (float y : {-0.42f, 0.3f}) s.mesh.box({-0.36f, y, -0.36f}, {0.36f, y + 0.12f, 0.36f});
-  if (s.medium()) {
-    for (float x : {-0.58f, 0.46f}) s.mesh.box({x, -0.2f, -0.16f}, {x + 0.12f, 0.2f, 0.16f});
-    for (float z : {-0.58f, 0.46f}) s.mesh.box({-0.16f, -0.2f, z}, {0.16f, 0.2f, z + 0.12f});
-  }
-  s.use(kEmitter);
-  s.mesh.tube({0, -0.04f, 0}, {0, 0.04f, 0}, 0.53f, 0.53f, 8);
-}
-
-ShipDesign duzevadodDesign(void (*shape)(Shaper&), float unitsPerRepeat, float switchNear, float switchFar) {
-  return {"Duzevadod",
-          shape,
-          HullStyle{.seed = 30,
-                    .plating = {0.4f, 0.31f, 0.2f},
-                    .accent = {0.26f, 0.33f, 0.2f},
-                    .glow = kBlueWhite,
-                    .accentShare = 0.2f,
-                    .windowShare = 0.03f,
-                    .stripShare = 0.02f,
-                    .minimumPanel = 28},
-          unitsPerRepeat,
-          {switchNear, switchFar},
-          kColdBlue,
-          {0.4f, 0.62f, 1.0f},
-          {0.1f, 0.16f, 0.22f},
-          {0.02f, 0.05f, 0.09f},
-          {0.22f, 0.24f, 0.26f}};
-}
-
 }  // namespace
 
 void addDuzevadodShips(DataSet& dataSet) {
-  addShip(dataSet, kDuzevadodShipModels[0].modelFile, duzevadodDesign(duzevadod1, 6, 100, 300));
-  dataSet.add(kDuzevadodMineModel, writeModelFile(shipModel(duzevadodDesign(duzevadodMine, 1.5f, 15, 45))));
+  const ShipDesign design{"Duzevadod",
+                          duzevadod1,
+                          HullStyle{.seed = 30,
+                                    .plating = {0.4f, 0.31f, 0.2f},
+                                    .accent = {0.26f, 0.33f, 0.2f},
+                                    .glow = kBlueWhite,
+                                    .accentShare = 0.2f,
+                                    .windowShare = 0.03f,
+                                    .stripShare = 0.02f,
+                                    .minimumPanel = 28},
+                          6,
+                          {100, 300},
+                          kColdBlue,
+                          {0.4f, 0.62f, 1.0f},
+                          {0.1f, 0.16f, 0.22f},
+                          {0.02f, 0.05f, 0.09f},
+                          {0.22f, 0.24f, 0.26f}};
+  addShip(dataSet, kDuzevadodShipModels[0].modelFile, design);
 }
 
 }  // namespace karvossa

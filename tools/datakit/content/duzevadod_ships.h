@@ -1,5 +1,5 @@
-// The Duzevadod ship, generated: the small cruiser Duzevadod.1, and the race's mine. Heavy and brutal: slabs and wedges
-// under thick armour plates, few windows, in dark bronze, gunmetal and dull green, with cold blue-white drives.
+// The Duzevadod ship, generated: the small cruiser Duzevadod.1. Heavy and brutal: slabs and wedges under
+// thick armour plates, few windows, in dark bronze, gunmetal and dull green, with cold blue-white drives.
 #pragma once
 
 #include <array>
@@ -11,7 +11,6 @@ namespace karvossa {
 class DataSet;
 
 extern const std::array<ShipTypeModel, 1> kDuzevadodShipModels;
-extern const char* const kDuzevadodMineModel;
 
 void addDuzevadodShips(DataSet& dataSet);
 

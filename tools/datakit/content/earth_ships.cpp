@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "tools/datakit/content/data_set.h"
 #include "tools/datakit/content/ship_shaper.h"
 
 namespace karvossa {
@@ -20,8 +19,6 @@ const std::array<ShipTypeModel, 7> kEarthShipModels = {{
     {5, "Earth.Persuader", "Models/Humans/Persuader.model"},
     {15, "Earth.AdvDuzevadod", "Models/Humans/AdvDuzevadod.model"},
 }};
-
-const char* const kEarthMineModel = "Models/Humans/Mine.model";
 
 namespace {
 
@@ -324,22 +321,6 @@ void varorove(Shaper& s) {
   }
 }
 
-// The mine: a squat drum of plate with a band round its waist, contact prongs all round and a red lamp on top.
-void earthMine(Shaper& s) {
-  s.use(kHull);
-  s.mesh.tube({0, -0.26f, 0}, {0, 0.26f, 0}, 0.42f, 0.42f, s.segments(12));
-  s.use(kTrim);
-  s.mesh.tube({0, -0.07f, 0}, {0, 0.07f, 0}, 0.5f, 0.5f, s.segments(12));
-  const int prongs = s.medium() ? 6 : 3;
-  for (int i = 0; i < prongs; ++i) {
-    const float a = 2 * kPi * static_cast<float>(i) / static_cast<float>(prongs);
-    const Vector3 out{std::cos(a), 0, std::sin(a)};
-    s.mesh.tube(out * 0.45f, out * 0.78f, 0.05f, 0.03f, s.segments(6));
-  }
-  if (s.medium()) s.mesh.tube({0, 0.2f, 0}, {0, 0.42f, 0}, 0.05f, 0.03f, s.segments(6));
-  s.light(kRedLight, {0, 0.46f, 0}, 0.06f);
-}
-
 const Vector3 kWarmExhaust{1.0f, 0.55f, 0.2f};
 const Vector3 kBlueExhaust{0.35f, 0.6f, 1.0f};
 const Vector3 kTeal{0.15f, 0.95f, 0.8f};
@@ -429,13 +410,6 @@ const ShipDesign kDesigns[] = {
 
 void addEarthShips(DataSet& dataSet) {
   for (size_t i = 0; i < kEarthShipModels.size(); ++i) addShip(dataSet, kEarthShipModels[i].modelFile, kDesigns[i]);
-  // The mine wears the Sawtooth's tan plate and hazard orange.
-  ShipDesign mine = kDesigns[2];
-  mine.shape = earthMine;
-  mine.unitsPerRepeat = 1.5f;
-  mine.switchDistances[0] = 15;
-  mine.switchDistances[1] = 45;
-  dataSet.add(kEarthMineModel, writeModelFile(shipModel(mine)));
 }
 
 }  // namespace karvossa

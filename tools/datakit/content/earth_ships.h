@@ -1,6 +1,6 @@
 // The seven Earth ship types' models and hull pictures, generated: the carrier Varorove, the fighters
-// Shark, Sawtooth, Lurker, Barracuda and Persuader, and the heavier AdvDuzevadod, and the mine the Lurker lays. Each
-// model has three levels of detail, all closed and wound clockwise seen from outside, with hull, canopy, trim, exhaust
+// Shark, Sawtooth, Lurker, Barracuda and Persuader, and the heavier AdvDuzevadod. Each model has three
+// levels of detail, all closed and wound clockwise seen from outside, with hull, canopy, trim, exhaust
 // and running-light materials; the hull is textured (colour, height for the bump map, glow).
 #pragma once
 
@@ -17,7 +17,6 @@ class DataSet;
 using EarthShipModel = ShipTypeModel;
 
 extern const std::array<ShipTypeModel, 7> kEarthShipModels;
-extern const char* const kEarthMineModel;
 
 void addEarthShips(DataSet& dataSet);
 

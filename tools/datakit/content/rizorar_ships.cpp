@@ -17,8 +17,6 @@ const std::array<ShipTypeModel, 4> kRizoRarShipModels = {{
     {12, "RizoRar.Fighter", "Models/RizoRar/RizoRarFighter.model"},
 }};
 
-const char* const kRizoRarMineModel = "Models/RizoRar/Mine.model";
-
 namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
@@ -169,26 +167,6 @@ void rizorar3(Shaper& s) {
   bulb(s, {0, -2.0f, 34.2f}, {1.6f, 1.4f, 1.4f}, 10);
 }
 
-// The mine: a ribbed egg sac with glowing pores round its middle and a crown of short spines.
-void rizorarMine(Shaper& s) {
-  s.use(kHull);
-  bulb(s, {}, {0.42f, 0.5f, 0.42f}, s.segments(12));
-  s.use(kTrim);
-  bulb(s, {}, {0.47f, 0.12f, 0.47f}, s.segments(12));
-  const int count = s.medium() ? 6 : 3;
-  for (int i = 0; i < count; ++i) {
-    const float a = 2 * kPi * (static_cast<float>(i) + 0.5f) / static_cast<float>(count);
-    const Vector3 out{std::cos(a), 0, std::sin(a)};
-    s.mesh.tube(out * 0.2f + Vector3(0, 0.32f, 0), out * 0.6f + Vector3(0, 0.6f, 0), 0.07f, 0, s.segments(6));
-  }
-  if (!s.medium()) return;
-  s.use(kEmitter);
-  for (int i = 0; i < 6; ++i) {
-    const float a = 2 * kPi * static_cast<float>(i) / 6;
-    bulb(s, Vector3(std::cos(a), 0, std::sin(a)) * 0.47f, Vector3(0.08f), 6);
-  }
-}
-
 const Vector3 kRizoRarGlow{1.0f, 0.42f, 0.12f};
 const Vector3 kRizoRarFlame{0.95f, 0.22f, 0.04f};
 
@@ -220,7 +198,6 @@ void addRizoRarShips(DataSet& dataSet) {
   for (size_t i = 0; i < kRizoRarShipModels.size(); ++i) {
     dataSet.add(kRizoRarShipModels[i].modelFile, writeModelFile(shipModel(designs[i])));
   }
-  dataSet.add(kRizoRarMineModel, writeModelFile(shipModel(rizorarDesign(rizorarMine, 1.5f, 15, 45))));
   addHullPictures(dataSet, designs[0]);
 }
 

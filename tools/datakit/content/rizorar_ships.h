@@ -1,6 +1,6 @@
 // The RizoRar ships, generated: the fighter, the small cruiser RizoRar.1, the starship RizoRar.2 and the
-// patrolling hive ship RizoRar.3, and the race's mine. Insect-like: segmented carapaces, curved mandibles at the prow,
-// ribbed wings and fins, glowing eyes and pores, in crimson, dark amber and chitin brown.
+// patrolling hive ship RizoRar.3. Insect-like: segmented carapaces, curved mandibles at the prow, ribbed
+// wings and fins, glowing eyes and pores, in crimson, dark amber and chitin brown.
 #pragma once
 
 #include <array>
@@ -12,7 +12,6 @@ namespace karvossa {
 class DataSet;
 
 extern const std::array<ShipTypeModel, 4> kRizoRarShipModels;
-extern const char* const kRizoRarMineModel;
 
 void addRizoRarShips(DataSet& dataSet);
 
