@@ -5,6 +5,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -23,6 +24,8 @@ constexpr int kSignSize = 32;
 constexpr int kMaxTextWidth = 480;
 constexpr int kButtonWidth = 80;
 constexpr int kButtonHeight = 26;
+// How often an open box looks for a quit request.
+constexpr int kQuitCheckMilliseconds = 100;
 
 void writeToStderr(std::string_view text, std::string_view caption) {
   std::string line;
@@ -59,6 +62,15 @@ std::vector<std::string> wrapText(XFontStruct* font, std::string_view text) {
     start = end + 1;
   }
   return lines;
+}
+
+// SIGTERM and the game window's close reach SDL as a quit event, which stays queued for the main loop. A modal
+// box does not hold them up: a logout or shutdown must not hang on a box nobody will answer.
+bool quitRequested() {
+  if (SDL_WasInit(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) == 0) return false;  // no SDL signal handler: SIGTERM ends us
+  SDL_PumpEvents();
+  SDL_Event quit;
+  return SDL_PeepEvents(&quit, 1, SDL_PEEKEVENT, SDL_QUITMASK) > 0;
 }
 
 unsigned long namedColour(Display* display, const char* name, unsigned long fallback) {
@@ -135,10 +147,16 @@ class MessageDialog {
   MessageDialog(const MessageDialog&) = delete;
   MessageDialog& operator=(const MessageDialog&) = delete;
 
-  // Shows the box and returns when the user has closed it.
+  // Shows the box and returns when the user has closed it or the program is asked to quit.
   void run() {
     XMapRaised(display_, window_);
     for (;;) {
+      if (XPending(display_) == 0) {
+        if (quitRequested()) return;
+        pollfd connection = {ConnectionNumber(display_), POLLIN, 0};
+        poll(&connection, 1, kQuitCheckMilliseconds);
+        continue;
+      }
       XEvent event;
       XNextEvent(display_, &event);
       switch (event.type) {

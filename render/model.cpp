@@ -452,7 +452,9 @@ bool Model::load(const std::string& name) {
   clear();
   ChunkFile chunks;
   if (!chunks.open(name)) {
-    log.error() << "Reading model \"" << name << "\": ResourceFile not found" << std::endl;
+    // A file that opened has no container header: it is there, but it is no model.
+    const char* reason = chunks.file().isOpen() ? "no chunk container header" : "ResourceFile not found";
+    log.error() << "Reading model \"" << name << "\": " << reason << std::endl;
     return false;
   }
   ModelReader reader(*this, chunks);

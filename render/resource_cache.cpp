@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "audio/sound_buffer.h"
+#include "core/data_file_fault.h"
 #include "core/exception.h"
 #include "core/log.h"
 #include "core/resource_file.h"
@@ -270,7 +271,7 @@ class ModelResource : public Resource {
   ~ModelResource() override { unload(); }
   const std::string& name() const { return static_cast<const NamedResourceKey&>(*key).name; }
   bool load() override {
-    if (!model.load(name())) throw Exception("Failed to load model " + name());
+    if (!model.load(name())) throw Exception("Failed to load model " + name() + ": the file " + dataFileFault(name()));
     return true;
   }
   void unload() override { model.clear(); }

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "base/global_order.h"
+#include "core/data_file_fault.h"
 #include "core/exception.h"
 #include "render/large_font_widths.h"
 #include "render/resource_cache.h"
@@ -59,7 +60,8 @@ void loadPictures() {
 void loadFonts() {
   // Without them the screens have no small text: the data set is broken, as with a model that does not load.
   for (auto [font, name] : {std::pair{&standardFont, "Fonts/standard.font"}, {&boldFont, "Fonts/standard_bold.font"}}) {
-    if (!font->load(name)) throw Exception(std::string("Failed to load font ") + name);
+    if (!font->load(name))
+      throw Exception(std::string("Failed to load font ") + name + ": the file " + dataFileFault(name));
   }
 }
 

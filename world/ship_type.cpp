@@ -7,8 +7,10 @@
 
 #include "base/text_compare.h"
 #include "core/config_tokenizer.h"
+#include "core/data_file_fault.h"
 #include "core/exception.h"
 #include "core/log.h"
+#include "core/resource_file.h"
 #include "core/resource_stream_buf.h"
 #include "world/race.h"
 #include "world/ship_data_file.h"
@@ -37,6 +39,8 @@ std::map<int32_t, ShipTypeUse> shipTypes;
 SharedShipMedia sharedShipMedia;
 
 namespace {
+
+constexpr char kShipsConfig[] = "ships.cfg";
 
 struct TextKey {
   const char* name;
@@ -223,7 +227,9 @@ void setSharedMedia(const MediaNeeds& needs) {
 // A ship file that cannot be read is logged by loadShipData, and the ship flies without mounts.
 void requireShipData(ShipType& type) {
   if (type.params.ModelFile.empty()) {
-    throw Exception("Failed to load ship type " + std::string(type.name) + ": ships.cfg names no model for it");
+    ResourceFile config;
+    const std::string fault = config.open(kShipsConfig) ? "names no model for it" : dataFileFault(kShipsConfig);
+    throw Exception("Failed to load ship type " + std::string(type.name) + ": " + kShipsConfig + " " + fault);
   }
   loadShipData(type);
 }
@@ -249,7 +255,7 @@ void loadShipTypes() {
     type.race = row.race;
     type.flags = row.flags;
   }
-  readResourceStream("ships.cfg", [](std::istream& input) { readShipTypes(input); });
+  readResourceStream(kShipsConfig, [](std::istream& input) { readShipTypes(input); });
 }
 
 void readShipTypes(std::istream& input) {

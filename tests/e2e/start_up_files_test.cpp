@@ -1,10 +1,12 @@
 // The real game with a damaged data set: a file the start-up cannot do without gives the fatal box naming the
-// file and a non-zero exit, never a crash, and the player's own files are left as they were; a ship file it can
-// do without is logged, and its ship flies unarmed.
+// file and what is wrong with it, and a non-zero exit, never a crash, whether the player closes the box or a
+// SIGTERM ends the game; the player's own files are left as they were; a ship file it can do without is logged,
+// and its ship flies unarmed.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
 #include <optional>
 
 #include "campaign/player_file.h"
@@ -19,11 +21,14 @@ using ::testing::HasSubstr;
 constexpr auto kLoadErrorStartLimit = 90s;
 constexpr auto kLoadErrorExitLimit = 30s;
 
+enum class BoxEnd { Return, Sigterm };
+
 struct DamagedDataFile {
   const char* name;
-  const char* file;
+  const char* file;                  // null: the whole Data folder is missing
   std::optional<std::string> bytes;  // none: the file is missing
   const char* shown;                 // the fatal box's text
+  BoxEnd end = BoxEnd::Return;
 };
 
 class DamagedDataSet : public ::testing::TestWithParam<DamagedDataFile> {};
@@ -38,7 +43,11 @@ std::string playerFile() {
 
 TEST_P(DamagedDataSet, GivesTheFatalBoxNamingTheFileAndExitsNonZero) {
   GameDirectory directory;
-  directory.damageDataFile(GetParam().file, GetParam().bytes);
+  if (GetParam().file) {
+    directory.damageDataFile(GetParam().file, GetParam().bytes);
+  } else {
+    std::filesystem::remove(directory.file("Data"));
+  }
   testing::writeBytes(directory.file("Players/00A0-0000-0A/player.dat"), playerFile());
   const std::string settingsBefore = directory.read("settings.cfg");
   const std::string playerBefore = directory.read("Players/00A0-0000-0A/player.dat");
@@ -47,12 +56,17 @@ TEST_P(DamagedDataSet, GivesTheFatalBoxNamingTheFileAndExitsNonZero) {
   const std::string shown = std::string("Fatal error: ") + GetParam().shown;
   ASSERT_TRUE(eventually([&] { return game.errorOutput().find(shown) != std::string::npos; }, kLoadErrorStartLimit))
       << game.errorOutput();
-  ASSERT_TRUE(eventually(
-      [&] {
-        for (unsigned long window : findWindows("Fatal error")) pressKey(window, "Return");
-        return !game.isRunning();
-      },
-      kLoadErrorExitLimit));
+  if (GetParam().end == BoxEnd::Sigterm) {
+    ASSERT_NE(waitForWindow("Fatal error", kLoadErrorExitLimit), 0u);
+    game.terminate();
+  } else {
+    ASSERT_TRUE(eventually(
+        [&] {
+          for (unsigned long window : findWindows("Fatal error")) pressKey(window, "Return");
+          return !game.isRunning();
+        },
+        kLoadErrorExitLimit));
+  }
   const std::optional<int> status = game.waitForExit(kLoadErrorExitLimit);
   ASSERT_TRUE(status);
   // A fatal Exception ends in the run-time abort once the box is closed, as a bad model's does.
@@ -65,21 +79,27 @@ TEST_P(DamagedDataSet, GivesTheFatalBoxNamingTheFileAndExitsNonZero) {
 
 // Bytes that are no configuration: control characters, a brace, no line end.
 const std::string kGarbage("\x01\x7f{\x02\xff\xfe garbage \x03}\x04", 17);
-constexpr const char* kFirstTypeInUse = "Failed to load ship type Earth.Varorove: ships.cfg names no model for it";
+constexpr const char* kFirstTypeUnnamed = "Failed to load ship type Earth.Varorove: ships.cfg names no model for it\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Table, DamagedDataSet,
-    ::testing::Values(DamagedDataFile{"ShipsCfgMissing", "ships.cfg", std::nullopt, kFirstTypeInUse},
-                      DamagedDataFile{"ShipsCfgEmpty", "ships.cfg", "", kFirstTypeInUse},
-                      DamagedDataFile{"ShipsCfgGarbage", "ships.cfg", kGarbage, kFirstTypeInUse},
+    ::testing::Values(DamagedDataFile{"DataMissing", nullptr, std::nullopt,
+                                      "Failed to load font Fonts/standard.font: the file is missing: there is no "
+                                      "Data folder\n"},
+                      DamagedDataFile{"ShipsCfgMissing", "ships.cfg", std::nullopt,
+                                      "Failed to load ship type Earth.Varorove: ships.cfg is missing\n"},
+                      DamagedDataFile{"ShipsCfgEmpty", "ships.cfg", "", kFirstTypeUnnamed},
+                      DamagedDataFile{"ShipsCfgGarbage", "ships.cfg", kGarbage, kFirstTypeUnnamed},
+                      DamagedDataFile{"ShipsCfgGarbageThenSigterm", "ships.cfg", kGarbage, kFirstTypeUnnamed,
+                                      BoxEnd::Sigterm},
                       DamagedDataFile{"SmallFontMissing", "Fonts/standard.font", std::nullopt,
-                                      "Failed to load font Fonts/standard.font"},
+                                      "Failed to load font Fonts/standard.font: the file is missing\n"},
                       DamagedDataFile{"SmallFontGarbage", "Fonts/standard.font", kGarbage,
-                                      "Failed to load font Fonts/standard.font"},
+                                      "Failed to load font Fonts/standard.font: the file is damaged\n"},
                       DamagedDataFile{"BoldFontCut", "Fonts/standard_bold.font", std::string("KVFN\x01\0\0\0", 8),
-                                      "Failed to load font Fonts/standard_bold.font"},
+                                      "Failed to load font Fonts/standard_bold.font: the file is damaged\n"},
                       DamagedDataFile{"ModelGarbage", "Models/Humans/Lurker.model", kGarbage,
-                                      "Failed to load model Models/Humans/Lurker.model"}),
+                                      "Failed to load model Models/Humans/Lurker.model: the file is damaged\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct DamagedShipFile {

@@ -6,6 +6,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -166,6 +167,49 @@ TEST_F(MessageBoxTest, TheGameWindowOwnsTheBoxAndLetsGoOfTheInput) {
   user.join();
   EXPECT_EQ(transientFor, game);
   EXPECT_EQ(SDL_WM_GrabInput(SDL_GRAB_QUERY), SDL_GRAB_OFF);
+  SDL_Quit();
+}
+
+// A quit that reaches SDL while the box is open (SIGTERM from a logout, the game window closed) ends the box, and
+// stays queued so that the main loop ends too.
+TEST_F(MessageBoxTest, AQuitRequestEndsTheBoxAndStaysQueued) {
+  {
+    const LeakCheckPause libraryStartUp;
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_NOPARACHUTE), 0) << SDL_GetError();
+    ASSERT_NE(SDL_SetVideoMode(320, 240, 0, SDL_OPENGL), nullptr) << SDL_GetError();
+  }
+  const unsigned long game = gameWindowId();
+  ASSERT_NE(game, 0u);
+  const std::pair<const char*, std::function<void()>> quits[] = {
+      {"SIGTERM", [] { kill(getpid(), SIGTERM); }},
+      {"window closed",
+       [this, game] {
+         XEvent event = {};
+         event.xclient.type = ClientMessage;
+         event.xclient.window = game;
+         event.xclient.message_type = XInternAtom(user_.get(), "WM_PROTOCOLS", False);
+         event.xclient.format = 32;
+         event.xclient.data.l[0] = static_cast<long>(XInternAtom(user_.get(), "WM_DELETE_WINDOW", False));
+         event.xclient.data.l[1] = CurrentTime;
+         XSendEvent(user_.get(), game, False, NoEventMask, &event);
+         XFlush(user_.get());
+       }},
+  };
+  for (const auto& [name, quit] : quits) {
+    SCOPED_TRACE(name);
+    bool shown = false;
+    std::thread user([&] {
+      shown = waitForBox("Karvossa quit") != 0;
+      quit();
+    });
+    ::testing::internal::CaptureStderr();
+    showMessageBox("Fatal.", "Karvossa quit");
+    ::testing::internal::GetCapturedStderr();
+    user.join();
+    EXPECT_TRUE(shown);
+    SDL_Event event;
+    EXPECT_EQ(SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_QUITMASK), 1);
+  }
   SDL_Quit();
 }
 
