@@ -11,10 +11,10 @@
 
 #include "base/global_order.h"
 #include "campaign/email_templates.h"
-#include "campaign/file_replacement.h"
 #include "campaign/player_file.h"
 #include "core/directory_iterator.h"
 #include "core/file_paths.h"
+#include "core/file_replacement.h"
 #include "core/log.h"
 
 namespace karvossa {

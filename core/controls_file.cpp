@@ -1,14 +1,15 @@
 // The controls.dat format of InputBindings: little-endian, no header; device settings, then the actions with
 // their bindings, then the mouse-flight byte (absent in older files).
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
-#include <cstdio>
+#include <cstring>
 
 #include "base/memory_writer.h"
+#include "core/file_replacement.h"
 #include "core/input_bindings.h"
 #include "core/log.h"
 #include "core/resource_file.h"
-#include "core/stdio_file.h"
 
 namespace karvossa {
 
@@ -99,19 +100,8 @@ std::vector<std::uint8_t> InputBindings::encode() const {
 }
 
 void InputBindings::save(const std::string& path) const {
-  const std::string temporary = path + ".tmp";
-  StdioFile file;
-  if (!file.open(temporary, "wb")) {
-    log.error() << "Could not open \"" << path << "\" to write controls" << std::endl;
-    return;
-  }
-  const std::vector<std::uint8_t> bytes = encode();
-  bool written = file.write(bytes.data(), bytes.size());
-  written = file.close() == 0 && written;
-  if (!written || std::rename(temporary.c_str(), path.c_str()) != 0) {
-    std::remove(temporary.c_str());
-    log.error() << "Could not write controls to \"" << path << "\"" << std::endl;
-  }
+  if (replaceFile(path, encode())) return;
+  log.error() << "Could not write controls to \"" << path << "\": " << std::strerror(errno) << std::endl;
 }
 
 }  // namespace karvossa

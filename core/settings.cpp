@@ -1,11 +1,14 @@
 #include "core/settings.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <locale>
+#include <sstream>
 
 #include "base/global_order.h"
+#include "core/file_replacement.h"
 #include "core/log.h"
 #include "core/settings_registry.h"
 
@@ -22,18 +25,13 @@ void writeSettingsText(std::ostream& out, const SettingsRegistry& registry) {
   registry.write(out);
 }
 
-// Written beside the file and renamed over it, so an interrupted or failed write leaves the old file.
 void writeSettingsFile(std::string_view path, const SettingsRegistry& registry) {
-  const std::string finished(path);
-  const std::string scratch = finished + ".new";
-  std::ofstream out{scratch, std::ios::trunc};
-  const bool opened = out.is_open();
-  out.imbue(std::locale::classic());
-  writeSettingsText(out, registry);
-  out.close();
-  if (out && std::rename(scratch.c_str(), finished.c_str()) == 0) return;
-  if (opened) std::remove(scratch.c_str());
-  log.warning() << "Could not write the settings to \"" << path << "\"" << std::endl;
+  std::ostringstream text;
+  text.imbue(std::locale::classic());
+  writeSettingsText(text, registry);
+  const std::string bytes = text.str();
+  if (replaceFile(std::string(path), {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()})) return;
+  log.warning() << "Could not write the settings to \"" << path << "\": " << std::strerror(errno) << std::endl;
 }
 
 // Every field bound once (the settings live as long as the program). Each use starts without loose values, so a

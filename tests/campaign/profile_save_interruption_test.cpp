@@ -4,9 +4,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "campaign/file_replacement.h"
 #include "campaign/player_file.h"
 #include "campaign/profile.h"
+#include "core/file_replacement.h"
 #include "tests/campaign/campaign_scratch.h"
 
 namespace karvossa {

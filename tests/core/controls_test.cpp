@@ -196,7 +196,7 @@ TEST_F(ControlsTest, MissingFilesAndFailedWritesAreReported) {
   EXPECT_EQ(controls_.fire.bindings.size(), 1u);  // nothing loaded, nothing changed
 
   controls_.saveForProfile(scratch_.at("Missing/"));
-  EXPECT_NE(log.text().find("to write controls"), std::string::npos);
+  EXPECT_NE(log.text().find("Could not write controls to"), std::string::npos);
 }
 
 TEST_F(ControlsTest, DefaultFileOfTheDataSetFliesWithTheMouse) {

@@ -237,12 +237,12 @@ TEST_F(SettingsTest, SavingReplacesTheFileWholeAndLeavesNoScratchFile) {
   saveSettings(path_);
   EXPECT_EQ(readBytes(path_), kDefaultFile);
   EXPECT_EQ(readBytes(link), "old");
-  EXPECT_FALSE(std::filesystem::exists(path_ + ".new"));
+  EXPECT_FALSE(std::filesystem::exists(path_ + ".tmp"));
 }
 
 TEST_F(SettingsTest, AFailedSaveKeepsTheOldFile) {
   writeBytes(path_, "old");
-  std::filesystem::create_directory(path_ + ".new");
+  std::filesystem::create_directory(path_ + ".tmp");
   LogCapture capture;
   saveSettings(path_);
   EXPECT_EQ(readBytes(path_), "old");

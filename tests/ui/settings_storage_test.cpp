@@ -34,7 +34,7 @@ TEST_P(AcceptStores, SettingsCfgAtOnce) {
   std::ostringstream expected;
   writeSettings(expected);
   EXPECT_EQ(readBytes("settings.cfg"), GetParam().stores ? expected.str() : "Ren.WindowedSize.x = 800\n");
-  EXPECT_FALSE(std::filesystem::exists("settings.cfg.new"));
+  EXPECT_FALSE(std::filesystem::exists("settings.cfg.tmp"));
   EXPECT_EQ(readBytes(folder + "player.dat"), playerBefore);
 }
 

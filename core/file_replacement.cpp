@@ -1,4 +1,4 @@
-#include "campaign/file_replacement.h"
+#include "core/file_replacement.h"
 
 #include <fcntl.h>
 #include <unistd.h>
