@@ -102,12 +102,17 @@ class LiveSubsystems final : public Subsystems {
 
   void endBattle() override { karvossa::endBattle(); }
   bool isProfileLoaded() override { return profile.isLoaded(); }
-  void saveProfile() override {
+  bool exitChosen() override { return getFlowPhase() == FlowPhase::ExitFade; }
+  bool saveProfile(bool tellPlayer) override {
     // No frame draws the menus' notice any more: a failure at the last save gets a box of its own.
-    profileSaveFailed = [](const std::string& file, const std::string& reason) {
-      showWarningBox(saveFailureText(file, reason), "Karvossa");
-    };
-    profile.save();
+    if (tellPlayer) {
+      profileSaveFailed = [](const std::string& file, const std::string& reason, std::string_view consequence) {
+        showWarningBox(saveFailureText(file, reason, consequence), "Karvossa");
+      };
+    } else {
+      profileSaveFailed = nullptr;
+    }
+    return profile.save();
   }
   void disableJoystick() override { profile.controls().setJoystickEnabled(false); }
   void stopMusic() override { audioSystem.playMusic(nullptr, true); }

@@ -19,6 +19,8 @@ namespace {
 
 // Status of a fatal error that ends run without an abort.
 constexpr int kFatalStatus = 1;
+// Status of a run that ended with the profile's last save failed.
+constexpr int kProfileUnsavedStatus = 2;
 
 // Held for the whole run: these types (and their races) are loaded for every battle.
 constexpr int kEarthShipTypes[] = {1, 2, 3, 5, 4, 0, 15};
@@ -58,11 +60,12 @@ void startUp() {
   log.status() << "Startup complete" << std::endl;
 }
 
-void shutDown() {
+bool shutDown() {
   Subsystems& s = subsystems();
   log.status() << "Exiting..." << std::endl;
   s.endBattle();
-  if (s.isProfileLoaded()) s.saveProfile();
+  // A quit the player did not choose (a logout, a shutdown) must not wait on a box nobody will answer.
+  const bool stored = !s.isProfileLoaded() || s.saveProfile(s.exitChosen());
   s.disableJoystick();
   s.stopMusic();
   s.stopAllSounds();
@@ -79,6 +82,7 @@ void shutDown() {
   s.saveSettings();
   // Last: every flight object that unregisters from the HUD went with endBattle.
   s.destroyHud();
+  return stored;
 }
 
 int run() {
@@ -97,10 +101,10 @@ int run() {
     s.enableKeyInput();
     startUp();
     runMainLoop();
-    shutDown();
+    const bool stored = shutDown();
     log.status() << "Exit" << std::endl;
     s.quitVideo();
-    return 0;
+    return stored ? 0 : kProfileUnsavedStatus;
   } catch (const std::bad_alloc&) {
     showWarningBox("Out of memory.  The application is unable to continue.", "Fatal error");
     return kFatalStatus;

@@ -9,11 +9,13 @@ namespace karvossa {
 inline constexpr char kVersionText[] = " 2.1";
 
 // The program body: 0 for a normal end and for a second copy; a non-zero status after a fatal error
-// (out of memory, SDLException); other exceptions abort after their message box.
+// (out of memory, SDLException) or when the profile could not be saved at the end; other exceptions abort after
+// their message box.
 int run();
 
 void startUp();
-void shutDown();
+// False when the active profile could not be saved.
+bool shutDown();
 
 // Logs "caption: text" as an error line, then shows the modal warning box until the user closes it.
 void showWarningBox(const std::string& text, const std::string& caption);

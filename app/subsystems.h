@@ -52,7 +52,10 @@ class Subsystems {
   // Shutdown; endBattle is the battle entry's teardown (HUD, battle, flight, backdrop, resources, sounds).
   virtual void endBattle() = 0;
   virtual bool isProfileLoaded() = 0;
-  virtual void saveProfile() = 0;
+  // The player chose Exit in the menus; the other quits are SIGTERM and the window's close.
+  virtual bool exitChosen() = 0;
+  // False when player.dat could not be written (an error line); with tellPlayer a modal box says so too.
+  virtual bool saveProfile(bool tellPlayer) = 0;
   virtual void disableJoystick() = 0;
   virtual void stopMusic() = 0;
   virtual void stopAllSounds() = 0;

@@ -39,12 +39,10 @@ void recordBattleResults() {
     addPilotBattle(*record, *battle.friendlyPilot(pilot));
   }
   profile.applyBattleResult(battle.offer, battle.outcome == BattleOutcome::Won, !battle.enemyTeam.members().empty());
-  // The Final battle keeps its turn, but what it added must not wait for the shutdown save.
-  if (battle.offer.kind == BattleKind::Final) {
-    profile.save();
-  } else {
-    profile.advanceTurn();
-  }
+  // The Final battle keeps its turn, but what it added must not wait for the shutdown save. A turn that cannot be
+  // stored is kept all the same: going back to the battle's turn would offer it again, to be flown and paid again.
+  if (battle.offer.kind != BattleKind::Final) profile.enterNextTurn();
+  profile.save("The battle counts all the same: the next save tries again.");
 }
 
 void rankSquadResults() {

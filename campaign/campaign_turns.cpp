@@ -53,15 +53,19 @@ constexpr std::array<ProfileFlags, 3> kBriefingFlags = {BriefingStage0Shown, Bri
 
 }  // namespace
 
-bool Profile::advanceTurn() {
-  // Kept whole rather than through the file's encoding: what player.dat does not hold (the squad's scores that
-  // the result screen is about to show) comes back too.
-  const ProfileData before = *this;
+void Profile::enterNextTurn() {
   ++turn;
   scheduleEmails();
   selectedOffer = -1;
   offers.clear();
   if (isMissionTurn()) makeMissionOffers(*this);
+}
+
+bool Profile::advanceTurn() {
+  // Kept whole rather than through the file's encoding: what player.dat does not hold (the squad's scores that
+  // the result screen is about to show) comes back too.
+  const ProfileData before = *this;
+  enterNextTurn();
   if (save()) return true;
   static_cast<ProfileData&>(*this) = before;
   return false;

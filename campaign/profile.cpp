@@ -21,7 +21,7 @@ namespace karvossa {
 
 [[gnu::init_priority(global_order::kCampaign)]] Profile profile;
 
-void (*profileSaveFailed)(const std::string& file, const std::string& reason) = nullptr;
+void (*profileSaveFailed)(const std::string& file, const std::string& reason, std::string_view consequence) = nullptr;
 
 namespace {
 
@@ -136,15 +136,20 @@ bool Profile::load(const std::string& profileFolder) {
   return true;
 }
 
-bool Profile::save() {
+bool Profile::save(std::string_view consequence) {
   if (!isLoaded()) return false;
-  createDirectory(withoutFinalSeparator(folder), true);
   const std::string path = folder + kPlayerFileName;
-  const bool written = replaceFile(path, encodePlayerFile(*this));
+  // A folder that cannot be made is the reason itself: a write into it would only find no such folder.
+  std::string reason;
+  if (!createDirectory(withoutFinalSeparator(folder), true)) {
+    reason = std::string("Cannot make its folder: ") + std::strerror(errno);
+  } else if (!replaceFile(path, encodePlayerFile(*this))) {
+    reason = std::strerror(errno);
+  }
+  const bool written = reason.empty();
   if (!written) {
-    const std::string reason = std::strerror(errno);
     log.error() << "Could not write player file \"" << path << "\": " << reason << std::endl;
-    if (profileSaveFailed) profileSaveFailed(path, reason);
+    if (profileSaveFailed) profileSaveFailed(path, reason, consequence);
   }
   controls_.saveForProfile(folder);
   return written;
@@ -162,8 +167,10 @@ bool Profile::markIntroStoryShown() {
   return !wasShown;
 }
 
-std::string saveFailureText(const std::string& file, const std::string& reason) {
-  return "Could not save " + file + ":\n" + reason;
+std::string saveFailureText(const std::string& file, const std::string& reason, std::string_view consequence) {
+  std::string text = "Could not save " + file + ":\n" + reason;
+  if (!consequence.empty()) text.append("\n").append(consequence);
+  return text;
 }
 
 std::string readProfileName(std::string_view profileFolder) {

@@ -35,7 +35,8 @@ class Profile : public ProfileData {
   bool load(const std::string& profileFolder);
   // Writes player.dat (replacing the old file whole) and controls.dat. False, with an error line and a call of
   // profileSaveFailed, when player.dat could not be written; nothing is written while no profile is active.
-  bool save();
+  // The consequence, when given, tells the player what the game does about a failure.
+  bool save(std::string_view consequence = {});
   // Forgets the active profile without writing anything.
   void close();
   void saveControls();
@@ -49,8 +50,10 @@ class Profile : public ProfileData {
   // The campaign: two turns a week, offers on the even (mission) turns.
   std::int32_t week() const { return turn / 2 + 1; }
   bool isMissionTurn() const { return turn % 2 == 0; }
-  // The next turn: its mail, its offers (on a mission turn); then saves. When the save fails the profile goes
-  // back to the turn it had, so that no turn is shown that was not stored; false then.
+  // The next turn: its mail, its offers (on a mission turn), not yet saved.
+  void enterNextTurn();
+  // enterNextTurn, then save. When the save fails the profile goes back to the turn it had, so that no turn is
+  // shown that was not stored; false then.
   bool advanceTurn();
   // A won battle may complete its campaign battle and takes its reward off the debt (not for the Final one).
   void applyBattleResult(const BattleOffer& offer, bool won, bool enemiesLeft);
@@ -83,11 +86,11 @@ class Profile : public ProfileData {
 
 extern Profile profile;
 
-// Told of every failed save of player.dat: the file and the reason (the system's error text). The menus show it;
-// none by default.
-extern void (*profileSaveFailed)(const std::string& file, const std::string& reason);
+// Told of every failed save of player.dat: the file, the reason (the system's error text) and the consequence
+// given to save (may be empty). The menus show it; none by default.
+extern void (*profileSaveFailed)(const std::string& file, const std::string& reason, std::string_view consequence);
 // The text that tells the player of a failed save.
-std::string saveFailureText(const std::string& file, const std::string& reason);
+std::string saveFailureText(const std::string& file, const std::string& reason, std::string_view consequence);
 
 // The name in the folder's player.dat, "" when it does not open or is not a version-5 file.
 std::string readProfileName(std::string_view profileFolder);

@@ -54,7 +54,7 @@ struct ProfileData {
   std::map<std::uint32_t, std::int32_t> lastSent;  // template id to the turn it was last scheduled for
   std::vector<InboxEntry> inbox;
   std::vector<ScheduledEmail> schedule;  // in insertion order
-  std::int32_t selectedOffer = 0;        // index into offers, -1 for none
+  std::int32_t selectedOffer = -1;       // index into offers, -1 for none
   std::vector<BattleOffer> offers;
   std::set<std::int32_t> completedBattles;
 };

@@ -141,13 +141,15 @@ void cancel() {
   showMessageBox(MessageBoxKind::None);
 }
 
-// A profile whose file went bad since the scan is not entered: the list is shown again without it.
+// A profile whose file went bad since the scan is not entered: the list is shown again, with a notice.
 void selectProfile() {
   const ProfileEntry* entry = selectedProfile();
   if (entry == nullptr) return;
   if (!profile.load(entry->folder) || !profile.isLoaded()) {
     log.error() << "Could not load the profile in \"" << entry->folder << "\"" << std::endl;
+    const std::string shownName = entry->shownName;  // the scan of the list replaces the entry
     enterUiState(UiState::ProfileSelect);
+    showLoadFailure(shownName);
     return;
   }
   enterUiState(UiState::MainMenu);

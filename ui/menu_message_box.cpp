@@ -16,7 +16,8 @@ int messageBoxFocus = 0;
 
 namespace {
 
-std::string saveFailure;
+// The text of the open failure notice.
+std::string failure;
 
 constexpr int cx = uiSpace.x / 2;
 constexpr int cy = uiSpace.y / 2;
@@ -99,7 +100,8 @@ std::string messageBoxText(MessageBoxKind kind) {
     case MessageBoxKind::ConfirmManual:
       return "Minimise the game to launch pilot's manual?";
     case MessageBoxKind::SaveFailed:
-      return saveFailure;
+    case MessageBoxKind::LoadFailed:
+      return failure;
     case MessageBoxKind::ReplyOptions:
     case MessageBoxKind::None:
       break;
@@ -107,9 +109,15 @@ std::string messageBoxText(MessageBoxKind kind) {
   return "";
 }
 
-void showSaveFailure(const std::string& file, const std::string& reason) {
-  saveFailure = saveFailureText(file, reason);
+void showSaveFailure(const std::string& file, const std::string& reason, std::string_view consequence) {
+  failure = saveFailureText(file, reason, consequence);
   showMessageBox(MessageBoxKind::SaveFailed);
+}
+
+void showLoadFailure(const std::string& shownName) {
+  failure = "Could not load the profile \"" + truncateText(shownName, 17, 4) +
+            "\":\nits player file is unreadable or damaged.";
+  showMessageBox(MessageBoxKind::LoadFailed);
 }
 
 void showMessageBox(MessageBoxKind kind) {

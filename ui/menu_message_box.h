@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace karvossa {
@@ -23,6 +24,7 @@ enum class MessageBoxKind : int {
   NoShipChosen = 9,
   ConfirmManual = 10,
   SaveFailed = 11,
+  LoadFailed = 12,
 };
 
 extern MessageBoxKind messageBoxKind;
@@ -33,8 +35,10 @@ extern int messageBoxFocus;
 // back.
 void showMessageBox(MessageBoxKind kind);
 
-// Opens the notice of a failed save of the profile: the file and the reason.
-void showSaveFailure(const std::string& file, const std::string& reason);
+// Opens the notice of a failed save of the profile: the file, the reason and what the game does about it.
+void showSaveFailure(const std::string& file, const std::string& reason, std::string_view consequence);
+// Opens the notice of a listed profile that would not load, by its shown name.
+void showLoadFailure(const std::string& shownName);
 
 // The text a box of that kind shows over the current screen (empty for the reply list).
 std::string messageBoxText(MessageBoxKind kind);

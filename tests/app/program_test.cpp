@@ -41,7 +41,7 @@ const std::vector<std::string> kBattleTeardown = {
 std::vector<std::string> shutDownOrder(bool profileLoaded) {
   std::vector<std::string> order = kBattleTeardown;
   order.push_back("isProfileLoaded");
-  if (profileLoaded) order.push_back("saveProfile");
+  if (profileLoaded) order.insert(order.end(), {"exitChosen", "saveProfile"});
   for (const char* step : {"disableJoystick", "stopMusic", "stopAllSounds", "releaseMenus", "clearAsteroidTypes",
                            "freeShipTypes", "unloadRaceMedia", "releaseMedia", "shutdownAudio", "releaseMusicFile",
                            "destroySharedColliders", "releaseArchive", "saveSettings", "destroyHud"}) {
@@ -69,6 +69,35 @@ TEST(ShutDown, TakesTheSubsystemsDownInOrderAndSavesALoadedProfile) {
     shutDown();
     EXPECT_THAT(recorder.calls, ElementsAreArray(shutDownOrder(loaded))) << "profile loaded " << loaded;
     EXPECT_THAT(capture.text(), HasSubstr("] Exiting...\n"));
+  }
+}
+
+// Only an Exit the player chose may wait on a box for a failed last save; a SIGTERM or the window's close ends
+// without one. Either way the status tells that the profile was not stored.
+TEST(Run, AFailedLastSaveEndsWithAFailureStatusAndABoxOnlyForAChosenExit) {
+  const struct {
+    bool chosen;
+    bool saves;
+    const char* save;
+    int status;
+  } cases[] = {
+      {false, true, "saveProfile", 0},
+      {true, true, "saveProfile(telling the player)", 0},
+      {false, false, "saveProfile", 2},
+      {true, false, "saveProfile(telling the player)", 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.chosen ? "a chosen Exit" : "a SIGTERM") + (c.saves ? ", saved" : ", not saved"));
+    RecordingSubsystems recorder;
+    recorder.profileLoaded = true;
+    recorder.playerChoseExit = c.chosen;
+    recorder.profileSaves = c.saves;
+    recorder.events.push_back(test::plainEvent(SDL_QUIT));
+    ScopedSubsystems scope(recorder);
+    LogCapture capture;
+    EXPECT_EQ(run(), c.status);
+    EXPECT_EQ(std::count(recorder.calls.begin(), recorder.calls.end(), c.save), 1);
+    EXPECT_THAT(capture.text(), HasSubstr("] Exit\n"));
   }
 }
 

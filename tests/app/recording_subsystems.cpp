@@ -65,7 +65,14 @@ bool RecordingSubsystems::isProfileLoaded() {
   record("isProfileLoaded");
   return profileLoaded;
 }
-void RecordingSubsystems::saveProfile() { record("saveProfile"); }
+bool RecordingSubsystems::exitChosen() {
+  record("exitChosen");
+  return playerChoseExit;
+}
+bool RecordingSubsystems::saveProfile(bool tellPlayer) {
+  record(tellPlayer ? "saveProfile(telling the player)" : "saveProfile");
+  return profileSaves;
+}
 void RecordingSubsystems::disableJoystick() { record("disableJoystick"); }
 void RecordingSubsystems::stopMusic() { record("stopMusic"); }
 void RecordingSubsystems::stopAllSounds() { record("stopAllSounds"); }

@@ -21,6 +21,8 @@ class RecordingSubsystems : public Subsystems {
   // Answers.
   bool anotherInstance = false;
   bool profileLoaded = false;
+  bool playerChoseExit = false;
+  bool profileSaves = true;
   bool flightActive = true;
   bool fullHud = false;
   bool captureEverything = false;
@@ -68,7 +70,8 @@ class RecordingSubsystems : public Subsystems {
   void createHud() override;
   void endBattle() override;
   bool isProfileLoaded() override;
-  void saveProfile() override;
+  bool exitChosen() override;
+  bool saveProfile(bool tellPlayer) override;
   void disableJoystick() override;
   void stopMusic() override;
   void stopAllSounds() override;

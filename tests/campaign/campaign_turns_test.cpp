@@ -122,6 +122,56 @@ TEST_F(CampaignTurnsTest, TwelveWeeksThroughTheStages) {
   EXPECT_EQ(reloaded.debt, expectedDebt_);
 }
 
+// A battle whose turn cannot be stored is not offered again to be flown and paid twice: the profile keeps the
+// turn after it, the notice says so, and the next save that goes through stores the battle with that turn.
+TEST_F(CampaignTurnsTest, ABattleWhoseTurnCannotBeStoredIsKeptForTheNextSave) {
+  const struct {
+    const char* name;
+    BattleEnd end;
+    std::int32_t debt;
+    std::set<std::int32_t> completed;
+    int nextStage;
+  } cases[] = {
+      {"a clean win", BattleEnd::CleanWin, 500000000 - 5200, {0}, 1},
+      {"a loss", BattleEnd::Loss, 500000000, {}, 0},
+  };
+  static std::string notice;
+  profileSaveFailed = [](const std::string& file, const std::string& reason, std::string_view consequence) {
+    notice = saveFailureText(file, reason, consequence);
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(profile.create("Test", 1234));
+    ASSERT_TRUE(profile.advanceTurn());
+    const std::string stored = readBytes(profile.folder + "player.dat");
+    // A folder with a file in it where the scratch file goes: no save gets through, even as root.
+    const std::string obstacle = profile.folder + "player.dat.tmp";
+    testing::writeBytes(obstacle + "/in the way", "");
+    notice.clear();
+
+    flight_.fly(c.end, 45);
+    EXPECT_EQ(notice, "Could not save " + profile.folder + "player.dat:\nIs a directory\n" +
+                          "The battle counts all the same: the next save tries again.");
+    EXPECT_EQ(readBytes(profile.folder + "player.dat"), stored);
+    EXPECT_EQ(profile.turn, 3);
+    EXPECT_EQ(profile.debt, c.debt);
+    EXPECT_EQ(profile.completedBattles, c.completed);
+    EXPECT_FALSE(profile.advanceTurn()) << "the Next Week that cannot be stored either";
+    EXPECT_EQ(profile.turn, 3);
+
+    std::filesystem::remove_all(obstacle);
+    ASSERT_TRUE(profile.advanceTurn());
+    expectTheFixedBattleOfTheStage(profile, c.nextStage);
+    Profile reloaded;
+    ASSERT_TRUE(reloaded.load(profile.folder));
+    EXPECT_EQ(reloaded.turn, 4);
+    EXPECT_EQ(reloaded.debt, c.debt);
+    EXPECT_EQ(reloaded.completedBattles, c.completed);
+    EXPECT_EQ(reloaded.ownRecord.battles, 1u);
+  }
+  profileSaveFailed = nullptr;
+}
+
 TEST_F(CampaignTurnsTest, TheFirstMissionTurnOffersTheFirstBattle) {
   auto profile = createdProfile();
   profile->advanceTurn();

@@ -200,6 +200,25 @@ TEST_F(ProfileTest, AFreeSlotLoadsButIsNeverTheSelectedBattle) {
   }
 }
 
+// A profile built field by field, as a test or a tool does, starts with no offer selected, as a new one does: its
+// player.dat is listed and loads.
+TEST_F(ProfileTest, EveryProfileTheCodeBuildsWritesAFileThatLoads) {
+  ProfileData named;
+  named.name = "Kept";
+  named.prisonerNumber = "00A0-0000-0A";
+  auto created = createdProfile();
+  const ProfileData turnOne = *created;
+  created->advanceTurn();
+  const std::vector<std::pair<const char*, ProfileData>> cases = {
+      {"built from a name and a number", named}, {"created", turnOne}, {"at its first mission turn", *created}};
+  for (const auto& [what, built] : cases) {
+    const std::vector<std::uint8_t> bytes = encodePlayerFile(built);
+    EXPECT_EQ(decodeProfileName(bytes), built.name) << what;
+    ProfileData loaded;
+    EXPECT_TRUE(decodePlayerFile(bytes, loaded)) << what;
+  }
+}
+
 // Offsets of single fields in a file with one offer (name "Test", one squad, one enemy, no reinforcements).
 struct Damage {
   const char* what;

@@ -1,7 +1,11 @@
 // A save of the profile that fails is never silent: a notice names the file and the reason, the screen shows
 // no week that was not stored, and the files on the disk are left as they were.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -70,9 +74,20 @@ INSTANTIATE_TEST_SUITE_P(
                                       UiState::MainMenu}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Players/ is a plain file, so no prisoner folder can be made in it.
-TEST_F(MenuFlowTest, ANewPrisonerThatCannotBeStoredSaysSoOnTheNameScreen) {
-  writeBytes("Players", "a file where the folder should be");
+struct UnmakeableFolder {
+  const char* name;
+  // Puts something at Players/ in which no folder can be made, even by root.
+  void (*arrange)();
+};
+
+class NewPrisonerFolder : public MenuFlowTest, public ::testing::WithParamInterface<UnmakeableFolder> {};
+
+// The reason shown is the one the folder failed with, not what a write into the missing folder would say.
+TEST_P(NewPrisonerFolder, ThatCannotBeMadeSaysWhyOnTheNameScreen) {
+  GetParam().arrange();
+  const int probe = mkdir("Players/probe", 0755);
+  const std::string reason = std::strerror(errno);
+  if (probe == 0) GTEST_SKIP() << "a folder could be made there";
   enterUiState(UiState::NewProfile);
   type("Vic");
   pressReturn();
@@ -80,9 +95,54 @@ TEST_F(MenuFlowTest, ANewPrisonerThatCannotBeStoredSaysSoOnTheNameScreen) {
   EXPECT_FALSE(profile.isLoaded());
   ASSERT_EQ(messageBoxKind, MessageBoxKind::SaveFailed);
   EXPECT_TRUE(messageLabel.text().starts_with("Could not save Players/")) << messageLabel.text();
-  EXPECT_TRUE(messageLabel.text().ends_with("/player.dat:\nNot a directory")) << messageLabel.text();
-  EXPECT_EQ(readBytes("Players"), "a file where the folder should be");
+  EXPECT_TRUE(messageLabel.text().ends_with("/player.dat:\nCannot make its folder: " + reason)) << messageLabel.text();
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, NewPrisonerFolder,
+    ::testing::Values(UnmakeableFolder{"PlayersIsAPlainFile",
+                                       [] { writeBytes("Players", "a file where the folder should be"); }},
+                      // sysfs takes no folders from anyone (and is often mounted read-only).
+                      UnmakeableFolder{"PlayersIsASystemFolder", [] { ASSERT_EQ(symlink("/sys", "Players"), 0); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct UnloadableFile {
+  const char* name;
+  std::string (*damage)(const std::string& bytes);
+};
+
+class ListedProfile : public MenuFlowTest, public ::testing::WithParamInterface<UnloadableFile> {};
+
+// Its name reads, so the list shows it; Select then tells the player, on the list, that it did not load.
+TEST_P(ListedProfile, ThatDoesNotLoadSaysSoOnTheProfileScreen) {
+  const std::string folder = makeProfile("Una");
+  const std::string damaged = GetParam().damage(readBytes(folder + "player.dat"));
+  writeBytes(folder + "player.dat", damaged);
+  enterUiState(UiState::ProfileSelect);
+  ASSERT_EQ(profileList.count(), 1);
+  command(UiCommand::SelectProfile);
+  EXPECT_EQ(getUiState(), UiState::ProfileSelect);
+  EXPECT_FALSE(profile.isLoaded());
+  ASSERT_EQ(messageBoxKind, MessageBoxKind::LoadFailed);
+  EXPECT_EQ(messageLabel.text(), "Could not load the profile \"Una\":\nits player file is unreadable or damaged.");
+  EXPECT_EQ(readBytes(folder + "player.dat"), damaged);
+  pressReturn();
+  EXPECT_EQ(messageBoxKind, MessageBoxKind::None);
+}
+
+std::string cutAfterTheName(const std::string& bytes) { return bytes.substr(0, 40); }
+
+// The class follows the name, the number, the generator state, the debt and the turn.
+std::string withNoSuchShipClass(const std::string& bytes) {
+  std::string changed = bytes;
+  changed.replace(4 + 4 + 3 + 4 + 12 + 4 + 4 + 4, 4, std::string("\x63\0\0\0", 4));
+  return changed;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ListedProfile,
+                         ::testing::Values(UnloadableFile{"CutAfterTheName", cutAfterTheName},
+                                           UnloadableFile{"NoSuchShipClass", withNoSuchShipClass}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace karvossa::testing
