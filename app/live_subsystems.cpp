@@ -104,7 +104,8 @@ class LiveSubsystems final : public Subsystems {
   bool isProfileLoaded() override { return profile.isLoaded(); }
   bool exitChosen() override { return getFlowPhase() == FlowPhase::ExitFade; }
   bool saveProfile(bool tellPlayer) override {
-    // No frame draws the menus' notice any more: a failure at the last save gets a box of its own.
+    // No frame draws the menus' notice any more: a failure at the last save gets a box of its own, or only its
+    // error line.
     if (tellPlayer) {
       profileSaveFailed = [](const std::string& file, const std::string& reason, std::string_view consequence) {
         showWarningBox(saveFailureText(file, reason, consequence), "Karvossa");

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "core/directory_iterator.h"
-#include "core/file_paths.h"
 #include "core/resource_file.h"
 #include "core/resource_locator.h"
 
@@ -14,7 +12,7 @@ std::string dataFileFault(std::string_view name) {
   if (file.open(name)) return "is damaged";
   const std::vector<std::string>& roots = resourceLocator.roots();
   const bool dataFolderThere = std::any_of(roots.begin(), roots.end(), [](const std::string& root) {
-    return root != "./" && pathKind(root) == DirectoryEntry;
+    return root != "./" && resourceLocator.rootExists(root);
   });
   return dataFolderThere ? "is missing" : "is missing: there is no Data folder";
 }

@@ -157,6 +157,12 @@ std::optional<LocatedResource> ResourceLocator::locate(std::string_view name, bo
   return std::nullopt;
 }
 
+bool ResourceLocator::rootExists(std::string_view root) const {
+  const auto first = memoryFiles_.lower_bound(root);
+  if (first != memoryFiles_.end() && first->first.starts_with(root)) return true;
+  return pathKind(root) == DirectoryEntry;
+}
+
 void ResourceLocator::addMemoryFile(std::string_view path, std::vector<std::uint8_t> bytes) {
   const std::string key = toSlashes(path);
   archives_.erase(key);

@@ -86,6 +86,8 @@ class ResourceLocator {
   // Puts the bytes at the path (replacing bytes already there); an archive opened from that path is
   // closed, to be opened again from the new bytes.
   void addMemoryFile(std::string_view path, std::vector<std::uint8_t> bytes);
+  // True when the root is a folder on disk or holds files in memory.
+  bool rootExists(std::string_view root) const;
   // Forgets every root and every file in memory, and closes every archive.
   void clear();
 

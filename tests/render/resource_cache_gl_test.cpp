@@ -206,7 +206,8 @@ TEST_F(ResourceCacheTest, AModelThatCannotBeLoadedIsFatal) {
     ResourceCache::loadPending();
     FAIL() << "no exception";
   } catch (const Exception& e) {
-    EXPECT_STREQ(e.what(), "Failed to load model Models/none.model");
+    const std::string text = e.what();
+    EXPECT_EQ(text.rfind("Failed to load model Models/none.model: the file is missing", 0), 0u) << text;
   }
   EXPECT_NE(logText().find("Reading model \"Models/none.model\": ResourceFile not found"), std::string::npos);
   EXPECT_EQ(logText().find("Cannot open image"), std::string::npos);

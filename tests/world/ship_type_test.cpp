@@ -209,6 +209,7 @@ class UnloadableShipTypeTest : public ShipTypeTest, public ::testing::WithParamI
 
 TEST_P(UnloadableShipTypeTest, IsALoadErrorNamingTheType) {
   resourceLocator.addMemoryFile("/mem/Ships/a.ship", writeShipDataFile(ShipDataFile{}));
+  resourceLocator.addMemoryFile("/mem/ships.cfg", {});
   resourceLocator.addSearchRoot("/mem");
   shipType(3)->params.LoadoutFile = GetParam().loadoutFile;
   acquireShipType(3);
