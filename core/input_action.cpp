@@ -34,7 +34,8 @@ std::string hatDirectionName(uint8_t direction) {
     case 10:
       return " x";
     default:
-      return " " + std::to_string(direction);
+      // Appended rather than " " + text: GCC 12 warns of an overlap inside that operator+ (-Wrestrict).
+      return std::string(" ").append(std::to_string(direction));
   }
 }
 

@@ -44,7 +44,9 @@ std::string figure(float value, int decimals = 0) {
 
 std::string keys(const std::vector<std::string>& names) {
   std::string out;
-  for (size_t i = 0; i < names.size(); ++i) out += (i ? " " : "") + std::string("<kbd>") + escaped(names[i]) + "</kbd>";
+  // Appended piece by piece: GCC 12 warns of an overlap inside operator+ of a literal and a string (-Wrestrict).
+  for (size_t i = 0; i < names.size(); ++i)
+    out.append(i ? " " : "").append("<kbd>").append(escaped(names[i])).append("</kbd>");
   return out;
 }
 
@@ -288,7 +290,7 @@ std::vector<ShipSheet> readShipSheets(const std::string& text) {
   while (std::getline(lines, line)) {
     line = trimmed(line);
     if (line.rfind("#", 0) == 0) {
-      if (depth == 0) comment += (comment.empty() ? "" : " ") + trimmed(line.substr(1));
+      if (depth == 0) comment.append(comment.empty() ? "" : " ").append(trimmed(line.substr(1)));
       continue;
     }
     if (line == "{") {
