@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace karvossa {
 
@@ -16,10 +17,53 @@ uint32_t readU32(const uint8_t* p) {
 
 ALenum formatOf(int channels, int bits) { return static_cast<ALenum>(0x1100 + 2 * (channels != 1) + (bits != 8)); }
 
-SampleData refused(const char* reason) {
+SampleData refused(std::string reason) {
   SampleData data;
-  data.error = reason;
+  data.error = std::move(reason);
   return data;
+}
+
+constexpr uint16_t kPcmTag = 1;
+constexpr uint16_t kExtensibleTag = 0xfffe;
+// The bytes of an extensible format's sub-format GUID after its leading format tag.
+constexpr uint8_t kSubFormatSuffix[14] = {0, 0, 0, 0, 0x10, 0, 0x80, 0, 0, 0xaa, 0, 0x38, 0x9b, 0x71};
+
+// Why samples of this tag are not read.
+std::string tagRefusal(uint16_t tag) {
+  switch (tag) {
+    case 2:
+    case 0x11:
+      return "ADPCM samples";
+    case 3:
+      return "floating-point samples";
+    case 6:
+      return "A-law samples";
+    case 7:
+      return "mu-law samples";
+    case 0x55:
+      return "MP3 samples";
+    default:
+      return "samples of format " + std::to_string(tag) + ", not PCM";
+  }
+}
+
+// The sample layout of a format chunk's data (`size` bytes), or why it is not read: 8- or 16-bit PCM, mono or
+// stereo, in a plain or an extensible format chunk.
+std::string formatRefusal(const uint8_t* format, size_t size) {
+  if (size < 16) return "damaged format chunk";
+  uint16_t tag = readU16(format);
+  if (tag == kExtensibleTag) {
+    if (size < 40) return "damaged extensible format chunk";
+    if (std::memcmp(format + 26, kSubFormatSuffix, sizeof kSubFormatSuffix) != 0) return "unknown sub-format";
+    tag = readU16(format + 24);
+  }
+  if (tag != kPcmTag) return tagRefusal(tag);
+  const int channels = readU16(format + 2);
+  const int bits = readU16(format + 14);
+  if (bits != 8 && bits != 16) return std::to_string(bits) + "-bit samples";
+  if (channels < 1 || channels > 2) return std::to_string(channels) + " channels";
+  if (static_cast<int32_t>(readU32(format + 4)) <= 0) return "no sample rate";
+  return "";
 }
 
 size_t wholeFrames(size_t size, int channels, int bits) {
@@ -91,14 +135,11 @@ SampleData readWavFile(const std::vector<uint8_t>& bytes) {
     const size_t present = bytes.size() - at - 8;
     const size_t size = std::min<size_t>(readU32(chunk + 4), present);
     if (std::memcmp(chunk, "fmt ", 4) == 0) {
-      if (size < 16) return refused("damaged format chunk");
-      if (readU16(chunk + 8) != 1) return refused("not PCM");
+      std::string refusal = formatRefusal(chunk + 8, size);
+      if (!refusal.empty()) return refused(std::move(refusal));
       channels = readU16(chunk + 10);
       data.frequency = static_cast<int32_t>(readU32(chunk + 12));
       bits = readU16(chunk + 22);
-      if (channels < 1 || channels > 2 || (bits != 8 && bits != 16) || data.frequency <= 0) {
-        return refused("unsupported PCM layout");
-      }
     } else if (std::memcmp(chunk, "data", 4) == 0) {
       if (channels == 0) return refused("data before format");
       data.format = formatOf(channels, bits);

@@ -2,7 +2,8 @@
 // a damaged file is refused with a reason, never read past its end.
 //   .sound: a 20-byte header (rate at 8, data size at 12, bits at 16, channels at 18; little-endian), then the
 //           samples, each channel stored as second-order differences (decoded in place).
-//   .wav:   RIFF WAVE with PCM 8- or 16-bit, mono or stereo ("fmt " before "data").
+//   .wav:   RIFF WAVE with PCM 8- or 16-bit, mono or stereo ("fmt " before "data"), in a plain or an
+//           extensible format chunk; any other layout is refused with its name.
 #pragma once
 
 #include <AL/al.h>

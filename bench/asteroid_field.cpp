@@ -156,7 +156,7 @@ void BM_FieldDraw(benchmark::State& state) {
   if (!prepareRocks() || !openBenchWindow()) return state.SkipWithError("no OpenGL window (is DISPLAY set?)");
   std::unique_ptr<World> flight = fieldFlight();
   flight->camera.setPose({-200, 30, 100}, Matrix3::fromForwardUp(Vector3(0.8f, -0.1f, -0.6f).normalized(), {0, 1, 0}));
-  flight->environment().setRecipe({{2, 4}, {6, 9}, {{0.85f, 0.75f, 0.65f}, {1, 0.9f, 0.8f}}, 6000, 11000}, 5);
+  flight->environment().setRace({{2, 4}, {6, 9}, {{0.85f, 0.75f, 0.65f}, {1, 0.9f, 0.8f}}, 6000, 11000}, 5);
   flight->buildEnvironment();
   ResourceCache::loadPending();
   glowBuffer.resize(kWidth, kHeight);

@@ -44,7 +44,7 @@ struct SkyScene {
     BackdropRecipe recipe;
     recipe.planets = {3, 2};
     recipe.starsMin = 10999;
-    scene->environment.setRecipe(recipe, 4);
+    scene->environment.setRace(recipe, 4);
     scene->environment.regenerate();
     ResourceCache::loadPending();
     glMatrixMode(GL_PROJECTION);

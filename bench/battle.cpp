@@ -77,7 +77,7 @@ constexpr uint32_t kFixedSeed = 20261216;
 void setupFixedAttract() {
   battle.setupAttract();
   battle.offer.seed = kFixedSeed;
-  world.environment().setRecipe(races[kAttractRace].environment, kFixedSeed);
+  world.environment().setRace(races[kAttractRace].environment, kFixedSeed);
 }
 
 // The game started once for the battle benchmarks, its attract battle running.

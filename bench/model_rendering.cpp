@@ -62,7 +62,7 @@ class ShipScene {
       scene->ships.emplace_back(ResourceCache::acquireModel(type.modelFile));
     BackdropRecipe recipe;
     recipe.planets = {3, 2};
-    scene->sky.setRecipe(recipe, 4);
+    scene->sky.setRace(recipe, 4);
     scene->sky.regenerate();
     ResourceCache::loadPending();
     std::filesystem::remove_all(root);

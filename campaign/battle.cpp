@@ -32,7 +32,7 @@ int raceOfClass(int32_t id) {
 }
 
 void setBackdrop(int race, uint32_t seed) {
-  world.environment().setRecipe(races[static_cast<size_t>(race)].environment, seed);
+  world.environment().setRace(races[static_cast<size_t>(race)].environment, seed);
 }
 
 float totalHealth(const Team& team) {

@@ -77,7 +77,7 @@ void drawPlanetQuad(const BackdropItem& item, const Matrix3& frame) {
 
 Environment::~Environment() { release(); }
 
-void Environment::setRecipe(const BackdropRecipe& recipe, uint32_t seed) {
+void Environment::setRace(const BackdropRecipe& recipe, uint32_t seed) {
   recipe_ = recipe;
   seed_ = seed;
 }

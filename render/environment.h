@@ -37,8 +37,9 @@ class Environment {
   Environment(const Environment&) = delete;
   Environment& operator=(const Environment&) = delete;
 
-  // Used by the next regeneration.
-  void setRecipe(const BackdropRecipe& recipe, uint32_t seed);
+  // The race's backdrop recipe (its environment settings of races.cfg) and the seed, used by the next
+  // regeneration.
+  void setRace(const BackdropRecipe& recipe, uint32_t seed);
   // Generates the backdrop of the stored recipe and seed and renders its cube maps.
   void regenerate();
   // Deletes the list, gives the nebulas back to the cache, deletes the planet textures.

@@ -147,6 +147,13 @@ bool Font::load(std::string_view name) {
   return true;
 }
 
+bool Font::checkPictures(std::string_view name) {
+  if (std::all_of(sizes_.begin(), sizes_.end(), [](const auto& size) { return fitsTexture(*size); })) return true;
+  log.error() << "Font \"" << name << "\" has a picture that is missing, damaged or too small" << std::endl;
+  clear();
+  return false;
+}
+
 void Font::buildFromGrid(Texture* texture, const std::array<uint16_t, kGlyphCount>& widths, int pixelSize,
                          int advanceExtra, int spacing) {
   clear();

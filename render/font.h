@@ -52,6 +52,9 @@ class Font {
   // Clears the font, then reads the file. A file that cannot be opened, or one that is cut short, damaged or
   // without a size, leaves the font empty, with an error line; false then.
   bool load(std::string_view name);
+  // After the batch load that read the pictures of a loaded font: false, with an error line naming the font,
+  // and the font cleared, when a size's picture could not be read or does not hold all its glyphs.
+  bool checkPictures(std::string_view name);
   // One size of pixelSize holding texture (an acquired reference the font now owns); glyph i is widths[i]
   // (low byte) wide and pixelSize high, laid out in the texture with spacing pixels between glyphs.
   void buildFromGrid(Texture* texture, const std::array<uint16_t, kGlyphCount>& widths, int pixelSize, int advanceExtra,

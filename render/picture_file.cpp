@@ -59,6 +59,10 @@ bool jpegSize(SDL_RWops* stream, Size& size) {
   for (int segment = 0; segment < kMaxJpegSegments; ++segment) {
     std::uint8_t marker[2];
     if (!readBytes(stream, marker, 2) || marker[0] != 0xff) return false;
+    // Any number of fill bytes may come before a marker.
+    while (marker[1] == 0xff) {
+      if (!readBytes(stream, marker + 1, 1)) return false;
+    }
     if (marker[1] == 0x01 || (marker[1] >= 0xd0 && marker[1] <= 0xd7)) continue;
     std::uint8_t length[2];
     if (!readBytes(stream, length, 2)) return false;
@@ -81,22 +85,38 @@ SDL_Surface* decodePicture(SDL_RWops* stream) {
   if (stream == nullptr) return nullptr;
   const int start = SDL_RWtell(stream);
   const int end = SDL_RWseek(stream, 0, RW_SEEK_END);
-  if (start < 0 || end < start || SDL_RWseek(stream, start, RW_SEEK_SET) != start) return nullptr;
+  if (start < 0 || end < start || SDL_RWseek(stream, start, RW_SEEK_SET) != start) {
+    SDL_SetError("Picture stream cannot seek");
+    return nullptr;
+  }
   std::uint8_t signature[8];
   Size size;
+  const char* kind = nullptr;  // null: neither PNG nor JPEG
   bool png = false;
   bool known = false;
   if (readBytes(stream, signature, 2) && signature[0] == 0xff && signature[1] == 0xd8) {
+    kind = "JPEG";
     known = jpegSize(stream, size);
   } else if (readBytes(stream, signature + 2, 6) && std::memcmp(signature, kPngSignature, 8) == 0) {
+    kind = "PNG";
     png = true;
     known = pngSize(stream, end, size);
   }
-  const bool fits = known && size.width > 0 && size.height > 0 &&
-                    size.width <= static_cast<std::uint32_t>(kMaxPictureSide) &&
-                    size.height <= static_cast<std::uint32_t>(kMaxPictureSide);
-  if (!fits || SDL_RWseek(stream, start, RW_SEEK_SET) != start) {
-    SDL_SetError(known ? "Picture too large" : "Not a PNG or JPEG picture");
+  if (kind == nullptr) {
+    SDL_SetError("Not a PNG or JPEG picture");
+    return nullptr;
+  }
+  if (!known || size.width == 0 || size.height == 0) {
+    SDL_SetError("%s header cut short or damaged", kind);
+    return nullptr;
+  }
+  if (size.width > static_cast<std::uint32_t>(kMaxPictureSide) ||
+      size.height > static_cast<std::uint32_t>(kMaxPictureSide)) {
+    SDL_SetError("Picture of %u x %u pixels, more than %d a side", size.width, size.height, kMaxPictureSide);
+    return nullptr;
+  }
+  if (SDL_RWseek(stream, start, RW_SEEK_SET) != start) {
+    SDL_SetError("Picture stream cannot seek");
     return nullptr;
   }
   return png ? IMG_LoadPNG_RW(stream) : IMG_LoadJPG_RW(stream);

@@ -10,8 +10,8 @@ namespace karvossa {
 
 inline constexpr int kMaxPictureSide = 4096;
 
-// The decoded picture (the caller frees it), or null when refused or undecodable. Reads from the stream's
-// current position and leaves the stream open.
+// The decoded picture (the caller frees it), or null when refused or undecodable, with SDL_GetError saying
+// why. Reads from the stream's current position and leaves the stream open.
 SDL_Surface* decodePicture(SDL_RWops* stream);
 
 }  // namespace karvossa

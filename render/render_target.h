@@ -28,12 +28,9 @@ class RenderTarget {
   void end();
   // Binds the texture and gives it the framebuffer's image.
   void bindTexture(const Texture& image);
-  // The image was copied by bindTexture: nothing stays attached.
-  void releaseTexture() {}
   // Draws into the framebuffer from now on, over its whole area.
   void makeCurrent();
   void destroy();
-  void shutdown() { destroy(); }
 
   bool hasFramebuffer() const { return framebuffer != 0; }
 

@@ -147,6 +147,7 @@ class ImageResource : public Resource {
     unload();
     surface = decodePicture(stream);
     SDL_RWclose(stream);
+    if (surface == nullptr) log.error() << "Image \"" << name << "\": " << SDL_GetError() << std::endl;
     return surface != nullptr;
   }
   void unload() override {

@@ -59,9 +59,17 @@ void loadPictures() {
 
 void loadFonts() {
   // Without them the screens have no small text: the data set is broken, as with a model that does not load.
-  for (auto [font, name] : {std::pair{&standardFont, "Fonts/standard.font"}, {&boldFont, "Fonts/standard_bold.font"}}) {
+  const std::pair<Font*, const char*> fonts[] = {{&standardFont, "Fonts/standard.font"},
+                                                 {&boldFont, "Fonts/standard_bold.font"}};
+  for (auto [font, name] : fonts) {
     if (!font->load(name))
       throw Exception(std::string("Failed to load font ") + name + ": the file " + dataFileFault(name));
+  }
+  // Their pictures are read at once, so that a damaged one is refused as a damaged font file is.
+  ResourceCache::loadPending();
+  for (auto [font, name] : fonts) {
+    if (!font->checkPictures(name))
+      throw Exception(std::string("Failed to load font ") + name + ": a picture of it is missing or damaged");
   }
 }
 

@@ -45,8 +45,8 @@ extern ModelHandle waveModel;
 extern ModelHandle podModel;
 extern ModelHandle lockModel;
 
-// The two fonts from their files; the batch load that follows reads their textures. Throws Exception naming the
-// file when one cannot be read.
+// The two fonts from their files and, in a batch load of their own, their pictures. Throws Exception naming the
+// file when one, or a picture of it, cannot be read.
 void loadFonts();
 // The rest of the set, once the fonts can show the loading text; the next batch load reads the files.
 void loadMedia();

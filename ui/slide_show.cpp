@@ -104,7 +104,8 @@ void SlideShow::addMusic(const std::string& trackName) {
       file = std::make_unique<MemoryFile>();
       file->load(trackName);
     }
-    music = file.get();
+    // A track that cannot be read is silence, and says nothing, as a missing track of the playlist does.
+    if (file->holdsBytes()) music = file.get();
   }
   queue({.kind = SlideStep::PlayMusic, .music = music});
 }

@@ -268,7 +268,7 @@ void World::render() {
   // What the drawables draw with: nothing in render reads the World.
   DrawContext context;
   context.time = renderTime;
-  context.light = environment_.light;
+  context.light = environment_.lightPosition();
   context.view = camera.view();
   context.skyCubeMap = &environment_.skyCubeMap;
   context.ambientCubeMap = &environment_.ambientCubeMap;
@@ -293,8 +293,8 @@ void World::render() {
   const Vector3 ambient = environment_.ambientColor;
   const float ambientModel[4] = {ambient.x, ambient.y, ambient.z, 0};
   glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambientModel);
-  const float lightPosition[4] = {environment_.light.x, environment_.light.y, environment_.light.z,
-                                  environment_.light.w};
+  const Vector4 light = environment_.lightPosition();
+  const float lightPosition[4] = {light.x, light.y, light.z, light.w};
   glLightfv(GL_LIGHT0, GL_POSITION, lightPosition);
   const float black[4] = {0, 0, 0, 0};
   glLightfv(GL_LIGHT0, GL_AMBIENT, black);

@@ -118,6 +118,76 @@ TEST(SoundFormat, DamagedFilesAreRefusedWithinTheirBytes) {
   EXPECT_EQ(readWavFile(longData).size, 128u) << "a data chunk is bounded by the bytes present";
 }
 
+void putU16(std::vector<uint8_t>& bytes, uint32_t value) {
+  bytes.push_back(static_cast<uint8_t>(value));
+  bytes.push_back(static_cast<uint8_t>(value >> 8));
+}
+
+void putU32(std::vector<uint8_t>& bytes, uint32_t value) {
+  putU16(bytes, value & 0xffff);
+  putU16(bytes, value >> 16);
+}
+
+constexpr uint16_t kExtensible = 0xfffe;
+
+// A WAV file of 64 data bytes whose format chunk declares the layout; an extensible one names the sub-format
+// by the standard GUID (or another) and is cut to `formatSize` bytes when that is given.
+std::vector<uint8_t> wavOf(uint16_t tag, int channels, int bits, uint16_t subFormat = 1, bool standardGuid = true,
+                           uint32_t formatSize = 0) {
+  std::vector<uint8_t> format;
+  putU16(format, tag);
+  putU16(format, static_cast<uint32_t>(channels));
+  putU32(format, 22050);
+  putU32(format, static_cast<uint32_t>(22050 * channels * bits / 8));
+  putU16(format, static_cast<uint32_t>(channels * bits / 8));
+  putU16(format, static_cast<uint32_t>(bits));
+  if (tag == kExtensible) {
+    putU16(format, 22);
+    putU16(format, static_cast<uint32_t>(bits));
+    putU32(format, channels == 1 ? 4 : 3);
+    putU32(format, subFormat);
+    const uint8_t suffix[12] = {0, 0, 0x10, 0, 0x80, 0, 0, 0xaa, 0, 0x38, 0x9b, standardGuid ? 0x71 : 0x72};
+    format.insert(format.end(), suffix, suffix + 12);
+  }
+  if (formatSize != 0) format.resize(formatSize);
+  std::vector<uint8_t> wav = {'R', 'I', 'F', 'F'};
+  putU32(wav, static_cast<uint32_t>(4 + 8 + format.size() + 8 + 64));
+  wav.insert(wav.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+  putU32(wav, static_cast<uint32_t>(format.size()));
+  wav.insert(wav.end(), format.begin(), format.end());
+  wav.insert(wav.end(), {'d', 'a', 't', 'a'});
+  putU32(wav, 64);
+  wav.resize(wav.size() + 64, 0x40);
+  return wav;
+}
+
+TEST(SoundFormat, PcmOfEightOrSixteenBitsLoadsFromAPlainOrExtensibleFormatAndOtherLayoutsAreNamed) {
+  const struct {
+    const char* label;
+    std::vector<uint8_t> wav;
+    ALenum format;  // 0: refused
+    const char* refusal;
+  } cases[] = {
+      {"PCM 8-bit mono", wavOf(1, 1, 8), AL_FORMAT_MONO8, ""},
+      {"PCM 16-bit stereo", wavOf(1, 2, 16), AL_FORMAT_STEREO16, ""},
+      {"extensible PCM 16-bit stereo", wavOf(kExtensible, 2, 16), AL_FORMAT_STEREO16, ""},
+      {"extensible PCM 8-bit mono", wavOf(kExtensible, 1, 8), AL_FORMAT_MONO8, ""},
+      {"extensible PCM 24-bit", wavOf(kExtensible, 2, 24), 0, "24-bit samples"},
+      {"extensible PCM 4 channels", wavOf(kExtensible, 4, 16), 0, "4 channels"},
+      {"extensible float", wavOf(kExtensible, 2, 32, 3), 0, "floating-point samples"},
+      {"plain float", wavOf(3, 1, 32), 0, "floating-point samples"},
+      {"plain mu-law", wavOf(7, 1, 8), 0, "mu-law samples"},
+      {"extensible of another GUID", wavOf(kExtensible, 1, 16, 1, false), 0, "unknown sub-format"},
+      {"extensible cut short", wavOf(kExtensible, 1, 16, 1, true, 24), 0, "damaged extensible format chunk"},
+  };
+  for (const auto& c : cases) {
+    const SampleData data = readWavFile(c.wav);
+    EXPECT_EQ(data.format, c.format) << c.label;
+    EXPECT_EQ(data.error, c.refusal) << c.label;
+    EXPECT_EQ(data.size, c.format == 0 ? 0u : 64u) << c.label;
+  }
+}
+
 class SoundBufferLoading : public AudioTest {};
 
 TEST_F(SoundBufferLoading, AWavNamePrefersItsSoundTwinAndFallsBackQuietly) {

@@ -120,7 +120,7 @@ TEST_F(HudDrawingTest, AnArcGaugeLightsItsBandUpToItsNeedle) {
 }
 
 TEST_F(HudDrawingTest, PictureOfTheHudOverABattle) {
-  world.environment().setRecipe({{1, 3}, {3, 18, 2, 11}, {{0.75f, 0.85f, 1}, {1, 1, 1}}, 6000, 11000}, 7);
+  world.environment().setRace({{1, 3}, {3, 18, 2, 11}, {{0.75f, 0.85f, 1}, {1, 1, 1}}, 6000, 11000}, 7);
   world.buildEnvironment();
   ResourceCache::loadPending();
   hud.showNotice("Activated shield");

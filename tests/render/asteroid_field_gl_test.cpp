@@ -34,7 +34,7 @@ class AsteroidFieldPictureTest : public testing::GLSceneTest {
     savedRange_ = viewRange;
     savedCone_ = viewConeHalfAngle;
     loadAsteroidTypes();
-    flight.environment().setRecipe({{2, 4}, {6, 9}, {{0.85f, 0.75f, 0.65f}, {1, 0.9f, 0.8f}}, 6000, 11000}, 5);
+    flight.environment().setRace({{2, 4}, {6, 9}, {{0.85f, 0.75f, 0.65f}, {1, 0.9f, 0.8f}}, 6000, 11000}, 5);
     flight.buildEnvironment();
     ResourceCache::loadPending();
     prepareAsteroidTypes();

@@ -48,7 +48,7 @@ class BackdropTest : public testing::GLSceneTest {
   }
 
   void generate(const BackdropRecipe& recipe, uint32_t seed) {
-    environment.setRecipe(recipe, seed);
+    environment.setRace(recipe, seed);
     environment.regenerate();
     ResourceCache::loadPending();
   }

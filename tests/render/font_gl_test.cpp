@@ -3,7 +3,11 @@
 
 #include <algorithm>
 #include <climits>
+#include <filesystem>
+#include <string>
+#include <vector>
 
+#include "core/exception.h"
 #include "core/resource_locator.h"
 #include "render/font.h"
 #include "render/resource_cache.h"
@@ -52,20 +56,26 @@ class FontDrawTest : public testing::GLSceneTest {
   // A font of solid 8 x 12 blocks 2 pixels below the line top that advance 10, on 16-pixel lines; every glyph
   // is the one white block of the picture, or lies glyphX pixels to its right.
   void loadBlockFont(uint16_t glyphX = 0) {
+    put("Fonts/block.png", blockPicture());
+    putBlockFont("Fonts/block.font", "Fonts/block.png", glyphX);
+    font.load("Fonts/block.font");
+    ResourceCache::loadPending();
+  }
+  static std::vector<uint8_t> blockPicture() {
     Picture picture(64, 64, 1);
     for (int y = 8; y < 20; ++y) std::fill_n(picture.at(8, y), 8, 255);
-    put("Fonts/block.png", encodePng(picture));
+    return encodePng(picture);
+  }
+  void putBlockFont(const std::string& name, const std::string& pictureName, uint16_t glyphX = 0) const {
     FontSizeRecord size;
     size.pixelSize = 14;
-    size.textureName = "Fonts/block.png";
+    size.textureName = pictureName;
     for (Glyph& glyph : size.glyphs) {
       glyph = {static_cast<uint16_t>(glyphX + 8), 8, 8, 12, 0, 2, 2, 0};
     }
     size.glyphs[0].height = 16;
     size.glyphs[0].yOffset = 0;
-    put("Fonts/block.font", writeFontFile({size}));
-    font.load("Fonts/block.font");
-    ResourceCache::loadPending();
+    put(name, writeFontFile({size}));
   }
   Font font;
 };
@@ -114,6 +124,41 @@ TEST_F(FontDrawTest, GlyphsOutsideTheirPictureAreNeverDrawn) {
   loadBlockFont(60);  // blocks from x = 68: past the 64-pixel picture
   font.drawText("ab", Vector2i(0, 0), Vector2i(160, 120), 0);
   EXPECT_TRUE(litExtent(readFrame()).empty());
+}
+
+TEST_F(FontDrawTest, AStandardFontWhosePictureCannotBeUsedIsRefusedAsADamagedFileIs) {
+  putBlockFont("Fonts/standard.font", "Fonts/standard.png");
+  putBlockFont("Fonts/standard_bold.font", "Fonts/bold.png");
+  put("Fonts/bold.png", blockPicture());
+  const struct {
+    const char* label;
+    std::vector<uint8_t> picture;  // empty: no file
+    bool refused;
+  } cases[] = {
+      {"random bytes", std::vector<uint8_t>(300, 0x5a), true},
+      {"missing", {}, true},
+      {"smaller than its glyphs", encodePng(Picture(12, 12, 1)), true},
+      {"whole", blockPicture(), false},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove(root() + "/Fonts/standard.png");
+    if (!c.picture.empty()) put("Fonts/standard.png", c.picture);
+    const size_t logged = logText().size();
+    std::string error;
+    try {
+      loadFonts();
+    } catch (const Exception& e) {
+      error = e.what();
+    }
+    EXPECT_EQ(error, c.refused ? "Failed to load font Fonts/standard.font: a picture of it is missing or damaged" : "")
+        << c.label;
+    EXPECT_EQ(standardFont.empty(), c.refused) << c.label;
+    const std::string said = logText().substr(logged);
+    EXPECT_EQ(said.find("Font \"Fonts/standard.font\" has a picture") != std::string::npos, c.refused) << said;
+    EXPECT_EQ(said.find("Fonts/standard_bold.font"), std::string::npos) << said;
+    standardFont.clear();
+    boldFont.clear();
+  }
 }
 
 TEST_F(FontDrawTest, TheGeneratedFontsDrawTheirMeasuredWidth) {

@@ -103,7 +103,7 @@ TEST_F(GlowBufferTest, AGlowingSquareBrightensItselfAndFadesAroundIt) {
 }
 
 TEST_F(GlowBufferTest, TheLevelsKeepPlainFilteringWhateverTheAnisotropySetting) {
-  ASSERT_TRUE(glCaps.hasAnisotropicFilter);
+  if (!glCaps.hasAnisotropicFilter) GTEST_SKIP() << "the driver has no anisotropic filtering";
   const float saved = settings.anisotropy;
   settings.anisotropy = 8;
   glow.resize(kWindowWidth, kWindowHeight);
@@ -191,8 +191,7 @@ TEST_P(GlowChainTest, TheCompositedGlowMatchesTheChainWorkedOnTheCpu) {
   EXPECT_LE(total * 255 / static_cast<float>(width * height * 3), 1.0f);
 }
 
-// The chain as written (four passes a step, all on the driver), the merged taps, and the smallest levels on the
-// CPU from level 2 (160 x 120 with 100 pixels) or from level 1, with the clear the World asks for.
+// A case is named by its screen and its clear.
 std::string chainCaseName(const ::testing::TestParamInfo<ChainCase>& info) {
   const ChainCase& c = info.param;
   return std::to_string(c.width) + "x" + std::to_string(c.height) +

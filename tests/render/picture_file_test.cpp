@@ -47,6 +47,18 @@ std::vector<std::uint8_t> withChunkAfterHeader(std::vector<std::uint8_t> png, st
   return png;
 }
 
+std::vector<std::uint8_t> jpegOf(int width, int height) {
+  Picture picture(width, height, 3);
+  for (std::size_t i = 0; i < picture.pixels.size(); ++i) picture.pixels[i] = static_cast<std::uint8_t>(i * 11);
+  return encodeJpeg(picture, 80);
+}
+
+// The JPEG with fill bytes (0xff) put before the marker that follows its start.
+std::vector<std::uint8_t> withFillBytes(std::vector<std::uint8_t> jpeg, std::size_t count) {
+  jpeg.insert(jpeg.begin() + 2, count, 0xff);
+  return jpeg;
+}
+
 // A JPEG start, an application segment to skip, then a baseline frame header of that size and nothing more.
 std::vector<std::uint8_t> jpegHeader(std::uint16_t width, std::uint16_t height) {
   return {0xff,
@@ -123,6 +135,9 @@ INSTANTIATE_TEST_SUITE_P(
                                     return png;
                                   }(),
                                   0, 0},
+                      PictureCase{"Jpeg", jpegOf(64, 48), 64, 48},
+                      PictureCase{"JpegFillBytes", withFillBytes(jpegOf(64, 48), 3), 64, 48},
+                      PictureCase{"JpegOnlyFillBytes", withFillBytes({0xff, 0xd8}, 40), 0, 0},
                       PictureCase{"JpegHuge", jpegHeader(65535, 65535), 0, 0},
                       PictureCase{"JpegCut", jpegHeader(16, 16), 0, 0}, PictureCase{"Bitmap", bitmap(), 0, 0},
                       PictureCase{"Empty", {}, 0, 0}, PictureCase{"CutSignature", {0x89, 'P', 'N'}, 0, 0}),

@@ -10,6 +10,7 @@
 #include "core/exception.h"
 #include "core/settings.h"
 #include "render/model.h"
+#include "render/picture_file.h"
 #include "render/resource_cache.h"
 #include "render/resource_handle.h"
 #include "render/texture.h"
@@ -141,6 +142,30 @@ TEST_F(ResourceCacheTest, AMissingImageStaysPendingAndIsReportedAtEveryBatch) {
   putPicture("Images/none.png", 4, 4);
   ResourceCache::loadPending();
   EXPECT_NE(missing->name, 0u);
+}
+
+TEST_F(ResourceCacheTest, APictureThatCannotBeDecodedIsLoggedWithItsNameAndWhy) {
+  Picture tall(1, kMaxPictureSide + 1, 1);
+  std::vector<uint8_t> cut = encodePng(Picture(8, 8, 3));
+  cut.resize(cut.size() / 2);
+  const struct {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    const char* reason;
+  } cases[] = {
+      {"Images/random.png", std::vector<uint8_t>(300, 0x5a), "Not a PNG or JPEG picture"},
+      {"Images/cut.png", cut, "PNG header cut short or damaged"},
+      {"Images/tall.jpg", encodePng(tall), "Picture of 1 x 4097 pixels, more than 4096 a side"},
+  };
+  for (const auto& c : cases) {
+    put(c.name, c.bytes);
+    SDL_Surface** image = ResourceCache::acquireImage(c.name);
+    ResourceCache::loadPending();
+    EXPECT_EQ(*image, nullptr) << c.name;
+    EXPECT_NE(logText().find(std::string("ERROR: Image \"") + c.name + "\": " + c.reason), std::string::npos)
+        << logText();
+    ResourceCache::releaseImage(image);
+  }
 }
 
 TEST_F(ResourceCacheTest, AnAlphaTextureNeedsBothImages) {

@@ -11,6 +11,7 @@
 #include "core/resource_locator.h"
 #include "tests/support/file_fixtures.h"
 #include "tests/ui/widget_events.h"
+#include "tools/datakit/formats/ogg_writer.h"
 #include "tools/datakit/formats/sample_file_writer.h"
 
 namespace karvossa {
@@ -131,7 +132,13 @@ TEST_F(SlideShowTest, AFullScreenPictureDropsTheText) {
 }
 
 TEST_F(SlideShowTest, EscapeStopsTheShowsMusicAndClearsItWithoutAReport) {
-  show_.addMusic("Music/Missing/theme.ogg");
+  testing::ScratchDirectory root;
+  resourceLocator.clear();
+  addSearchRoot(root.path());
+  const std::vector<uint8_t> track = encodeOggVorbis(std::vector<float>(22050, 0.1f), 1, 22050, 0.1f);
+  testing::writeBytes(root.at("Music/theme.ogg"), std::string(track.begin(), track.end()));
+  show_.addMusic("Music/theme.ogg");
+  resourceLocator.clear();
   show_.addPause(5);
   show_.start(0);
   at(1);
@@ -141,6 +148,27 @@ TEST_F(SlideShowTest, EscapeStopsTheShowsMusicAndClearsItWithoutAReport) {
   EXPECT_TRUE(show_.idle());
   at(10);
   EXPECT_TRUE(menus_.commands.empty());
+}
+
+TEST_F(SlideShowTest, AStoryTrackThatCannotBeReadIsSilenceAndSaysNothing) {
+  testing::ScratchDirectory root;
+  resourceLocator.clear();
+  addSearchRoot(root.path());
+  testing::writeBytes(root.at("Music/empty.ogg"), "");
+  ASSERT_TRUE(audioSystem.openDevice("")) << "needs ALSOFT_DRIVERS=null";
+  testing::LogCapture logged;
+  for (const char* track : {"Music/Default/intro music.ogg", "Music/empty.ogg"}) {
+    show_.reset();
+    show_.addMusic(track);
+    show_.addPause(5);
+    show_.start(0);
+    at(1);
+    EXPECT_EQ(audioSystem.music(), nullptr) << track;
+  }
+  show_.reset();
+  EXPECT_EQ(logged.text(), "");
+  audioSystem.shutdown();
+  resourceLocator.clear();
 }
 
 // A replayed story after a device change: its own sound must not play a new-device buffer sharing the old id.

@@ -29,7 +29,7 @@ class BeamsPictureTest : public test::RangeSceneTest {
 
 TEST_F(BeamsPictureTest, ThreeBeamSpeedsFireAtATargetShip) {
   World& flight = range.flight;
-  flight.environment().setRecipe({{1, 3}, {3, 18, 2, 11}, {{0.75f, 0.85f, 1}, {1, 1, 1}}, 6000, 11000}, 7);
+  flight.environment().setRace({{1, 3}, {3, 18, 2, 11}, {{0.75f, 0.85f, 1}, {1, 1, 1}}, 6000, 11000}, 7);
   flight.buildEnvironment();
   ResourceCache::loadPending();
   const ShipType& targetType = *shipType(kTargetType);

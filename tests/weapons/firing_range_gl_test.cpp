@@ -129,7 +129,7 @@ void openWarpIn(World& flight, const ShipType& type, Team& team) {
 TEST_F(FiringRangeTest, EveryFamilyFiresAtATargetShip) {
   World& flight = range.flight;
   flight.effectList.setBatchDrawer(&bulletBatchDrawer);
-  flight.environment().setRecipe({{1, 3}, {3, 18, 2, 11}, {{0.75f, 0.85f, 1}, {1, 1, 1}}, 6000, 11000}, 7);
+  flight.environment().setRace({{1, 3}, {3, 18, 2, 11}, {{0.75f, 0.85f, 1}, {1, 1, 1}}, 6000, 11000}, 7);
   flight.buildEnvironment();
   ResourceCache::loadPending();
   viewConeHalfAngle = 0.7f;

@@ -55,4 +55,13 @@ std::vector<uint8_t> encodePng(const Picture& picture) {
   return out;
 }
 
+std::vector<uint8_t> encodeJpeg(const Picture& picture, int quality) {
+  std::vector<uint8_t> out;
+  if (!stbi_write_jpg_to_func(appendBytes, &out, picture.width, picture.height, picture.channels, picture.pixels.data(),
+                              quality)) {
+    throw std::runtime_error("JPEG encoding failed");
+  }
+  return out;
+}
+
 }  // namespace karvossa

@@ -1,4 +1,5 @@
-// Encodes pictures as PNG bytes (stb's writer: deterministic, no time stamps).
+// Encodes pictures as PNG bytes, or as baseline JPEG bytes for the tests' own pictures (stb's writer:
+// deterministic, no time stamps).
 #pragma once
 
 #include <cstddef>
@@ -20,5 +21,7 @@ struct Picture {
 };
 
 std::vector<uint8_t> encodePng(const Picture& picture);
+// Quality 1 to 100.
+std::vector<uint8_t> encodeJpeg(const Picture& picture, int quality);
 
 }  // namespace karvossa
