@@ -69,6 +69,14 @@ void MusicStream::play(const MemoryFile* file, bool loop) {
     throw MusicError(oggErrorText(result));
   }
   decoderOpen_ = true;
+  // Buffers are mono or stereo: a link of more channels would not fit them.
+  for (int link = 0; link < ov_streams(&vorbis_); ++link) {
+    const int channels = ov_info(&vorbis_, link)->channels;
+    if (channels > 2) {
+      closeStream();
+      throw MusicError(std::to_string(channels) + " channels: only mono and stereo are played");
+    }
+  }
   info_ = ov_info(&vorbis_, -1);
   state_ = StreamState::Playing;
   for (ALuint buffer : buffers_) {

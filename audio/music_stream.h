@@ -1,5 +1,6 @@
 // Streams one Ogg Vorbis track held in a MemoryFile to the music source through seven queued buffers that a
-// background thread refills (at most every 100 ms). The mutex guards the decoder, the cursor and every queue
+// background thread refills (at most every 100 ms). A track with a link of more than two channels is refused at
+// play. The mutex guards the decoder, the cursor and every queue
 // operation on the source; the state and the loop flag are atomics read without it. A decoding failure on the
 // main thread is thrown as MusicError; on the stream thread it ends the thread, leaves the state Playing and is
 // kept for takeThreadError. Stop and the destructor always signal, join and only then close the decoder.

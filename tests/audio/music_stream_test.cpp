@@ -10,6 +10,7 @@
 
 #include "audio/memory_cursor.h"
 #include "audio/memory_file.h"
+#include "base/leak_check_pause.h"
 #include "tests/audio/audio_fixture.h"
 #include "tools/datakit/formats/ogg_writer.h"
 
@@ -23,6 +24,20 @@ std::vector<uint8_t> oggTone(float seconds) {
   std::vector<float> samples(static_cast<size_t>(seconds * rate) * 2);
   for (size_t i = 0; i < samples.size(); ++i) samples[i] = 0.3f * std::sin(0.02f * static_cast<float>(i / 2));
   return encodeOggVorbis(samples, 2, rate, 0.1f);
+}
+
+// A quiet tone of every channel, in its own serial number so that such files can be chained.
+std::vector<uint8_t> oggOf(int channels, int rate, int frames, uint32_t serial = 1) {
+  std::vector<float> samples(static_cast<size_t>(frames) * static_cast<size_t>(channels));
+  for (size_t i = 0; i < samples.size(); ++i) samples[i] = 0.2f * std::sin(0.03f * static_cast<float>(i));
+  // libvorbisenc keeps a block of its own set-up for more than two channels.
+  const LeakCheckPause encoderSetUp;
+  return encodeOggVorbis(samples, channels, rate, 0.1f, serial);
+}
+
+std::vector<uint8_t> chained(std::vector<uint8_t> first, const std::vector<uint8_t>& second) {
+  first.insert(first.end(), second.begin(), second.end());
+  return first;
 }
 
 // The Ogg file without its first page that starts past the fraction of its bytes: the decoder meets a hole
@@ -189,6 +204,33 @@ TEST_F(MusicStreaming, AHoleLaterInTheStreamEndsItsThreadAndTheUpdateSaysSoOnce)
   EXPECT_EQ(text.find("Music stream stopped: "), text.rfind("Music stream stopped: "));
   audioSystem.shutdown();
   EXPECT_EQ(audioSystem.musicStream(), nullptr);
+}
+
+TEST_F(MusicStreaming, ATrackOfMoreThanTwoChannelsIsRefusedWithItsCount) {
+  const struct {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    const char* refusal;  // null: plays
+  } cases[] = {
+      {"mono.ogg", oggOf(1, 22050, 2000), nullptr},
+      {"stereo.ogg", oggOf(2, 44100, 2000), nullptr},
+      {"three.ogg", oggOf(3, 44100, 2000), "3 channels"},
+      {"six.ogg", oggOf(6, 48000, 2000), "6 channels"},
+      {"chained.ogg", chained(oggOf(1, 22050, 2000), oggOf(3, 44100, 2000, 2)), "3 channels"},
+  };
+  for (const auto& c : cases) {
+    put(c.name, c.bytes);
+    MemoryFile track;
+    ASSERT_TRUE(track.load(c.name));
+    EXPECT_EQ(audioSystem.playMusic(&track, true), c.refusal == nullptr) << c.name;
+    const std::string refusal = std::string("Could not play music \"") + c.name + "\": ";
+    const size_t said = logText().find(refusal);
+    EXPECT_EQ(said != std::string::npos, c.refusal != nullptr) << logText();
+    if (c.refusal != nullptr) {
+      EXPECT_EQ(logText().find(refusal + c.refusal + ": only mono and stereo are played"), said) << logText();
+    }
+    audioSystem.playMusic(nullptr, true);
+  }
 }
 
 TEST_F(MusicStreaming, ADeviceWithoutSourcesOnlyStoresTheTrack) {

@@ -146,7 +146,8 @@ std::vector<uint8_t> wavOf(uint16_t tag, int channels, int bits, uint16_t subFor
     putU16(format, static_cast<uint32_t>(bits));
     putU32(format, channels == 1 ? 4 : 3);
     putU32(format, subFormat);
-    const uint8_t suffix[12] = {0, 0, 0x10, 0, 0x80, 0, 0, 0xaa, 0, 0x38, 0x9b, standardGuid ? 0x71 : 0x72};
+    const uint8_t suffix[12] = {0, 0,    0x10, 0,    0x80, 0,
+                                0, 0xaa, 0,    0x38, 0x9b, static_cast<uint8_t>(standardGuid ? 0x71 : 0x72)};
     format.insert(format.end(), suffix, suffix + 12);
   }
   if (formatSize != 0) format.resize(formatSize);

@@ -16,7 +16,8 @@ void appendPage(std::vector<uint8_t>& out, const ogg_page& page) {
 
 }  // namespace
 
-std::vector<uint8_t> encodeOggVorbis(const std::vector<float>& samples, int channels, int rate, float quality) {
+std::vector<uint8_t> encodeOggVorbis(const std::vector<float>& samples, int channels, int rate, float quality,
+                                     uint32_t serial) {
   vorbis_info info;
   vorbis_info_init(&info);
   if (vorbis_encode_init_vbr(&info, channels, rate, quality) != 0) {
@@ -30,7 +31,7 @@ std::vector<uint8_t> encodeOggVorbis(const std::vector<float>& samples, int chan
   vorbis_analysis_init(&dsp, &info);
   vorbis_block_init(&dsp, &block);
   ogg_stream_state stream;
-  ogg_stream_init(&stream, 0x4B565354);
+  ogg_stream_init(&stream, static_cast<int>(serial));
 
   std::vector<uint8_t> out;
   ogg_packet header, commentHeader, codeHeader;
