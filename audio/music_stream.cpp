@@ -42,6 +42,30 @@ std::string oggErrorText(int code) {
   return "Unknown Ogg Vorbis error (" + std::to_string(code) + ")";
 }
 
+namespace {
+
+std::string formatText(const vorbis_info& info) {
+  return std::to_string(info.channels) + (info.channels == 1 ? " channel" : " channels") + " at " +
+         std::to_string(info.rate) + " Hz";
+}
+
+// Why a track cannot be streamed, or empty. The buffers are mono or stereo, and all the buffers queued on one
+// source share one format, so every link of a chained file must have the first one's.
+std::string formatRefusal(OggVorbis_File& vorbis) {
+  const vorbis_info& first = *ov_info(&vorbis, 0);
+  for (int link = 0; link < ov_streams(&vorbis); ++link) {
+    const vorbis_info& info = *ov_info(&vorbis, link);
+    if (info.channels > 2) return std::to_string(info.channels) + " channels: only mono and stereo are played";
+    if (info.channels != first.channels || info.rate != first.rate) {
+      return "link " + std::to_string(link + 1) + " is " + formatText(info) + " after " + formatText(first) +
+             ": a track plays in one format";
+    }
+  }
+  return {};
+}
+
+}  // namespace
+
 MusicStream::MusicStream(ALuint source) : source_(source) {
   alGenBuffers(kBufferCount, buffers_);
   alSource3f(source_, AL_POSITION, 0, 0, 0);
@@ -69,15 +93,12 @@ void MusicStream::play(const MemoryFile* file, bool loop) {
     throw MusicError(oggErrorText(result));
   }
   decoderOpen_ = true;
-  // Buffers are mono or stereo: a link of more channels would not fit them.
-  for (int link = 0; link < ov_streams(&vorbis_); ++link) {
-    const int channels = ov_info(&vorbis_, link)->channels;
-    if (channels > 2) {
-      closeStream();
-      throw MusicError(std::to_string(channels) + " channels: only mono and stereo are played");
-    }
+  const std::string refusal = formatRefusal(vorbis_);
+  if (!refusal.empty()) {
+    closeStream();
+    throw MusicError(refusal);
   }
-  info_ = ov_info(&vorbis_, -1);
+  info_ = ov_info(&vorbis_, 0);
   state_ = StreamState::Playing;
   for (ALuint buffer : buffers_) {
     if (fillBuffer(buffer)) alSourceQueueBuffers(source_, 1, &buffer);

@@ -206,28 +206,35 @@ TEST_F(MusicStreaming, AHoleLaterInTheStreamEndsItsThreadAndTheUpdateSaysSoOnce)
   EXPECT_EQ(audioSystem.musicStream(), nullptr);
 }
 
-TEST_F(MusicStreaming, ATrackOfMoreThanTwoChannelsIsRefusedWithItsCount) {
+TEST_F(MusicStreaming, ATrackPlaysOnlyInOneFormatOfMonoOrStereo) {
+  const char* const moreChannels = ": only mono and stereo are played";
   const struct {
     const char* name;
     std::vector<uint8_t> bytes;
-    const char* refusal;  // null: plays
+    std::string refusal;  // empty: plays
   } cases[] = {
-      {"mono.ogg", oggOf(1, 22050, 2000), nullptr},
-      {"stereo.ogg", oggOf(2, 44100, 2000), nullptr},
-      {"three.ogg", oggOf(3, 44100, 2000), "3 channels"},
-      {"six.ogg", oggOf(6, 48000, 2000), "6 channels"},
-      {"chained.ogg", chained(oggOf(1, 22050, 2000), oggOf(3, 44100, 2000, 2)), "3 channels"},
+      {"mono.ogg", oggOf(1, 22050, 2000), ""},
+      {"stereo.ogg", oggOf(2, 44100, 2000), ""},
+      {"three.ogg", oggOf(3, 44100, 2000), std::string("3 channels") + moreChannels},
+      {"six.ogg", oggOf(6, 48000, 2000), std::string("6 channels") + moreChannels},
+      {"chained.ogg", chained(oggOf(1, 22050, 2000), oggOf(3, 44100, 2000, 2)),
+       std::string("3 channels") + moreChannels},
+      {"same.ogg", chained(oggOf(2, 44100, 2000), oggOf(2, 44100, 2000, 2)), ""},
+      {"wider.ogg", chained(oggOf(1, 22050, 2000), oggOf(2, 22050, 2000, 2)),
+       "link 2 is 2 channels at 22050 Hz after 1 channel at 22050 Hz: a track plays in one format"},
+      {"faster.ogg", chained(oggOf(2, 22050, 2000), oggOf(2, 44100, 2000, 2)),
+       "link 2 is 2 channels at 44100 Hz after 2 channels at 22050 Hz: a track plays in one format"},
   };
   for (const auto& c : cases) {
     put(c.name, c.bytes);
     MemoryFile track;
     ASSERT_TRUE(track.load(c.name));
-    EXPECT_EQ(audioSystem.playMusic(&track, true), c.refusal == nullptr) << c.name;
+    EXPECT_EQ(audioSystem.playMusic(&track, true), c.refusal.empty()) << c.name;
     const std::string refusal = std::string("Could not play music \"") + c.name + "\": ";
     const size_t said = logText().find(refusal);
-    EXPECT_EQ(said != std::string::npos, c.refusal != nullptr) << logText();
-    if (c.refusal != nullptr) {
-      EXPECT_EQ(logText().find(refusal + c.refusal + ": only mono and stereo are played"), said) << logText();
+    EXPECT_EQ(said != std::string::npos, !c.refusal.empty()) << logText();
+    if (!c.refusal.empty()) {
+      EXPECT_EQ(logText().find(refusal + c.refusal), said) << logText();
     }
     audioSystem.playMusic(nullptr, true);
   }

@@ -140,8 +140,12 @@ TEST_F(ShippedFleetTest, EveryWeaponAndDeviceFliesInAShippedBattle) {
     for (const auto& mounted : ship.weapons()) {
       const auto& weapon = dynamic_cast<const Weapon&>(*mounted);
       carried.insert(&weapon.getSpec());
-      if (const auto* beam = dynamic_cast<const FighterBeam*>(&weapon)) EXPECT_TRUE(beam->soundOwner);
-      if (triggersHeld) EXPECT_FALSE(weapon.isFixed()) << describe(weapon);
+      if (const auto* beam = dynamic_cast<const FighterBeam*>(&weapon)) {
+        EXPECT_TRUE(beam->soundOwner);
+      }
+      if (triggersHeld) {
+        EXPECT_FALSE(weapon.isFixed()) << describe(weapon);
+      }
     }
   }
   for (const WeaponSection& section : weaponSections()) {
