@@ -54,7 +54,8 @@ namespace {
 
 constexpr int kDuelSeeds = 20;
 constexpr int kDuelSteps = 300 * 30;
-constexpr int kCampaignSeeds = 10;
+constexpr int kCampaignSeeds = 10;  // unless the command line asks for more
+const char* const kStageNames[] = {"0", "1", "Final"};
 constexpr float kBattleLimit = 600;  // seconds of battle time
 constexpr float kMiddlingSkill = 0.5f;
 // How long after the launch autopilot hands over the enemies' health is looked at: about when a new player,
@@ -398,31 +399,30 @@ void beamTable() {
   endBattle();
 }
 
-// One row for each battle and pilot in the player's seat; `onlyStage` below 0 flies all three battles, an empty
-// `onlySeat` both pilots.
-void campaignTable(int onlyStage, const std::string& onlySeat) {
+// One row for each battle and pilot in the player's seat, from `seeds` seeds; `onlyStage` below 0 flies all three
+// battles, an empty `onlySeat` both pilots.
+void campaignTable(int onlyStage, const std::string& onlySeat, int seeds) {
   std::printf(
       "The campaign, %d seeds each, the player's ship flown by a combat pilot of middling skill or by a novice\n",
-      kCampaignSeeds);
+      seeds);
   std::printf("%-6s %-9s %5s %6s %8s %12s %10s %8s %10s %9s\n", "battle", "pilot", "won", "downed", "seconds",
               "wingmen lost", "alive 60 s", "lowest", "enemy left", "player's");
   std::printf("%-6s %-9s %5s %6s %8s %12s %10s %8s %10s %9s\n", "", "", "", "", "", "", "after", "hull", "30 s after",
               "part of");
   std::printf("%-6s %-9s %5s %6s %8s %12s %10s %8s %10s %9s\n", "", "", "", "", "", "", "hand-over", "", "hand-over",
               "damage");
-  const char* names[] = {"0", "1", "Final"};
   for (int stage = 0; stage < 3; ++stage) {
     if (onlyStage >= 0 && stage != onlyStage) continue;
     for (const Seat seat : {Seat::Middling, Seat::Novice}) {
       if (!onlySeat.empty() && onlySeat != seatName(seat)) continue;
       int won = 0, downed = 0, lost = 0, wingmen = 0, alive = 0;
       float seconds = 0, left = 0, share = 0, hull = 0;
-      for (uint32_t seed = 1; seed <= kCampaignSeeds; ++seed) {
+      for (uint32_t seed = 1; seed <= static_cast<uint32_t>(seeds); ++seed) {
         const BattleRecord r = flyStage(stage, seed * 7919, seat);
         // Each battle on the error stream, for watching a long run.
         std::fprintf(stderr, "battle %s %s seed %u: %s in %.0f s, %d of %d wingmen lost, %d alive 60 s in\n",
-                     names[stage], seatName(seat), seed, r.won ? "won" : "lost", r.seconds, r.wingmenLost, r.wingmen,
-                     r.wingmenAliveAfterMinute);
+                     kStageNames[stage], seatName(seat), seed, r.won ? "won" : "lost", r.seconds, r.wingmenLost,
+                     r.wingmen, r.wingmenAliveAfterMinute);
         won += r.won;
         downed += r.playerDown;
         lost += r.wingmenLost;
@@ -433,9 +433,9 @@ void campaignTable(int onlyStage, const std::string& onlySeat) {
         left += r.enemyHealthAtFirstLook;
         share += r.playerShare;
       }
-      const auto mean = [](float sum) { return sum / kCampaignSeeds; };
-      std::printf("%-6s %-9s %2d/%-2d %6d %8.0f %5.1f of %-3d %10.1f %7.0f%% %9.0f%% %8.0f%%\n", names[stage],
-                  seatName(seat), won, kCampaignSeeds, downed, mean(seconds), mean(static_cast<float>(lost)), wingmen,
+      const auto mean = [seeds](float sum) { return sum / static_cast<float>(seeds); };
+      std::printf("%-6s %-9s %2d/%-2d %6d %8.0f %5.1f of %-3d %10.1f %7.0f%% %9.0f%% %8.0f%%\n", kStageNames[stage],
+                  seatName(seat), won, seeds, downed, mean(seconds), mean(static_cast<float>(lost)), wingmen,
                   mean(static_cast<float>(alive)), 100 * mean(hull), 100 * mean(left), 100 * mean(share));
       std::fflush(stdout);
     }
@@ -446,13 +446,19 @@ void campaignTable(int onlyStage, const std::string& onlySeat) {
 }  // namespace
 }  // namespace karvossa
 
-// "duels", "crashes", "beam" or "campaign" prints that table alone ("campaign 1" only the rows of battle 1,
-// "campaign 1 novice" only its novice's row); anything else (such as a benchmark flag) all of them.
+// "duels", "crashes", "beam" or "campaign" prints that table alone: "campaign 1" only the rows of battle 1 (0, 1 or
+// Final), "campaign 1 novice" only its novice's row ("both" for both pilots), and "campaign 1 both 100" those rows
+// from 100 seeds, to see past the luck of ten. Anything else (such as a benchmark flag) prints all the tables.
 int main(int argc, char** argv) {
   using namespace karvossa;
   const std::string only = argc > 1 ? argv[1] : "";
-  const int onlyStage = only == "campaign" && argc > 2 ? std::atoi(argv[2]) : -1;
-  const std::string onlySeat = only == "campaign" && argc > 3 ? argv[3] : "";
+  const std::string stageName = only == "campaign" && argc > 2 ? argv[2] : "";
+  const auto* stage = std::find_if(std::begin(kStageNames), std::end(kStageNames),
+                                   [&stageName](const char* name) { return stageName == name; });
+  const int onlyStage = stage == std::end(kStageNames) ? -1 : static_cast<int>(stage - std::begin(kStageNames));
+  const std::string seat = only == "campaign" && argc > 3 ? argv[3] : "";
+  const std::string onlySeat = seat == "both" ? "" : seat;
+  const int seeds = only == "campaign" && argc > 4 ? std::max(std::atoi(argv[4]), 1) : kCampaignSeeds;
   if (only != "campaign" && only != "crashes" && only != "beam") duelTable();
   std::fflush(stdout);
   if (only == "duels") return 0;
@@ -471,7 +477,7 @@ int main(int argc, char** argv) {
   for (int id : {1, 2, 3, 5, 4, 0, 15}) acquireShipType(id);
   if (only != "campaign" && only != "beam") crashTable();
   if (only != "campaign" && only != "crashes") beamTable();
-  if (only != "crashes" && only != "beam") campaignTable(onlyStage, onlySeat);
+  if (only != "crashes" && only != "beam") campaignTable(onlyStage, onlySeat, seeds);
   endBattle();
   return 0;
 }
