@@ -52,7 +52,7 @@
 namespace karvossa {
 namespace {
 
-constexpr int kDuelSeeds = 20;
+constexpr int kDuelSeeds = 20;  // unless the command line asks for more
 constexpr int kDuelSteps = 300 * 30;
 constexpr int kCampaignSeeds = 10;  // unless the command line asks for more
 const char* const kStageNames[] = {"0", "1", "Final"};
@@ -62,11 +62,11 @@ constexpr float kMiddlingSkill = 0.5f;
 // past the autopilot's count-down and the radio, first finds them.
 constexpr float kFirstLook = 30;
 
-void duelRow(int first, int second) {
+void duelRow(int first, int second, int seeds) {
   int firstWins = 0, secondWins = 0, firstLost = 0, secondLost = 0;
   double seconds = 0;
   std::string firstName, secondName;  // the types live as long as a duel
-  for (int seed = 1; seed <= kDuelSeeds; ++seed) {
+  for (int seed = 1; seed <= seeds; ++seed) {
     test::FighterBattle duel(first, second, static_cast<uint32_t>(seed));
     if (!duel.ready()) return;
     firstName = shipType(first)->name;
@@ -84,17 +84,17 @@ void duelRow(int first, int second) {
     seconds += step / 30.0;
   }
   std::printf("%-20s %-20s %5d%% %5d%% %8.1f %8.1f %8.0f\n", firstName.c_str(), secondName.c_str(),
-              100 * firstWins / kDuelSeeds, 100 * secondWins / kDuelSeeds, static_cast<double>(firstLost) / kDuelSeeds,
-              static_cast<double>(secondLost) / kDuelSeeds, seconds / kDuelSeeds);
+              100 * firstWins / seeds, 100 * secondWins / seeds, static_cast<double>(firstLost) / seeds,
+              static_cast<double>(secondLost) / seeds, seconds / seeds);
 }
 
-void duelTable() {
-  std::printf("Fighter duels, 6 v 6, %d seeds each (wins; ships lost per battle; mean seconds)\n", kDuelSeeds);
+void duelTable(int seeds) {
+  std::printf("Fighter duels, 6 v 6, %d seeds each (wins; ships lost per battle; mean seconds)\n", seeds);
   std::printf("%-20s %-20s %6s %6s %8s %8s %8s\n", "first", "second", "first", "second", "lost 1", "lost 2", "time");
   for (int earth : {1, 2, 3, 4, 5, 15}) {
-    for (int alien : {12, 13}) duelRow(earth, alien);
+    for (int alien : {12, 13}) duelRow(earth, alien, seeds);
   }
-  duelRow(12, 13);
+  duelRow(12, 13, seeds);
   std::printf("\n");
 }
 
@@ -446,9 +446,10 @@ void campaignTable(int onlyStage, const std::string& onlySeat, int seeds) {
 }  // namespace
 }  // namespace karvossa
 
-// "duels", "crashes", "beam" or "campaign" prints that table alone: "campaign 1" only the rows of battle 1 (0, 1 or
-// Final), "campaign 1 novice" only its novice's row ("both" for both pilots), and "campaign 1 both 100" those rows
-// from 100 seeds, to see past the luck of ten. Anything else (such as a benchmark flag) prints all the tables.
+// "duels", "crashes", "beam" or "campaign" prints that table alone: "duels 60" from 60 seeds, "campaign 1" only
+// the rows of battle 1 (0, 1 or Final), "campaign 1 novice" only its novice's row ("both" for both pilots), and
+// "campaign 1 both 100" those rows from 100 seeds, to see past the luck of a few. Anything else (such as a benchmark
+// flag) prints all the tables.
 int main(int argc, char** argv) {
   using namespace karvossa;
   const std::string only = argc > 1 ? argv[1] : "";
@@ -459,7 +460,8 @@ int main(int argc, char** argv) {
   const std::string seat = only == "campaign" && argc > 3 ? argv[3] : "";
   const std::string onlySeat = seat == "both" ? "" : seat;
   const int seeds = only == "campaign" && argc > 4 ? std::max(std::atoi(argv[4]), 1) : kCampaignSeeds;
-  if (only != "campaign" && only != "crashes" && only != "beam") duelTable();
+  const int duelSeeds = only == "duels" && argc > 2 ? std::max(std::atoi(argv[2]), 1) : kDuelSeeds;
+  if (only != "campaign" && only != "crashes" && only != "beam") duelTable(duelSeeds);
   std::fflush(stdout);
   if (only == "duels") return 0;
   resourceLocator.clear();
