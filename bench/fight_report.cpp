@@ -5,14 +5,16 @@
 // the other.
 //
 // The campaign: the three stage battles of the campaign from 10 seeds each, entered as the game enters them,
-// with the player's ship (a Shark, the Spearhead in the Final) flown instead of the player by a combat pilot of
-// middling skill, and again by a novice (a model of a new player: the lowest skills, a slow turn onto the
-// target, and fire held until the target is well inside the nose's cone). The first battle should be won in
-// nearly every seed by both, with most of the squad alive; the second in most by the middling pilot and in
-// some by the novice; the Final in some.
+// with the player's ship (a Shark, the Spearhead in the Final) flown instead of the player in three ways: by a
+// combat pilot of middling skill; by a novice (a model of a person new to the game: full stick straight at the
+// nearest enemy, the trigger held while it is near the nose, blind to incoming fire, no secondary, no shield);
+// and by an idle player, who does nothing once the autopilot hands over. The first battle should still be on
+// when the player takes the stick, be won by the novice with most of the squad alive and by the middling pilot
+// nearly always, and mostly be lost without the player; the second should be won by the middling pilot in most
+// seeds and by the novice in some; the Final by the middling pilot in some and now and then by the novice.
 //
-// The beam: the player's Shark held in the beam of the first battle's Anvil should live long enough to see
-// what is hitting it and get out.
+// The beams: the player's Shark held in each beam of the capital ships of the first two battles should live
+// long enough to see what is hitting it and get out.
 //
 // Asteroid crashes: the player's ship of the second battle, out of harm's way of the enemy, flown at full
 // throttle straight into rocks of the field (whatever face it meets, so head-on and glancing both) at its top
@@ -98,30 +100,83 @@ void duelTable(int seeds) {
   std::printf("\n");
 }
 
-// A model of a new player in the pilot's seat: the lowest skills a combat pilot takes, a third of the turn a
-// combat pilot asks for when bringing its nose onto the target, and no shot until the target's centre is within
-// kNoviceCone of the nose (a combat pilot fires whenever its line would cross the hull).
-class NovicePilot : public CombatPilot {
+// A model of a person new to the game in the pilot's seat. He locks the nearest enemy and keeps it until it is
+// gone, turns at full stick straight at its marker (no lead), holds the trigger while it is within kTriggerCone
+// of the nose, and boosts only to close a long way to it. He does not see incoming fire (no avoidance of shots
+// or mines), and never fires a secondary weapon or raises a shield.
+class NovicePilot : public AIPilot {
  public:
-  static constexpr float kTurn = 0.35f;
-  static constexpr float kNoviceCone = 0.9986f;  // cosine of 3 degrees
+  static constexpr float kTriggerCone = 0.9848f;  // cosine of 10 degrees
+  static constexpr float kBoostDistance = 500;
 
-  NovicePilot() { fixSkills(0, 0, 0); }
+  PilotStats* pilotStats() override { return &stats_; }
+  Ship* currentTarget() override { return target_.objectAs<Ship>(); }
+  const AIParams& params() const override { return kBlind; }
 
-  void think(float time, SteeringWish& wish, AvoidanceSum& avoidance) override {
-    CombatPilot::think(time, wish, avoidance);
-    wish.turnGain *= kTurn;
-    const Ship* target = currentTarget();
-    const bool wellInside =
-        target && dot(ship->forward(), (target->position() - ship->position()).normalized()) > kNoviceCone;
-    if (wellInside) return;
-    for (const auto& weapon : ship->weapons()) weapon->fireRequested = false;
+  void think(float, SteeringWish& wish, AvoidanceSum&) override {
+    wish.speed = 1;
+    const Ship* target = lockedTarget();
+    if (!target) return;
+    const Vector3 toTarget = target->position() - ship->position();
+    wish.direction = toTarget.normalized();
+    wish.turnGain = 1;
+    if (length(toTarget) > kBoostDistance && dot(ship->forward(), wish.direction) > kTriggerCone) ship->speedBoost(1);
   }
+
+  void update(float time) override {
+    AIPilot::update(time);
+    const Ship* target = currentTarget();
+    if (target && dot(ship->forward(), (target->position() - ship->position()).normalized()) > kTriggerCone)
+      ship->firePrimary();
+  }
+
+ private:
+  static constexpr AIParams kBlind{0, 0, AIParams{}.avoidWeight};
+
+  const Ship* lockedTarget() {
+    const Ship* target = target_.objectAs<Ship>();
+    if (target && target->health() > 0) return target;
+    Ship* nearest = nullptr;
+    float nearestDistance = 1e30f;
+    for (Ship* enemy : battle.enemyTeam.members()) {
+      const float distance = lengthSquared(enemy->position() - ship->position());
+      if (enemy->health() > 0 && distance < nearestDistance) nearest = enemy, nearestDistance = distance;
+    }
+    target_.reset(nearest);
+    return nearest;
+  }
+
+  ObjectRef target_;
+  PilotStats stats_;
 };
 
-enum class Seat { Middling, Novice };
+// A player who does nothing once the launch autopilot hands over: he holds his course at full throttle (no
+// boost) and never fires.
+class IdlePilot : public Controller {
+ public:
+  void update(float) override {
+    ship->setThrottle(1);
+    ship->setSteering(0, 0, 0);
+  }
+  PilotStats* pilotStats() override { return &stats_; }
 
-const char* seatName(Seat seat) { return seat == Seat::Middling ? "middling" : "novice"; }
+ private:
+  PilotStats stats_;
+};
+
+enum class Seat { Middling, Novice, Idle };
+constexpr Seat kSeats[] = {Seat::Middling, Seat::Novice, Seat::Idle};
+
+const char* seatName(Seat seat) {
+  switch (seat) {
+    case Seat::Middling:
+      return "middling";
+    case Seat::Novice:
+      return "novice";
+    default:
+      return "idle";
+  }
+}
 
 // What one campaign battle came to.
 struct BattleRecord {
@@ -154,7 +209,7 @@ int wingmenAlive() {
 }
 
 // Puts the pilot where the player's controller is in the ship's chain, under the launch autopilot.
-bool replacePlayerController(Ship& ship, CombatPilot& pilot) {
+bool replacePlayerController(Ship& ship, Controller& pilot) {
   Controller* player = battle.playerController.get();
   for (Controller* link = ship.controller(); link; link = link->next) {
     if (link->next != player) continue;
@@ -188,7 +243,10 @@ BattleRecord flyStage(int stage, uint32_t seed, Seat seat) {
   CombatPilot middling;
   middling.fixSkills(kMiddlingSkill, kMiddlingSkill, kMiddlingSkill);
   NovicePilot novice;
-  CombatPilot& pilot = seat == Seat::Middling ? middling : static_cast<CombatPilot&>(novice);
+  IdlePilot idle;
+  Controller& pilot = seat == Seat::Middling ? static_cast<Controller&>(middling)
+                      : seat == Seat::Novice ? static_cast<Controller&>(novice)
+                                             : idle;
   if (!player || !replacePlayerController(*player, pilot)) return record;
   record.wingmen = static_cast<int>(battle.friendlyShips.size());
   const float startHealth = enemyHealth();
@@ -344,29 +402,63 @@ void crashTable() {
 constexpr float kBeamWatch = 60;  // seconds
 constexpr float kBeamDistance = 150;
 
-// The player's Shark at full hull held still 150 ahead of the Anvil's beam turret (its strongest weapon), the
-// Anvil held still and its other weapons silent: the seconds from the first hit to the Shark's death, and the
-// seconds of them that the beam shone.
-void beamTable() {
-  enterStage(0, 7919);
-  Ship* shark = battle.playerShip.objectAs<Ship>();
-  Ship* anvil = battle.enemyShips.empty() ? nullptr : battle.enemyShips[0].objectAs<Ship>();
-  BeamGun* beam = nullptr;
-  for (size_t i = 0; anvil && !beam && i < anvil->weapons().size(); ++i)
-    beam = dynamic_cast<BeamGun*>(anvil->weapons()[i].get());
-  if (!shark || !beam) {
-    std::printf("No Anvil with a beam turret in battle 0.\n\n");
+const char* sectionName(const WeaponSpec& spec) {
+  for (const WeaponSection& section : weaponSections())
+    if (section.record == &spec) return section.name;
+  return "?";
+}
+
+// A beam turret of an enemy ship of a stage battle: the ship's place in the battle's enemy list and the turret's
+// among its weapons.
+struct BeamMount {
+  int stage;
+  size_t enemy;
+  size_t weapon;
+};
+
+// Every beam turret of the capital ships of the first two battles, once per ship type and turret.
+std::vector<BeamMount> capitalBeams() {
+  std::vector<BeamMount> mounts;
+  std::vector<std::pair<int, size_t>> seen;  // ship type and turret
+  for (int stage = 0; stage < 2; ++stage) {
+    enterStage(stage, 7919);
+    for (size_t i = 0; i < battle.enemyShips.size(); ++i) {
+      const Ship* ship = battle.enemyShips[i].objectAs<Ship>();
+      if (!ship || ship->type().hasFlag(ShipFighter)) continue;
+      for (size_t w = 0; w < ship->weapons().size(); ++w) {
+        if (!dynamic_cast<BeamGun*>(ship->weapons()[w].get())) continue;
+        const std::pair<int, size_t> key{ship->type().id, w};
+        if (std::find(seen.begin(), seen.end(), key) != seen.end()) continue;
+        seen.push_back(key);
+        mounts.push_back({stage, i, w});
+      }
+    }
     endBattle();
-    return;
   }
-  for (Ship* ship : {shark, anvil}) {
+  return mounts;
+}
+
+// The player's Shark at full hull held still 150 ahead of the turret, every ship held still and every other
+// weapon silent: the seconds from the first hit to the Shark's death and the seconds of them that the beam
+// shone.
+void beamRow(const BeamMount& mount) {
+  enterStage(mount.stage, 7919);
+  Ship* shark = battle.playerShip.objectAs<Ship>();
+  Ship* owner = battle.enemyShips[mount.enemy].objectAs<Ship>();
+  BeamGun* beam = dynamic_cast<BeamGun*>(owner->weapons()[mount.weapon].get());
+  std::vector<Ship*> ships{shark, owner};
+  for (const auto* list : {&battle.enemyShips, &battle.friendlyShips}) {
+    for (const ObjectRef& ref : *list)
+      if (Ship* ship = ref.objectAs<Ship>()) ships.push_back(ship);
+  }
+  for (Ship* ship : ships) {
     while (Controller* head = ship->controller()) ship->detachController(head);
     ship->setVelocity({});
     ship->setAngularVelocity({});
   }
-  const Matrix3 axes = anvil->orientation() * beam->mount().orientation;
+  const Matrix3 axes = owner->orientation() * beam->mount().orientation;
   const Vector3 spot =
-      anvil->position() + anvil->orientation().transform(beam->mount().position) - axes.c2 * kBeamDistance;
+      owner->position() + owner->orientation().transform(beam->mount().position) - axes.c2 * kBeamDistance;
   double now = world.clockBase() + world.time();
   world.setClock([&now] { return now; });
   world.setPaused(false, now);
@@ -377,8 +469,8 @@ void beamTable() {
   while (world.time() < start + kBeamWatch && death < 0) {
     shark->setPosition(spot);
     shark->setVelocity({});
-    anvil->setVelocity({});
-    anvil->setAngularVelocity({});
+    owner->setVelocity({});
+    owner->setAngularVelocity({});
     now = world.clockBase() + world.time() + 1.5 * World::kStepLength;
     world.advance();
     if (!battle.playerShip.object()) break;
@@ -388,22 +480,31 @@ void beamTable() {
       inBeam += World::kStepLength;
     if (shark->health() <= 0) death = world.time();
   }
-  if (death < 0) {
-    std::printf("A Shark at full hull held in the Anvil's beam: alive after %.0f s\n\n", kBeamWatch);
+  std::printf("%-6s %-10s %-18s ", kStageNames[mount.stage], owner->type().displayName.c_str(),
+              sectionName(beam->beamSpec()));
+  if (firstHit < 0) {
+    std::printf("never hit in %.0f s\n", kBeamWatch);
+  } else if (death < 0) {
+    std::printf("alive after %.0f s, %4.1f s of them in the beam\n", kBeamWatch, inBeam);
   } else {
-    std::printf(
-        "A Shark at full hull held in the Anvil's beam: dead %.1f s after the first hit, %.1f s of them in "
-        "the beam\n\n",
-        death - firstHit, inBeam);
+    std::printf("dead %4.1f s after the first hit, %4.1f s of them in the beam\n", death - firstHit, inBeam);
   }
   endBattle();
 }
 
+void beamTable() {
+  std::printf("A Shark at full hull held %.0f ahead of each beam of the capital ships of battles 0 and 1\n",
+              kBeamDistance);
+  for (const BeamMount& mount : capitalBeams()) beamRow(mount);
+  std::printf("\n");
+}
+
 // One row for each battle and pilot in the player's seat, from `seeds` seeds; `onlyStage` below 0 flies all three
-// battles, an empty `onlySeat` both pilots.
+// battles, an empty `onlySeat` every pilot.
 void campaignTable(int onlyStage, const std::string& onlySeat, int seeds) {
   std::printf(
-      "The campaign, %d seeds each, the player's ship flown by a combat pilot of middling skill or by a novice\n",
+      "The campaign, %d seeds each, the player's ship flown by a combat pilot of middling skill, a novice or an idle "
+      "player\n",
       seeds);
   std::printf("%-6s %-9s %5s %6s %8s %12s %10s %8s %10s %9s\n", "battle", "pilot", "won", "downed", "seconds",
               "wingmen lost", "alive 60 s", "lowest", "enemy left", "player's");
@@ -413,7 +514,7 @@ void campaignTable(int onlyStage, const std::string& onlySeat, int seeds) {
               "damage");
   for (int stage = 0; stage < 3; ++stage) {
     if (onlyStage >= 0 && stage != onlyStage) continue;
-    for (const Seat seat : {Seat::Middling, Seat::Novice}) {
+    for (const Seat seat : kSeats) {
       if (!onlySeat.empty() && onlySeat != seatName(seat)) continue;
       int won = 0, downed = 0, lost = 0, wingmen = 0, alive = 0;
       float seconds = 0, left = 0, share = 0, hull = 0;
@@ -446,10 +547,10 @@ void campaignTable(int onlyStage, const std::string& onlySeat, int seeds) {
 }  // namespace
 }  // namespace karvossa
 
-// "duels", "crashes", "beam" or "campaign" prints that table alone: "duels 60" from 60 seeds, "campaign 1" only
-// the rows of battle 1 (0, 1 or Final), "campaign 1 novice" only its novice's row ("both" for both pilots), and
-// "campaign 1 both 100" those rows from 100 seeds, to see past the luck of a few. Anything else (such as a benchmark
-// flag) prints all the tables.
+// "duels", "crashes", "beams" or "campaign" prints that table alone: "duels 60" from 60 seeds, "campaign 1" only
+// the rows of battle 1 (0, 1 or Final), "campaign 1 novice" only its novice's row (middling, novice, idle, or
+// "all" for every pilot), and "campaign 1 all 40" those rows from 40 seeds, to see past the luck of a few. Anything
+// else (such as a benchmark flag) prints all the tables.
 int main(int argc, char** argv) {
   using namespace karvossa;
   const std::string only = argc > 1 ? argv[1] : "";
@@ -458,10 +559,10 @@ int main(int argc, char** argv) {
                                    [&stageName](const char* name) { return stageName == name; });
   const int onlyStage = stage == std::end(kStageNames) ? -1 : static_cast<int>(stage - std::begin(kStageNames));
   const std::string seat = only == "campaign" && argc > 3 ? argv[3] : "";
-  const std::string onlySeat = seat == "both" ? "" : seat;
+  const std::string onlySeat = seat == "all" ? "" : seat;
   const int seeds = only == "campaign" && argc > 4 ? std::max(std::atoi(argv[4]), 1) : kCampaignSeeds;
   const int duelSeeds = only == "duels" && argc > 2 ? std::max(std::atoi(argv[2]), 1) : kDuelSeeds;
-  if (only != "campaign" && only != "crashes" && only != "beam") duelTable(duelSeeds);
+  if (only != "campaign" && only != "crashes" && only != "beams") duelTable(duelSeeds);
   std::fflush(stdout);
   if (only == "duels") return 0;
   resourceLocator.clear();
@@ -477,9 +578,9 @@ int main(int argc, char** argv) {
   loadWeaponSpecs();
   loadAsteroidTypes();
   for (int id : {1, 2, 3, 5, 4, 0, 15}) acquireShipType(id);
-  if (only != "campaign" && only != "beam") crashTable();
+  if (only != "campaign" && only != "beams") crashTable();
   if (only != "campaign" && only != "crashes") beamTable();
-  if (only != "crashes" && only != "beam") campaignTable(onlyStage, onlySeat, seeds);
+  if (only != "crashes" && only != "beams") campaignTable(onlyStage, onlySeat, seeds);
   endBattle();
   return 0;
 }
