@@ -31,24 +31,26 @@ LineBreak findLineBreak(std::string_view text, const GlyphTable& glyphs, int max
         endedAtNewline = true;
         break;
       }
-      const int width = line.width + advanceOf(glyphs, c);
-      if (testOverflow && c != ' ' && width > maxWidth) {
+      // The character that crosses the edge joins the line first, so a break character there stays on it.
+      line.width += advanceOf(glyphs, c);
+      ++line.count;
+      if (testOverflow && c != ' ' && line.width > maxWidth) {
         overflow = true;
         break;
       }
-      line.width = width;
-      ++line.count;
       if (isBreakCharacter(c)) testOverflow = true;
     }
-    if (overflow && line.count == 0) {
-      // A first character wider than the line still makes a line of its own.
-      line.count = 1;
-      line.width = advanceOf(glyphs, text.front());
-    } else if (overflow) {
+    if (overflow) {
       // Give characters back until the line ends in a break character (which stays) or one is left.
       while (line.count > 1 && !isBreakCharacter(text[static_cast<size_t>(line.count - 1)])) {
         --line.count;
         line.width -= advanceOf(glyphs, text[static_cast<size_t>(line.count)]);
+      }
+      // Spaces never overflow: those after a break character that crossed the edge end this line, as trailing
+      // spaces, and the next line starts at its word.
+      while (static_cast<size_t>(line.count) < text.size() && text[static_cast<size_t>(line.count)] == ' ') {
+        line.width += advanceOf(glyphs, ' ');
+        ++line.count;
       }
     }
   }

@@ -38,7 +38,8 @@ struct LineBreak {
 };
 
 // The next line of text for a maximum width and the wrap flags (1 word wrap, 2 eager wrap, which implies 1).
-// Every call on a non-empty text advances by at least one character (count + skip >= 1).
+// Every call on a non-empty text advances by at least one character (count + skip >= 1). A break character
+// that crosses the maximum width stays on its line, which is then wider than the maximum by that character.
 LineBreak findLineBreak(std::string_view text, const GlyphTable& glyphs, int maxWidth, int flags);
 
 // Calls visit(line text, line width) for each line of text as findLineBreak breaks it.

@@ -41,6 +41,11 @@ TEST(FontLayout, LinesBreakAsTheWrapRulesSay) {
       // ...and gives characters back to its last break character, or to one character, with eager wrap.
       {"ab-cdef", 30, 3, {"ab-", "c", "def"}},
       {"abcdef", 30, 3, {"a", "b", "c", "def"}},
+      // A break character that crosses the edge stays on its line, nothing is given back, and the next line
+      // starts at its word.
+      {"a bc-d", 40, 1, {"a bc-", "d"}},
+      {"(see the map) now", 120, 1, {"(see the map)", "now"}},
+      {"abc-", 30, 3, {"abc-"}},
       // A newline ends a line; spaces before it are not on the line.
       {"ab  \ncd", 1000, 0, {"ab", "cd"}},
       {"ab  \ncd", 1000, 1, {"ab", "cd"}},
