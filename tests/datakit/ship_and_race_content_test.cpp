@@ -14,9 +14,14 @@
 #include "core/resource_locator.h"
 #include "render/model.h"
 #include "tests/support/file_fixtures.h"
+#include "world/controller.h"
+#include "world/patrol_pilot.h"
 #include "world/race.h"
+#include "world/ship.h"
 #include "world/ship_data_file.h"
 #include "world/ship_type.h"
+#include "world/team.h"
+#include "world/world.h"
 
 namespace karvossa {
 namespace {
@@ -87,21 +92,76 @@ TEST_F(ShipContentTest, EveryTypeIsFilledInAndFliesAsItsClassSuggests) {
   }
 }
 
-// An enemy capital ship's pilot boosts: a chasing one with the speed and turn boosts together, a patrolling one
-// with its speed boost or, by turns, its turn boost (its roll boost only when it has no turn boost), after
-// warning everything near it. So every capital ship has the speed and turn boosts, and none a roll boost.
-TEST_F(ShipContentTest, EveryCapitalShipHasTheBoostsItsPilotUses) {
+// A chasing capital ship's pilot fires its speed and turn boosts together.
+TEST_F(ShipContentTest, EveryChasingCapitalShipHasASpeedAndATurnBoost) {
   for (const auto& [id, use] : shipTypes) {
     const ShipType& type = use.type;
     const ShipParams& p = type.params;
-    if (type.hasFlag(ShipFighter) || id == 0) continue;  // the carrier flies its script
+    // The carrier flies its script; a patrol is flown below.
+    if (id == 0 || type.hasFlag(ShipFighter) || type.hasFlag(ShipPatrolFlown)) continue;
     SCOPED_TRACE(type.name);
     EXPECT_GT(p.BoostSpeedMax, p.SpeedMax);
     EXPECT_GT(p.BoostSpeedDuration, 0);
     EXPECT_GT(p.BoostTurnMax, p.TurnMax);
     EXPECT_GT(p.BoostTurnDuration, 0);
-    EXPECT_EQ(p.BoostRollMax, 0);
-    EXPECT_EQ(p.BoostRollDuration, 0);
+  }
+}
+
+// Keeps its fighter on top of the patrolling ship, touching its bounding sphere where the hull is low.
+class RidingPilot : public Controller {
+ public:
+  explicit RidingPilot(const Ship& ridden) : ridden_(ridden) {}
+  void update(float) override {
+    const float height = ridden_.radius() + 0.5f * ship->radius();
+    ship->setPosition(ridden_.position() + ridden_.orientation().c1 * height);
+    ship->setVelocity(ridden_.velocity());
+  }
+
+ private:
+  const Ship& ridden_;
+};
+
+// A patrol-flown type flown by its patrol pilot for five minutes with an enemy fighter riding on it: each time
+// the pilot finds the enemy it picks a boost, and over the flight it picks both its speed and its turn boost
+// (it turns away only when the type also has a roll boost, which it never fires itself).
+TEST_F(ShipContentTest, APatrolTouchedByAnEnemyTakesItsSpeedAndItsTurnBoost) {
+  ShipType* fighter = nullptr;
+  for (auto& [id, use] : shipTypes) {
+    if (!fighter && use.type.hasFlag(ShipFighter)) fighter = &use.type;
+  }
+  ASSERT_TRUE(fighter);
+  for (auto& [id, use] : shipTypes) {
+    ShipType& type = use.type;
+    if (!type.hasFlag(ShipPatrolFlown)) continue;
+    SCOPED_TRACE(type.name);
+    for (ShipType* flown : {&type, fighter}) {
+      loadShipData(*flown);
+      ASSERT_TRUE(flown->model->load(flown->params.ModelFile));
+      buildShipShape(*flown);
+    }
+    World flight;
+    double now = 0;
+    flight.setClock([&now] { return now; });
+    flight.reset();
+    flight.setPaused(false, now);
+    Team patrolSide, enemySide;
+    patrolSide.addHostile(&enemySide);
+    PatrolPilot pilot;
+    Ship& patrol = *new Ship(flight, type, {});
+    patrol.setTeam(&patrolSide);
+    patrol.attachController(&pilot);
+    RidingPilot rider(patrol);
+    Ship& enemy = *new Ship(flight, *fighter, {});
+    enemy.setTeam(&enemySide);
+    enemy.attachController(&rider);
+    std::set<PatrolPilot::Boost> taken;
+    while (flight.time() < 300) {
+      now += World::kStepLength;
+      flight.advance();
+      if (pilot.pendingBoost() != PatrolPilot::Boost::None) taken.insert(pilot.pendingBoost());
+    }
+    flight.endFlight();
+    EXPECT_EQ(taken, (std::set{PatrolPilot::Boost::Speed, PatrolPilot::Boost::Turn}));
   }
 }
 
