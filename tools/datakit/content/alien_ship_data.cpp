@@ -145,11 +145,12 @@ ShipDataFile zurozaver2() {
 
 ShipDataFile duzevadod1() {
   ShipDataFile f;
+  // Light turrets: the first battle's anvil is there to be worn down by a squad, which it should not wipe out.
   f.mounts = {
-      mount({1.7f, 2.6f, -4.0f}, kForward, 120, kProjectile, 3),
-      mount({-1.7f, 2.6f, -4.0f}, kForward, 120, kProjectile, 3), mount({0, -2.3f, -6.05f}, kForward, 90, kBeamSlow, 4),
-      mount({3.4f, 1.4f, 1.1f}, kForward, 160, kProjectile, 2),
-      mount({-3.4f, 1.4f, 1.1f}, kForward, 160, kProjectile, 2),
+      mount({1.7f, 2.6f, -4.0f}, kForward, 120, kProjectile, 1),
+      mount({-1.7f, 2.6f, -4.0f}, kForward, 120, kProjectile, 1), mount({0, -2.3f, -6.05f}, kForward, 90, kBeamSlow, 4),
+      mount({3.4f, 1.4f, 1.1f}, kForward, 160, kProjectile, 1),
+      mount({-3.4f, 1.4f, 1.1f}, kForward, 160, kProjectile, 1),
       // Fixed guns in the prow and the disruptor between them, a missile rack on the back, the reflector
       // wall in the armour, and mines dropped from the stern.
       mount({0.9f, -1.6f, -6.3f}, kForward, 8, kFighterWeapon, kFighterDuzevadod),
