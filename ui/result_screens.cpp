@@ -52,10 +52,12 @@ MenuPicture layoutMissionComplete() {
   const int height = 18 * e + 22;
   const Rect panel{200, (uiSpace.y - height) / 2, 824, (uiSpace.y + height) / 2 + 5};
   addWidgetAt(menuPanel, panel);
+  std::string text = "Mission complete.  Your squadron's ratings are:";
+  // The Final battle takes nothing off the debt, so its screen claims no reward.
+  if (battle.offer.kind != BattleKind::Final)
+    text += std::string(14, '\n') + "You have been rewarded " + formatMoney(battle.offer.reward) + ".";
   textView.clear();
-  textView.addParagraph("Mission complete.  Your squadron's ratings are:" + std::string(14, '\n') +
-                            "You have been rewarded " + formatMoney(battle.offer.reward) + ".",
-                        0, 1, 1, 1);
+  textView.addParagraph(std::move(text), 0, 1, 1, 1);
   textView.addText("Rank", 80, 2 * e, 1, 1, 1);
   textView.addText("Prisoner", 160, 2 * e, 1, 1, 1);
   textView.addText("Score", 360, 2 * e, 1, 1, 1);

@@ -1,5 +1,5 @@
 // The screens after a battle: the squad's ratings in their places with the player's row marked when he leads,
-// the reward, and the revive text that counts the revivals from the second on.
+// the reward paid, and the revive text that counts the revivals from the second on.
 #include "ui/result_screens.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +25,7 @@ class ResultScreenTest : public ::testing::Test {
   void SetUp() override { testing::useStandInFonts(); }
   void TearDown() override {
     battle.offer.reward = 0;
+    battle.offer.kind = BattleKind::Standard;
     startFlowPhase(FlowPhase::Idle, 0);
   }
 
@@ -86,20 +87,30 @@ TEST_P(RatingRowsTest, ListTheSquadFromTheBestPlaceDown) {
 INSTANTIATE_TEST_SUITE_P(Places, RatingRowsTest,
                          ::testing::Values(RatingCase{0, true}, RatingCase{2, false}, RatingCase{9, false}));
 
-TEST_F(ResultScreenTest, TheWinScreenTellsTheReward) {
-  rateSquad(0);
-  battle.offer.reward = 250000;
-  const auto placement =
-      testing::runLayout(layoutMissionComplete, {&letterboxBar, &menuPanel, &textView, &resultsOkButton});
-  EXPECT_EQ(placement.placed.size(), 4u);
-  const std::string& intro = textView.paragraphs().front().text;
-  EXPECT_EQ(intro.rfind("Mission complete.  Your squadron's ratings are:", 0), 0u);
-  EXPECT_NE(intro.find("\n\n\n\n\n\n\n\n\n\n\n\n\n\nYou have been rewarded $250,000."), std::string::npos);
-  const Rect panel = menuPanel.getRect();
-  EXPECT_EQ(panel.x0, 200);
-  EXPECT_EQ(panel.y1 - panel.y0, 18 * kStandInLine + 22 + 5);
-  EXPECT_EQ(resultsOkButton.getRect(), (Rect{214, panel.y0 + 11, 810, panel.y1 - 11}));
-  EXPECT_EQ(textView.getRect().y1, panel.y1 - 11 - kStandInLine);
+// The Final battle takes nothing off the debt, so its win screen claims no reward.
+TEST_F(ResultScreenTest, TheWinScreenTellsTheRewardPaid) {
+  struct Case {
+    BattleKind kind;
+    const char* rewardLine;  // below the ratings table
+  };
+  for (const Case c :
+       {Case{BattleKind::Standard, "You have been rewarded $250,000."},
+        Case{BattleKind::Asteroids, "You have been rewarded $250,000."}, Case{BattleKind::Final, nullptr}}) {
+    SCOPED_TRACE(static_cast<int>(c.kind));
+    rateSquad(0);
+    battle.offer.reward = 250000;
+    battle.offer.kind = c.kind;
+    const auto placement =
+        testing::runLayout(layoutMissionComplete, {&letterboxBar, &menuPanel, &textView, &resultsOkButton});
+    EXPECT_EQ(placement.placed.size(), 4u);
+    const std::string below = c.rewardLine ? std::string(14, '\n') + c.rewardLine : "";
+    EXPECT_EQ(textView.paragraphs().front().text, "Mission complete.  Your squadron's ratings are:" + below);
+    const Rect panel = menuPanel.getRect();
+    EXPECT_EQ(panel.x0, 200);
+    EXPECT_EQ(panel.y1 - panel.y0, 18 * kStandInLine + 22 + 5);
+    EXPECT_EQ(resultsOkButton.getRect(), (Rect{214, panel.y0 + 11, 810, panel.y1 - 11}));
+    EXPECT_EQ(textView.getRect().y1, panel.y1 - 11 - kStandInLine);
+  }
 }
 
 TEST_F(ResultScreenTest, TheLossScreenCountsRevivalsFromTheSecond) {
