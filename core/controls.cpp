@@ -26,9 +26,23 @@ void Controls::loadDefaults() { load(kFileName, DevicesAndBindings); }
 void Controls::loadDefaultBindings() { load(kFileName, BindingsOnly); }
 
 void Controls::loadForProfile(const std::string& folder) {
-  if (!load(folder + kFileName, DevicesAndBindings)) loadDefaults();
+  const std::string path = folder + kFileName;
+  keptDamagedFile_.clear();
+  const LoadResult result =
+      load(path, DevicesAndBindings, "the default controls are used, and the file is kept until a control is changed");
+  if (result == Loaded) return;
+  loadDefaults();
+  if (result == Damaged) {
+    keptDamagedFile_ = path;
+    defaultsInItsPlace_ = encode();
+  }
 }
 
-void Controls::saveForProfile(const std::string& folder) { save(folder + kFileName); }
+void Controls::saveForProfile(const std::string& folder) {
+  const std::string path = folder + kFileName;
+  if (path == keptDamagedFile_ && encode() == defaultsInItsPlace_) return;
+  keptDamagedFile_.clear();
+  save(path);
+}
 
 }  // namespace karvossa

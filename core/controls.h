@@ -3,7 +3,9 @@
 // default controls.dat of the data set supplies the bindings of a new profile.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/input_bindings.h"
 
@@ -17,9 +19,11 @@ class Controls : public InputBindings {
   void loadDefaults();
   // The default controls.dat's bindings alone.
   void loadDefaultBindings();
-  // The profile's own file (the folder ends in a separator), else the defaults.
+  // The profile's own file (the folder ends in a separator), else the defaults. A damaged file is logged and
+  // kept as it is until the player changes a control.
   void loadForProfile(const std::string& folder);
-  // Writes controls.dat into the profile's folder.
+  // Writes controls.dat into the profile's folder, unless that file is damaged and the defaults taken in its
+  // place are unchanged.
   void saveForProfile(const std::string& folder);
 
   InputAction& fire;
@@ -34,6 +38,10 @@ class Controls : public InputBindings {
   InputAction& lookVert;
   InputAction& lookBehind;
   InputAction& lockTarget;
+
+ private:
+  std::string keptDamagedFile_;
+  std::vector<std::uint8_t> defaultsInItsPlace_;
 };
 
 }  // namespace karvossa

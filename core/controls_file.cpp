@@ -1,9 +1,13 @@
 // The controls.dat format of InputBindings: little-endian, no header; device settings, then the actions with
 // their bindings, then the mouse-flight byte (absent in older files).
+#include "core/controls_file.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "base/memory_writer.h"
 #include "core/file_replacement.h"
@@ -25,54 +29,93 @@ constexpr float kMaxDeadZone = 0.99f;
 constexpr float kMinMouseSensitivity = 0.01f;
 constexpr float kMaxMouseSensitivity = 100.0f;
 
+// The device settings and the action count.
+constexpr std::size_t kHeaderBytes = 23;
+// A name length and a binding count: the least an action takes.
+constexpr std::size_t kLeastActionBytes = 8;
+constexpr std::size_t kBindingBytes = 7;
+
+std::string declares(const std::string& who, int32_t count, const char* what, std::size_t bytesLeft) {
+  return who + " declares " + std::to_string(count) + " " + what + " in " + std::to_string(bytesLeft) + " bytes";
+}
+
+// What is wrong with the file, or nothing when it is whole: a file that ends inside its action list, declares
+// more than its bytes can hold or goes on past its last field is damaged. Only the mouse-flight byte may be
+// missing, as in older files, and then mouse flight is off.
+std::string readControlsFile(BinaryReader& file, ControlsFile& stored) {
+  if (file.bytesLeft() < kHeaderBytes) return "it ends before its action list";
+  stored.joystickEnabled = file.readUint8() != 0;
+  stored.joystickIndex = file.readInt32();
+  stored.deadZone = file.readFloat();
+  stored.response = file.readFloat();
+  stored.invert = file.readUint8() != 0;
+  stored.mouseSensitivity = file.readFloat();
+  stored.storedFlag = file.readUint8();
+  const int32_t actionCount = file.readInt32();
+  if (actionCount < 0 || static_cast<std::size_t>(actionCount) > file.bytesLeft() / kLeastActionBytes) {
+    return declares("it", actionCount, "actions", file.bytesLeft());
+  }
+  for (int32_t i = 0; i < actionCount; ++i) {
+    const std::string where = "action " + std::to_string(i + 1) + " of " + std::to_string(actionCount);
+    if (file.bytesLeft() < 4) return "it ends inside " + where;
+    const uint32_t nameLength = file.readUint32();
+    if (file.bytesLeft() < 4 || nameLength > file.bytesLeft() - 4) return "it ends inside " + where;
+    ControlsFileAction& action = stored.actions.emplace_back();
+    action.name = file.readString(nameLength);
+    const int32_t bindingCount = file.readInt32();
+    if (bindingCount < 0 || static_cast<std::size_t>(bindingCount) > file.bytesLeft() / kBindingBytes) {
+      return declares(where, bindingCount, "bindings", file.bytesLeft());
+    }
+    for (int32_t j = 0; j < bindingCount; ++j) {
+      InputBinding& binding = action.bindings.emplace_back();
+      binding.device = static_cast<DeviceType>(file.readUint8());
+      binding.subIndex = file.readUint8();
+      binding.index = file.readInt32();
+      binding.usage = file.readUint8();
+    }
+  }
+  stored.mouseFlight = file.bytesLeft() > 0 && file.readUint8() != 0;
+  if (file.bytesLeft() > 0) return "it goes on for " + std::to_string(file.bytesLeft()) + " bytes after its last field";
+  return {};
+}
+
 }  // namespace
 
-bool InputBindings::load(std::string_view name, LoadMode mode) {
+InputBindings::LoadResult InputBindings::load(std::string_view name, LoadMode mode, std::string_view ifDamaged) {
   ResourceFile file;
   if (!file.open(name)) {
     log.error() << "Could not open \"" << name << "\" for reading controls" << std::endl;
-    return false;
+    return Missing;
   }
+  ControlsFile stored;
+  const std::string damage = readControlsFile(file, stored);
+  file.close();
+  if (!damage.empty()) {
+    log.error() << "The controls file \"" << name << "\" is damaged (" << damage << "): " << ifDamaged << std::endl;
+    return Damaged;
+  }
+
   closeJoystick();
   clearBindings();
-
-  const bool enabled = file.readUint8() != 0;
-  const int32_t index = file.readInt32();
-  const float zone = file.readFloat();
-  const float shaping = file.readFloat();
-  const bool inverted = file.readUint8() != 0;
-  const float sensitivity = file.readFloat();
-  const uint8_t flag = file.readUint8();
   if (mode == DevicesAndBindings) {
-    joystickEnabled_ = enabled;
-    joystickIndex_ = index;
-    deadZone = clampedSetting(zone, 0, kMaxDeadZone, kDefaultDeadZone);
-    response = clampedSetting(shaping, 0, 1, kDefaultResponse);
-    invert = inverted;
-    mouseSensitivity = clampedSetting(sensitivity, kMinMouseSensitivity, kMaxMouseSensitivity, kDefaultSensitivity);
-    storedFlag = flag;
+    joystickEnabled_ = stored.joystickEnabled;
+    joystickIndex_ = stored.joystickIndex;
+    deadZone = clampedSetting(stored.deadZone, 0, kMaxDeadZone, kDefaultDeadZone);
+    response = clampedSetting(stored.response, 0, 1, kDefaultResponse);
+    invert = stored.invert;
+    mouseSensitivity =
+        clampedSetting(stored.mouseSensitivity, kMinMouseSensitivity, kMaxMouseSensitivity, kDefaultSensitivity);
+    storedFlag = stored.storedFlag;
+    mouseFlight = stored.mouseFlight;
   }
-
-  // Every pass reads at least one byte, so a damaged count ends with the file.
-  const int32_t actionCount = file.readInt32();
-  for (int32_t i = 0; i < actionCount && file.bytesLeft() > 0; ++i) {
-    InputAction& action = findOrCreateAction(file.readString32());
-    const int32_t bindingCount = file.readInt32();
-    for (int32_t j = 0; j < bindingCount && file.bytesLeft() > 0; ++j) {
-      const auto device = static_cast<DeviceType>(file.readUint8());
-      const uint8_t subIndex = file.readUint8();
-      const int32_t bindingIndex = file.readInt32();
-      action.addBinding(device, subIndex, bindingIndex, file.readUint8());
-    }
+  for (const ControlsFileAction& storedAction : stored.actions) {
+    InputAction& action = findOrCreateAction(storedAction.name);
+    action.bindings.insert(action.bindings.end(), storedAction.bindings.begin(), storedAction.bindings.end());
   }
-
-  const bool flight = file.readUint8() != 0;
-  if (mode == DevicesAndBindings) mouseFlight = flight;
 
   if (!joystickEnabled_) closeJoystick();
   selectJoystick(joystickIndex_);
-  file.close();
-  return true;
+  return Loaded;
 }
 
 std::vector<std::uint8_t> InputBindings::encode() const {

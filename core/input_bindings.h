@@ -42,9 +42,13 @@ class InputBindings {
   void setJoystickEnabled(bool enabled);
   void selectJoystick(int32_t index);
 
-  // Reads controls.dat through the search roots; false (with an error line) when it cannot be opened. Bytes
-  // missing at the end read as zero; dead zone, response and sensitivity are clamped to their ranges.
-  bool load(std::string_view name, LoadMode mode);
+  enum LoadResult : int { Loaded, Missing, Damaged };
+  // Reads controls.dat through the search roots. A file that cannot be opened, or is damaged (cut inside its
+  // action list, declaring more than its bytes hold, or longer than its fields), changes nothing and is logged
+  // by name, the line for a damaged one ending in what is done instead. Only the last byte, mouse flight, may be
+  // missing (older files): mouse flight is then off. Dead zone, response and sensitivity are clamped to their
+  // ranges.
+  LoadResult load(std::string_view name, LoadMode mode, std::string_view ifDamaged = "nothing is read from it");
   // Writes controls.dat at the path (relative to the working directory) through a temporary file renamed over
   // the old one, so a failed write leaves the old file as it was; failures are logged.
   void save(const std::string& path) const;

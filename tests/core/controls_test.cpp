@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <random>
 
 #include "core/resource_locator.h"
 #include "tests/support/file_fixtures.h"
@@ -109,24 +110,54 @@ TEST_F(ControlsTest, BindingsOnlyLoadKeepsTheDeviceSettings) {
   EXPECT_TRUE(controls_.mouseFlight);
 }
 
-TEST_F(ControlsTest, TruncatedFilesReadWhatIsThereAndZerosAfter) {
-  const std::string bytes = text(writeControlsFile(sampleFile()));
-  // Without the last byte mouse flight is off.
-  writeFile("controls.dat", bytes.substr(0, bytes.size() - 1));
-  controls_.loadDefaults();
-  EXPECT_FALSE(controls_.mouseFlight);
-  EXPECT_EQ(controls_.actions().size(), 13u);
-
-  // Cut inside the second binding of Fire: the actions read so far, a zero-filled binding, nothing more.
-  const size_t headerAndName = 1 + 4 + 4 + 4 + 1 + 4 + 1 + 4 + 4 + 4 + 4;
-  writeFile("cut.dat", bytes.substr(0, headerAndName + 7 + 3));
-  Controls cut;
-  cut.setInputDevices(devices_);
-  ASSERT_TRUE(cut.load("cut.dat", InputBindings::DevicesAndBindings));
-  ASSERT_EQ(cut.fire.bindings.size(), 2u);
-  EXPECT_EQ(cut.fire.bindings[1].index, 0);
-  EXPECT_TRUE(cut.throttle.bindings.empty());
-  EXPECT_EQ(cut.actions().size(), 12u);
+// A profile's file that ends inside its action list or declares more than it holds is refused by name: the
+// defaults are taken instead and the file stays as it was until a control changes. Only the mouse-flight byte
+// may be missing.
+TEST_F(ControlsTest, DamagedProfileFilesGiveTheDefaultsAndStayUntilAControlChanges) {
+  const std::string whole = text(writeControlsFile(sampleFile()));
+  std::string random(200, '\0');
+  std::mt19937 generator(52);
+  for (char& byte : random) byte = static_cast<char>(generator());
+  std::string hugeCount = text(writeControlsFile(ControlsFile{}));
+  hugeCount.replace(19, 4, "\xff\xff\xff\x7f");
+  hugeCount.insert(23, std::string("\x04\0\0\0Fire\0\0\0\0", 12));
+  struct Case {
+    const char* label;
+    std::string bytes;
+    bool damaged;
+  };
+  const Case cases[] = {{"empty", "", true},
+                        {"cut inside the actions", whole.substr(0, 40), true},
+                        {"random bytes", random, true},
+                        {"an action count of 0x7fffffff", hugeCount, true},
+                        {"no mouse-flight byte", whole.substr(0, whole.size() - 1), false}};
+  ControlsFile defaults;
+  defaults.actions = {{"Boost", {{DeviceType::Key, 0, 9, PositiveAxis}}}};
+  writeFile("controls.dat", text(writeControlsFile(defaults)));
+  addSearchRoot("/");
+  const std::string folder = scratch_.at("Players/Ann/");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    writeBytes(folder + "controls.dat", c.bytes);
+    Controls controls;
+    controls.setInputDevices(devices_);
+    LogCapture log;
+    controls.loadForProfile(folder);
+    EXPECT_EQ(log.text().find("\"" + folder + "controls.dat\" is damaged") != std::string::npos, c.damaged)
+        << log.text();
+    if (!c.damaged) {
+      EXPECT_FALSE(controls.mouseFlight);
+      EXPECT_EQ(controls.fire.bindings.size(), 2u);
+      continue;
+    }
+    EXPECT_EQ(controls.boost.describeBindings(PositiveAxis, false), "tab");
+    EXPECT_TRUE(controls.fire.bindings.empty());
+    controls.saveForProfile(folder);
+    EXPECT_EQ(readBytes(folder + "controls.dat"), c.bytes);
+    controls.fire.addBinding(DeviceType::Key, 0, 32, PositiveAxis);
+    controls.saveForProfile(folder);
+    EXPECT_EQ(readBytes(folder + "controls.dat"), text(controls.encode()));
+  }
 }
 
 TEST_F(ControlsTest, DeviceValuesOutsideTheirRangesAreClampedOnLoad) {
@@ -161,16 +192,6 @@ TEST_F(ControlsTest, DeviceValuesOutsideTheirRangesAreClampedOnLoad) {
       EXPECT_EQ(controls_.*setting.loaded, c.loaded) << setting.name << " stored as " << c.stored;
     }
   }
-}
-
-TEST_F(ControlsTest, HugeCountsEndWithTheFile) {
-  std::string bytes = text(writeControlsFile(ControlsFile{}));
-  bytes.resize(bytes.size() - 5);  // drop the empty count and the mouse-flight byte
-  const std::string huge = "\xff\xff\xff\x7f";
-  writeFile("controls.dat", bytes + huge + std::string("\x04\0\0\0Fire", 8) + huge + std::string(20, '\x05'));
-  controls_.loadDefaults();
-  EXPECT_LE(controls_.fire.bindings.size(), 3u);
-  EXPECT_LE(controls_.actions().size(), 13u);
 }
 
 TEST_F(ControlsTest, MissingJoystickFallsBackToTheFirstOrIsDisabled) {

@@ -1,5 +1,6 @@
-// controls.dat: any bytes load without harm; with every key down, the mouse moving and a joystick whose axes sweep
-// their whole range, every action value stays finite; and what is saved loads back to the same bytes.
+// controls.dat: any bytes load or are refused without harm, and a refused file changes nothing; with every key
+// down, the mouse moving and a joystick whose axes sweep their whole range, every action value stays finite; and
+// what is saved loads back whole, to the same bytes.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -67,7 +68,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   Controls controls;
   controls.setInputDevices(devices);
-  controls.loadDefaults();
+  controls.boost.addBinding(DeviceType::Key, 0, 9, PositiveAxis);
+  if (controls.load("controls.dat", InputBindings::DevicesAndBindings) != InputBindings::Loaded) {
+    check(controls.actions().size() == 12 && controls.boost.bindings.size() == 1 && controls.mouseFlight,
+          "a refused file changes nothing");
+  }
   check(controls.actions().size() >= 12 && controls.actions().size() <= 12 + size, "actions bounded by the file");
   check(
       std::isfinite(controls.deadZone) && std::isfinite(controls.response) && std::isfinite(controls.mouseSensitivity),
@@ -84,7 +89,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   addFile("again.dat", saved);
   Controls reloaded;
   reloaded.setInputDevices(devices);
-  reloaded.load("again.dat", InputBindings::DevicesAndBindings);
+  check(reloaded.load("again.dat", InputBindings::DevicesAndBindings) == InputBindings::Loaded,
+        "saved controls are whole");
   check(reloaded.encode() == saved, "saved controls load back to the same bytes");
   return 0;
 }
