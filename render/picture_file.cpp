@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "core/log.h"
+
 namespace karvossa {
 namespace {
 
@@ -120,6 +122,12 @@ SDL_Surface* decodePicture(SDL_RWops* stream) {
     return nullptr;
   }
   return png ? IMG_LoadPNG_RW(stream) : IMG_LoadJPG_RW(stream);
+}
+
+SDL_Surface* decodeNamedPicture(SDL_RWops* stream, std::string_view name) {
+  SDL_Surface* picture = decodePicture(stream);
+  if (picture == nullptr) log.error() << "Image \"" << name << "\": " << SDL_GetError() << std::endl;
+  return picture;
 }
 
 }  // namespace karvossa

@@ -6,6 +6,8 @@
 
 #include <SDL.h>
 
+#include <string_view>
+
 namespace karvossa {
 
 inline constexpr int kMaxPictureSide = 4096;
@@ -13,5 +15,7 @@ inline constexpr int kMaxPictureSide = 4096;
 // The decoded picture (the caller frees it), or null when refused or undecodable, with SDL_GetError saying
 // why. Reads from the stream's current position and leaves the stream open.
 SDL_Surface* decodePicture(SDL_RWops* stream);
+// decodePicture, with the error line `Image "name": reason` when it gives null.
+SDL_Surface* decodeNamedPicture(SDL_RWops* stream, std::string_view name);
 
 }  // namespace karvossa

@@ -145,9 +145,8 @@ class ImageResource : public Resource {
       return false;
     }
     unload();
-    surface = decodePicture(stream);
+    surface = decodeNamedPicture(stream, name);
     SDL_RWclose(stream);
-    if (surface == nullptr) log.error() << "Image \"" << name << "\": " << SDL_GetError() << std::endl;
     return surface != nullptr;
   }
   void unload() override {

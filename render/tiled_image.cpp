@@ -56,7 +56,7 @@ void TiledImage::load(std::string_view name) {
     log.error() << "Could not open \"" << name << "\"" << std::endl;
     return;
   }
-  OwnedSurface picture(decodePicture(file.handle()));
+  OwnedSurface picture(decodeNamedPicture(file.handle(), name));
   if (!picture.get()) {
     release();
     return;

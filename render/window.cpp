@@ -46,9 +46,13 @@ VideoMode chooseListedMode(int width, int height, const std::vector<Vector2i>& m
 }
 
 void setWindowIcon() {
+  constexpr const char* kIcon = "Images/Icon.jpg";
   ResourceFile file;
-  if (!file.open("Images/Icon.jpg")) return;
-  SDL_Surface* icon = decodePicture(file.handle());
+  if (!file.open(kIcon)) {
+    log.error() << "Cannot open image \"" << kIcon << "\"" << std::endl;
+    return;
+  }
+  SDL_Surface* icon = decodeNamedPicture(file.handle(), kIcon);
   if (!icon) return;
   SDL_WM_SetIcon(icon, nullptr);
   SDL_FreeSurface(icon);
