@@ -17,6 +17,8 @@ constexpr int kMaxJpegSegments = 64;
 struct Size {
   std::uint32_t width = 0;
   std::uint32_t height = 0;
+  // A JPEG's colour components: 1 grey, 3 colour; 0 for a PNG.
+  std::uint32_t components = 0;
 };
 
 bool readBytes(SDL_RWops* stream, std::uint8_t* bytes, int count) {
@@ -56,7 +58,7 @@ bool isFrameMarker(std::uint8_t marker) {
   return marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc;
 }
 
-// After the start-of-image marker: the first frame header's width and height.
+// After the start-of-image marker: the first frame header's width, height and component count.
 bool jpegSize(SDL_RWops* stream, Size& size) {
   for (int segment = 0; segment < kMaxJpegSegments; ++segment) {
     std::uint8_t marker[2];
@@ -71,9 +73,9 @@ bool jpegSize(SDL_RWops* stream, Size& size) {
     const std::uint32_t segmentLength = bigEndian(length, 2);
     if (segmentLength < 2) return false;
     if (isFrameMarker(marker[1])) {
-      std::uint8_t frame[5];
+      std::uint8_t frame[6];
       if (!readBytes(stream, frame, sizeof frame)) return false;
-      size = {bigEndian(frame + 3, 2), bigEndian(frame + 1, 2)};
+      size = {bigEndian(frame + 3, 2), bigEndian(frame + 1, 2), frame[5]};
       return true;
     }
     if (SDL_RWseek(stream, static_cast<int>(segmentLength - 2), RW_SEEK_CUR) < 0) return false;
@@ -84,7 +86,11 @@ bool jpegSize(SDL_RWops* stream, Size& size) {
 }  // namespace
 
 SDL_Surface* decodePicture(SDL_RWops* stream) {
-  if (stream == nullptr) return nullptr;
+  if (stream == nullptr) {
+    // SDL gives no stream over no bytes.
+    SDL_SetError("No bytes to read a picture from");
+    return nullptr;
+  }
   const int start = SDL_RWtell(stream);
   const int end = SDL_RWseek(stream, 0, RW_SEEK_END);
   if (start < 0 || end < start || SDL_RWseek(stream, start, RW_SEEK_SET) != start) {
@@ -115,6 +121,15 @@ SDL_Surface* decodePicture(SDL_RWops* stream) {
   if (size.width > static_cast<std::uint32_t>(kMaxPictureSide) ||
       size.height > static_cast<std::uint32_t>(kMaxPictureSide)) {
     SDL_SetError("Picture of %u x %u pixels, more than %d a side", size.width, size.height, kMaxPictureSide);
+    return nullptr;
+  }
+  // SDL_image hands the samples of a four-component (CMYK) JPEG on as RGBA: the colours would come out wrong.
+  if (size.components == 4) {
+    SDL_SetError("CMYK JPEG: save it as RGB");
+    return nullptr;
+  }
+  if (!png && size.components != 1 && size.components != 3) {
+    SDL_SetError("JPEG of %u colour components: only grey or RGB ones are read", size.components);
     return nullptr;
   }
   if (SDL_RWseek(stream, start, RW_SEEK_SET) != start) {

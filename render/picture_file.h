@@ -1,7 +1,8 @@
 // Pictures of the data set: PNG or JPEG (whatever the name's extension says), decoded through SDL_image. The
-// header is read first, and anything else, a picture declaring more than kMaxPictureSide pixels a side, or a PNG
-// chunk reaching past the end, is refused before decoding, so that a damaged header cannot have the decoder
-// allocate gigabytes or spend seconds on a chunk that is not there.
+// header is read first, and anything else, a picture declaring more than kMaxPictureSide pixels a side, a PNG
+// chunk reaching past the end or a JPEG neither grey nor RGB (CMYK), is refused before decoding, so that a
+// damaged header cannot have the decoder allocate gigabytes or spend seconds on a chunk that is not there, and a
+// picture is never drawn in colours it does not have.
 #pragma once
 
 #include <SDL.h>

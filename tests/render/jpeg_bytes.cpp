@@ -30,4 +30,26 @@ std::vector<std::uint8_t> jpegHeader(std::uint16_t width, std::uint16_t height, 
   return bytes;
 }
 
+std::vector<std::uint8_t> cmykJpeg() {
+  constexpr std::uint8_t kComponents = 4;
+  std::vector<std::uint8_t> bytes(std::begin(kStart), std::end(kStart));
+  // Adobe's segment, version 100, no flags, transform 0: the components are CMYK as they stand.
+  append(bytes, {0xff, 0xee, 0x00, 0x0e, 'A', 'd', 'o', 'b', 'e', 0x00, 0x64, 0, 0, 0, 0, 0});
+  // Quantisation table 0: every step 1.
+  append(bytes, {0xff, 0xdb, 0x00, 0x43, 0x00});
+  bytes.insert(bytes.end(), 64, 1);
+  appendFrame(bytes, 8, 8, kComponents);
+  // Huffman tables 0, one code each, of one bit: DC difference 0, AC end of block.
+  append(bytes, {0xff, 0xc4, 0x00, 0x26});
+  for (const std::uint8_t tableClass : {0x00, 0x10}) {
+    append(bytes, {tableClass, 1});
+    bytes.insert(bytes.end(), 15, 0);  // no codes of 2 to 16 bits
+    bytes.push_back(0x00);             // the symbol
+  }
+  append(bytes, {0xff, 0xda, 0x00, 0x0e, kComponents, 1, 0x00, 2, 0x00, 3, 0x00, 4, 0x00, 0x00, 0x3f, 0x00});
+  // One block per component, each two zero bits (no DC change, end of block): one byte for the scan.
+  append(bytes, {0x00, 0xff, 0xd9});
+  return bytes;
+}
+
 }  // namespace karvossa::testing

@@ -1,5 +1,6 @@
 #include "render/picture_file.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <zlib.h>
 
@@ -7,10 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "tests/render/jpeg_bytes.h"
+#include "tests/support/file_fixtures.h"
 #include "tools/datakit/formats/png_writer.h"
 
 namespace karvossa {
 namespace {
+
+using ::testing::HasSubstr;
 
 std::vector<std::uint8_t> pngOf(int width, int height, int channels) {
   Picture picture(width, height, channels);
@@ -59,29 +64,9 @@ std::vector<std::uint8_t> withFillBytes(std::vector<std::uint8_t> jpeg, std::siz
   return jpeg;
 }
 
-// A JPEG start, an application segment to skip, then a baseline frame header of that size and nothing more.
-std::vector<std::uint8_t> jpegHeader(std::uint16_t width, std::uint16_t height) {
-  return {0xff,
-          0xd8,
-          0xff,
-          0xe0,
-          0x00,
-          0x04,
-          'J',
-          'F',
-          0xff,
-          0xc0,
-          0x00,
-          0x0b,
-          0x08,
-          static_cast<std::uint8_t>(height >> 8),
-          static_cast<std::uint8_t>(height),
-          static_cast<std::uint8_t>(width >> 8),
-          static_cast<std::uint8_t>(width),
-          0x01,
-          0x01,
-          0x11,
-          0x00};
+std::vector<std::uint8_t> corpusPicture(const char* name) {
+  const std::string bytes = testing::readBytes(std::string(KARVOSSA_SOURCE_DIR "/tests/fuzz/corpus/picture/") + name);
+  return {bytes.begin(), bytes.end()};
 }
 
 struct PictureCase {
@@ -89,6 +74,7 @@ struct PictureCase {
   std::vector<std::uint8_t> bytes;
   int width;  // 0: refused
   int height;
+  const char* reason = "";  // part of what SDL_GetError says of a refused one
 };
 
 class PictureFileTest : public ::testing::TestWithParam<PictureCase> {};
@@ -102,6 +88,7 @@ TEST_P(PictureFileTest, DecodesOurPicturesAndRefusesTheRestBeforeDecoding) {
   if (stream != nullptr) SDL_RWclose(stream);
   if (GetParam().width == 0) {
     EXPECT_EQ(picture, nullptr);
+    EXPECT_THAT(SDL_GetError(), HasSubstr(GetParam().reason));
     return;
   }
   ASSERT_NE(picture, nullptr) << SDL_GetError();
@@ -120,27 +107,32 @@ std::vector<std::uint8_t> bitmap() {
 
 INSTANTIATE_TEST_SUITE_P(
     Pictures, PictureFileTest,
-    ::testing::Values(PictureCase{"Rgb", pngOf(5, 3, 3), 5, 3}, PictureCase{"Rgba", pngOf(2, 7, 4), 2, 7},
-                      PictureCase{"Grey", pngOf(4, 4, 1), 4, 4},
-                      PictureCase{"LargestSide", pngOf(kMaxPictureSide, 2, 1), kMaxPictureSide, 2},
-                      PictureCase{"TooWide", pngOf(kMaxPictureSide + 1, 1, 1), 0, 0},
-                      PictureCase{"TooHigh", pngOf(1, kMaxPictureSide + 1, 1), 0, 0},
-                      PictureCase{"DeclaredHuge", withDeclaredSize(pngOf(1, 1, 3), 60000, 60000), 0, 0},
-                      PictureCase{"PngNoSize", withDeclaredSize(pngOf(1, 1, 3), 0, 5), 0, 0},
-                      PictureCase{"ChunkPastTheEnd", withChunkAfterHeader(pngOf(3, 3, 3), 0x66666666), 0, 0},
-                      PictureCase{"NoEnd",
-                                  [] {
-                                    std::vector<std::uint8_t> png = pngOf(3, 3, 3);
-                                    png.resize(png.size() - 12);
-                                    return png;
-                                  }(),
-                                  0, 0},
-                      PictureCase{"Jpeg", jpegOf(64, 48), 64, 48},
-                      PictureCase{"JpegFillBytes", withFillBytes(jpegOf(64, 48), 3), 64, 48},
-                      PictureCase{"JpegOnlyFillBytes", withFillBytes({0xff, 0xd8}, 40), 0, 0},
-                      PictureCase{"JpegHuge", jpegHeader(65535, 65535), 0, 0},
-                      PictureCase{"JpegCut", jpegHeader(16, 16), 0, 0}, PictureCase{"Bitmap", bitmap(), 0, 0},
-                      PictureCase{"Empty", {}, 0, 0}, PictureCase{"CutSignature", {0x89, 'P', 'N'}, 0, 0}),
+    ::testing::Values(
+        PictureCase{"Rgb", pngOf(5, 3, 3), 5, 3}, PictureCase{"Rgba", pngOf(2, 7, 4), 2, 7},
+        PictureCase{"Grey", pngOf(4, 4, 1), 4, 4},
+        PictureCase{"LargestSide", pngOf(kMaxPictureSide, 2, 1), kMaxPictureSide, 2},
+        PictureCase{"TooWide", pngOf(kMaxPictureSide + 1, 1, 1), 0, 0, "4097 x 1 pixels, more than 4096 a side"},
+        PictureCase{"TooHigh", pngOf(1, kMaxPictureSide + 1, 1), 0, 0, "1 x 4097 pixels"},
+        PictureCase{"DeclaredHuge", withDeclaredSize(pngOf(1, 1, 3), 60000, 60000), 0, 0, "60000 x 60000 pixels"},
+        PictureCase{"PngNoSize", withDeclaredSize(pngOf(1, 1, 3), 0, 5), 0, 0, "PNG header cut short or damaged"},
+        PictureCase{"ChunkPastTheEnd", withChunkAfterHeader(pngOf(3, 3, 3), 0x66666666), 0, 0, "PNG header"},
+        PictureCase{"NoEnd",
+                    [] {
+                      std::vector<std::uint8_t> png = pngOf(3, 3, 3);
+                      png.resize(png.size() - 12);
+                      return png;
+                    }(),
+                    0, 0, "PNG header"},
+        PictureCase{"Jpeg", jpegOf(64, 48), 64, 48},
+        PictureCase{"JpegFillBytes", withFillBytes(jpegOf(64, 48), 3), 64, 48},
+        PictureCase{"JpegProgressiveGrey", corpusPicture("progressive_grey.jpg"), 6, 4},
+        PictureCase{"JpegOnlyFillBytes", withFillBytes({0xff, 0xd8}, 40), 0, 0, "JPEG header cut short or damaged"},
+        PictureCase{"JpegHuge", testing::jpegHeader(65535, 65535), 0, 0, "65535 x 65535 pixels"},
+        PictureCase{"JpegCut", testing::jpegHeader(16, 16), 0, 0},
+        PictureCase{"JpegCmyk", testing::cmykJpeg(), 0, 0, "CMYK JPEG: save it as RGB"},
+        PictureCase{"JpegTwoComponents", testing::jpegHeader(16, 16, 2), 0, 0, "JPEG of 2 colour components"},
+        PictureCase{"Bitmap", bitmap(), 0, 0, "Not a PNG or JPEG picture"}, PictureCase{"Empty", {}, 0, 0, "No bytes"},
+        PictureCase{"CutSignature", {0x89, 'P', 'N'}, 0, 0, "Not a PNG or JPEG picture"}),
     [](const ::testing::TestParamInfo<PictureCase>& info) { return std::string(info.param.label); });
 
 }  // namespace
