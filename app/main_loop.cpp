@@ -45,6 +45,7 @@ void MainLoop::run() {
       dispatch(event);
       continue;
     }
+    applyResize();
     if (quitRequested_) return;
     inputSuppressed = false;
     runFrame();
@@ -82,7 +83,9 @@ void MainLoop::dispatch(SDL_Event& event) {
       if (s.isInstanceMessage(event)) s.bringWindowToFront();
       break;
     case SDL_VIDEORESIZE:
-      if (!s.resizeWindow(event.resize.w, event.resize.h)) throw SDLException("Failed to resize window");
+      // Each mode change sets the window's size again, so applying every queued size in turn replays sizes
+      // already passed and can leave the window at a stale one: only the last is applied, before the frame.
+      pendingResize_ = Vector2i(event.resize.w, event.resize.h);
       break;
     case SDL_VIDEOEXPOSE:
       if (!hasInputFocus_) s.clearWindow();
@@ -90,6 +93,13 @@ void MainLoop::dispatch(SDL_Event& event) {
     default:
       break;
   }
+}
+
+void MainLoop::applyResize() {
+  if (!pendingResize_) return;
+  const Vector2i size = *pendingResize_;
+  pendingResize_.reset();
+  if (!subsystems().resizeWindow(size.x, size.y)) throw SDLException("Failed to resize window");
 }
 
 void MainLoop::onActiveEvent(const SDL_Event& event) {

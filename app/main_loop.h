@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <optional>
 
 #include "base/vector.h"
 
@@ -46,13 +47,16 @@ class MainLoop {
  public:
   MainLoop();
 
-  // Runs until quit; returns when the queue is empty with quit requested.
+  // Runs until quit; returns when the queue is empty with quit requested. Throws SDLException "Failed to resize
+  // window".
   void run();
+  // A resize is only noted: the last one noted is applied once the queue is empty, before the next frame.
   void dispatch(SDL_Event& event);
   bool hasInputFocus() const { return hasInputFocus_; }
   bool quitRequested() const { return quitRequested_; }
 
  private:
+  void applyResize();
   void onActiveEvent(const SDL_Event& event);
   void onKeyDown(const SDL_Event& event);
   void onMouseMotion(const SDL_Event& event);
@@ -62,6 +66,7 @@ class MainLoop {
   bool hasInputFocus_ = true;
   bool quitRequested_ = false;
   Vector2i lastMotionPosition_{-1, -1};
+  std::optional<Vector2i> pendingResize_;
   DoubleClickDetector doubleClick_;
 };
 

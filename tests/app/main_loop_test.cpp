@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/exception.h"
 #include "core/settings.h"
 #include "recording_subsystems.h"
@@ -258,13 +260,30 @@ TEST(MainLoop, ASecondStartBringsTheWindowToTheFront) {
   EXPECT_THAT(recorder.calls, ElementsAre("bringWindowToFront"));
 }
 
+TEST(MainLoop, AStormOfResizesEndsAtTheLastSizeBeforeTheNextFrame) {
+  RecordingSubsystems recorder;
+  recorder.state = UiState::MainMenu;
+  for (const Vector2i size : {Vector2i(200, 150), Vector2i(1, 1), Vector2i(4000, 3000), Vector2i(1024, 768)}) {
+    recorder.events.push_back(test::resizeEvent(size.x, size.y));
+    recorder.events.push_back(mouseMotion(size.x / 2, size.y / 2));
+  }
+  recorder.afterSwap = [&recorder](int) { recorder.events.push_back(plainEvent(SDL_QUIT)); };
+  ScopedSubsystems scope(recorder);
+  runMainLoop();
+  const auto resize = std::find(recorder.calls.begin(), recorder.calls.end(), "resizeWindow(1024x768)");
+  EXPECT_EQ(std::count_if(recorder.calls.begin(), recorder.calls.end(),
+                          [](const std::string& call) { return call.starts_with("resizeWindow"); }),
+            1);
+  EXPECT_LT(resize, std::find(recorder.calls.begin(), recorder.calls.end(), "advanceWorld"));
+}
+
 TEST(MainLoop, AFailedResizeIsFatal) {
   RecordingSubsystems recorder;
   recorder.resizeSucceeds = false;
+  recorder.events = {test::resizeEvent(800, 600)};
   ScopedSubsystems scope(recorder);
-  MainLoop loop;
-  SDL_Event event = test::resizeEvent(800, 600);
-  EXPECT_THROW(loop.dispatch(event), SDLException);
+  EXPECT_THROW(runMainLoop(), SDLException);
+  EXPECT_EQ(recorder.framesSwapped, 0);
 }
 
 TEST(Frame, TheSoftwareCursorIsDrawnOnlyOverFullscreenMenus) {
