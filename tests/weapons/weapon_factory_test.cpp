@@ -125,21 +125,24 @@ std::set<int32_t> shippedBattleClasses() {
   return classes;
 }
 
-// Each carried weapon also works as it is flown: a fighter beam plays its loop sound (only a beam on its type's
-// first mount does), and a ship whose chase or patrol pilot holds its triggers has no fixed mount, which a held
-// trigger never fires.
+// Every weapon and device is fired by a pilot in a shipped battle, and works as it is flown there: a fighter beam
+// plays its loop sound (only a beam on its type's first mount does), and a ship whose chase or patrol pilot holds
+// its triggers has no fixed mount, which a held trigger never fires.
 TEST_F(ShippedFleetTest, EveryWeaponAndDeviceFliesInAShippedBattle) {
   // No mount builds these: fighter sub-type 4 gives no weapon, and the warp gate is the portal's, not a mount's.
   const std::set<std::string> unmountable = {"FighterAimed", "ZurozaverWarpGate"};
-  std::set<const WeaponSpec*> carried;
+  // Only the carrier mounts these, and its scripted pilot never fires.
+  const std::set<std::string> carriedOnly = {"ProjectileVeryHigh", "HomingWeakLow", "HomingWeakVeryHigh"};
+  std::set<const WeaponSpec*> fired;
   for (int32_t id : shippedBattleClasses()) {
     test::FlightFixture range;
     const Ship& ship = *new Ship(range.flight, *shipType(id), {});
     SCOPED_TRACE(ship.type().name);
-    const bool triggersHeld = id != 0 && !ship.type().hasFlag(ShipFighter);  // the carrier flies its script
+    const bool piloted = id != 0;  // the carrier flies its script
+    const bool triggersHeld = piloted && !ship.type().hasFlag(ShipFighter);
     for (const auto& mounted : ship.weapons()) {
       const auto& weapon = dynamic_cast<const Weapon&>(*mounted);
-      carried.insert(&weapon.getSpec());
+      if (piloted) fired.insert(&weapon.getSpec());
       if (const auto* beam = dynamic_cast<const FighterBeam*>(&weapon)) {
         EXPECT_TRUE(beam->soundOwner);
       }
@@ -150,7 +153,7 @@ TEST_F(ShippedFleetTest, EveryWeaponAndDeviceFliesInAShippedBattle) {
   }
   for (const WeaponSection& section : weaponSections()) {
     if (!unmountable.contains(section.name)) {
-      EXPECT_TRUE(carried.contains(section.record)) << section.name;
+      EXPECT_NE(fired.contains(section.record), carriedOnly.contains(section.name)) << section.name;
     }
   }
 }
