@@ -38,14 +38,14 @@ std::unique_ptr<Profile> createdProfile(const std::string& name, std::uint32_t r
   return profile;
 }
 
-EmailsFileRecord mailRecord(std::uint32_t id, std::uint32_t trigger, std::vector<EmailsFileReply> replies) {
+EmailsFileRecord mailRecord(std::uint32_t id, EmailTrigger trigger, std::vector<EmailsFileReply> replies) {
   EmailsFileRecord record;
   record.name = "mail" + std::to_string(id);
   record.id = id;
   record.sender = "Sender " + std::to_string(id);
   record.subject = "Subject " + std::to_string(id);
   record.body = "Body " + std::to_string(id);
-  record.trigger = trigger;
+  record.trigger = static_cast<std::uint32_t>(trigger);
   record.replies = std::move(replies);
   return record;
 }

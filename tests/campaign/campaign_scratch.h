@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "campaign/email_templates.h"
 #include "campaign/profile.h"
 #include "tests/support/file_fixtures.h"
 #include "tools/datakit/formats/emails_writer.h"
@@ -33,6 +34,6 @@ class CampaignScratch {
 std::unique_ptr<Profile> createdProfile(const std::string& name = "Test", std::uint32_t randomState = 1234);
 
 // A mail record with the fields most tests leave alone filled in.
-EmailsFileRecord mailRecord(std::uint32_t id, std::uint32_t trigger, std::vector<EmailsFileReply> replies = {});
+EmailsFileRecord mailRecord(std::uint32_t id, EmailTrigger trigger, std::vector<EmailsFileReply> replies = {});
 
 }  // namespace karvossa::testing

@@ -24,10 +24,10 @@ class CampaignTurnsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     // Every turn a letter whose reply costs $100, and from level 1 on a letter of its own.
-    EmailsFileRecord everyTurn = mailRecord(1, 2, {{"Pay. {$100}", std::nullopt}});
+    EmailsFileRecord everyTurn = mailRecord(1, EmailTrigger::Level, {{"Pay. {$100}", std::nullopt}});
     everyTurn.repeatable = true;
     everyTurn.weeks = 1;
-    EmailsFileRecord firstReward = mailRecord(2, 2);
+    EmailsFileRecord firstReward = mailRecord(2, EmailTrigger::Level);
     firstReward.level = 1;
     scratch_.writeMail({everyTurn, firstReward});
   }

@@ -13,8 +13,6 @@ using testing::createdProfile;
 using testing::LogCapture;
 using testing::mailRecord;
 
-constexpr std::uint32_t kRandom = 1, kLevel = 2, kPeriodic = 3, kNone = 0;
-
 class MailTest : public ::testing::Test {
  protected:
   bool delivered(const Profile& profile, std::uint32_t id) {
@@ -52,13 +50,13 @@ TEST_F(MailTest, TokensAreReplacedAndAmountsParsed) {
 }
 
 TEST_F(MailTest, MailArrivesInItsDueTurnAndLastsOne) {
-  EmailsFileRecord periodic = mailRecord(1, kPeriodic);
+  EmailsFileRecord periodic = mailRecord(1, EmailTrigger::Periodic);
   periodic.weeks = 2;
   periodic.repeatable = true;
-  EmailsFileRecord onceAtLevelZero = mailRecord(2, kLevel);
-  EmailsFileRecord delayed = mailRecord(3, kRandom);
+  EmailsFileRecord onceAtLevelZero = mailRecord(2, EmailTrigger::Level);
+  EmailsFileRecord delayed = mailRecord(3, EmailTrigger::Random);
   delayed.rate = 300;  // within five turns
-  EmailsFileRecord levelFive = mailRecord(4, kLevel);
+  EmailsFileRecord levelFive = mailRecord(4, EmailTrigger::Level);
   levelFive.level = 5;
   scratch_.writeMail({periodic, onceAtLevelZero, delayed, levelFive});
   auto profile = createdProfile();
@@ -80,8 +78,8 @@ TEST_F(MailTest, MailArrivesInItsDueTurnAndLastsOne) {
 }
 
 TEST_F(MailTest, ReadingAndAnsweringAMessage) {
-  EmailsFileRecord letter = mailRecord(10, kLevel, {{"No.", std::nullopt}, {"Yes, {$250}.", 1}});
-  EmailsFileRecord followUp = mailRecord(20, kNone);
+  EmailsFileRecord letter = mailRecord(10, EmailTrigger::Level, {{"No.", std::nullopt}, {"Yes, {$250}.", 1}});
+  EmailsFileRecord followUp = mailRecord(20, EmailTrigger::None);
   followUp.level = 50;
   scratch_.writeMail({letter, followUp});
   auto profile = createdProfile();
@@ -113,10 +111,10 @@ TEST_F(MailTest, ReadingAndAnsweringAMessage) {
 
 TEST_F(MailTest, ALimitedLetterOffersSomeRepliesInFileOrder) {
   std::vector<EmailsFileReply> four = {{"a", {}}, {"b", {}}, {"c", {}}, {"d", {}}};
-  EmailsFileRecord limited = mailRecord(1, kLevel, four);
+  EmailsFileRecord limited = mailRecord(1, EmailTrigger::Level, four);
   limited.limited = true;
   limited.offered = 2;
-  EmailsFileRecord all = mailRecord(2, kLevel, four);
+  EmailsFileRecord all = mailRecord(2, EmailTrigger::Level, four);
   all.offered = 1;  // counts only when limited
   scratch_.writeMail({limited, all});
   auto profile = createdProfile();
@@ -128,12 +126,12 @@ TEST_F(MailTest, ALimitedLetterOffersSomeRepliesInFileOrder) {
 }
 
 TEST_F(MailTest, DataBeyondTheLimitsStaysBounded) {
-  EmailsFileRecord overOffered = mailRecord(1, kLevel, {{"a", -1}, {"b", 7}});
+  EmailsFileRecord overOffered = mailRecord(1, EmailTrigger::Level, {{"a", -1}, {"b", 7}});
   overOffered.limited = true;
   overOffered.offered = 9;
-  EmailsFileRecord badRate = mailRecord(2, kRandom);
+  EmailsFileRecord badRate = mailRecord(2, EmailTrigger::Random);
   badRate.rate = -4;
-  EmailsFileRecord hugeWeeks = mailRecord(3, kPeriodic);
+  EmailsFileRecord hugeWeeks = mailRecord(3, EmailTrigger::Periodic);
   hugeWeeks.weeks = 2000000000;
   scratch_.writeMail({overOffered, badRate, hugeWeeks});
   auto profile = createdProfile();
@@ -146,13 +144,13 @@ TEST_F(MailTest, DataBeyondTheLimitsStaysBounded) {
 }
 
 TEST_F(MailTest, AnEmailsFileOfAnotherVersionLoadsNothingAndIsTriedAgain) {
-  const std::vector<uint8_t> bytes = writeEmailsFile({mailRecord(1, kLevel)}, 1);
+  const std::vector<uint8_t> bytes = writeEmailsFile({mailRecord(1, EmailTrigger::Level)}, 1);
   testing::writeBytes(scratch_.at("Data/emails.dat"), {bytes.begin(), bytes.end()});
   LogCapture log;
   loadEmailTemplates();
   EXPECT_TRUE(emailTemplates.empty());
   EXPECT_NE(log.text().find("Emails file is of wrong version."), std::string::npos);
-  scratch_.writeMail({mailRecord(1, kLevel)});
+  scratch_.writeMail({mailRecord(1, EmailTrigger::Level)});
   loadEmailTemplates();
   EXPECT_EQ(emailTemplates.size(), 1u);
 }
@@ -171,8 +169,8 @@ TEST_F(MailTest, WithoutAnEmailsFileTheCampaignStillMoves) {
 
 TEST_F(MailTest, FollowUpsNameRecordsAndALaterRecordReplacesAnEarlierOne) {
   const std::vector<uint8_t> bytes =
-      writeEmailsFile({mailRecord(5, kLevel, {{"to the third", 2}}), mailRecord(6, kNone), mailRecord(7, kNone),
-                       mailRecord(6, kNone, {{"again", 0}})});
+      writeEmailsFile({mailRecord(5, EmailTrigger::Level, {{"to the third", 2}}), mailRecord(6, EmailTrigger::None),
+                       mailRecord(7, EmailTrigger::None), mailRecord(6, EmailTrigger::None, {{"again", 0}})});
   MemoryReader in(bytes);
   std::map<std::uint32_t, EmailTemplate> templates;
   ASSERT_TRUE(readEmailTemplates(in, templates));

@@ -17,14 +17,12 @@ using testing::BattleEnd;
 using testing::mailRecord;
 using testing::readBytes;
 
-constexpr std::uint32_t kNone = 0, kRandom = 1, kLevel = 2, kPeriodic = 3;
-
 class ProfileRoundTripTest : public ::testing::Test {
  protected:
   void SetUp() override {
     // A bill every turn whose replies raise the debt, lower it, bring a follow-up or do nothing (two of four
     // offered), a letter at random, and letters at levels 1 and 3.
-    EmailsFileRecord bill = mailRecord(1, kPeriodic,
+    EmailsFileRecord bill = mailRecord(1, EmailTrigger::Periodic,
                                        {{"Pay the fee. {$7,000}", std::nullopt},
                                         {"Take the grant.{!$-3,000}", std::nullopt},
                                         {"Ask for terms.", 1},
@@ -33,14 +31,15 @@ class ProfileRoundTripTest : public ::testing::Test {
     bill.repeatable = true;
     bill.limited = true;
     bill.offered = 2;
-    EmailsFileRecord terms = mailRecord(2, kNone, {{"Accept. {$500}", std::nullopt}});
-    EmailsFileRecord chance = mailRecord(3, kRandom, {{"Bet. {$1,000}", std::nullopt}, {"Decline.", std::nullopt}});
+    EmailsFileRecord terms = mailRecord(2, EmailTrigger::None, {{"Accept. {$500}", std::nullopt}});
+    EmailsFileRecord chance =
+        mailRecord(3, EmailTrigger::Random, {{"Bet. {$1,000}", std::nullopt}, {"Decline.", std::nullopt}});
     chance.rate = 500;
     chance.weeks = 2;
     chance.repeatable = true;
-    EmailsFileRecord firstLevel = mailRecord(4, kLevel);
+    EmailsFileRecord firstLevel = mailRecord(4, EmailTrigger::Level);
     firstLevel.level = 1;
-    EmailsFileRecord thirdLevel = mailRecord(5, kLevel, {{"Thank them.", std::nullopt}});
+    EmailsFileRecord thirdLevel = mailRecord(5, EmailTrigger::Level, {{"Thank them.", std::nullopt}});
     thirdLevel.level = 3;
     scratch_.writeMail({bill, terms, chance, firstLevel, thirdLevel});
   }
@@ -65,9 +64,10 @@ class ProfileRoundTripTest : public ::testing::Test {
     }
   }
 
+  // One battle in eight ends with every enemy down and moves the campaign on: it lasts some forty turns.
   BattleEnd drawBattleEnd() {
-    const std::uint32_t roll = choices_() % 4;
-    return roll < 2 ? BattleEnd::CleanWin : roll == 2 ? BattleEnd::DirtyWin : BattleEnd::Loss;
+    const std::uint32_t roll = choices_() % 8;
+    return roll == 0 ? BattleEnd::CleanWin : roll < 5 ? BattleEnd::DirtyWin : BattleEnd::Loss;
   }
 
   testing::CampaignScratch scratch_;
@@ -75,12 +75,16 @@ class ProfileRoundTripTest : public ::testing::Test {
   std::mt19937 choices_{29};
 };
 
-TEST_F(ProfileRoundTripTest, EverySavedTurnOfFortyLoadsBackToTheSameBytes) {
+// Played on past the Final battle's win, which keeps its turn: from then on the player can only answer mail and
+// fly the Final battle again.
+TEST_F(ProfileRoundTripTest, EverySaveUpToTheWonFinalBattleAndAfterItLoadsBackToTheSameBytes) {
   ASSERT_TRUE(profile.create("Round trip", 4321));
   expectTheFileLoadsBack("created");
   std::set<int> stagesFlown;
   bool missionTurnAboveStart = false, missionTurnBelowStart = false;
-  while (profile.turn <= 40) {
+  bool flownAfterTheWin = false;
+  for (int round = 0; !flownAfterTheWin; ++round) {
+    ASSERT_LT(round, 100) << "the Final battle is never won";
     answerSomeMail();
     ASSERT_TRUE(profile.save());  // what the shutdown save writes in the middle of a turn
     expectTheFileLoadsBack("mail answered");
@@ -91,13 +95,9 @@ TEST_F(ProfileRoundTripTest, EverySavedTurnOfFortyLoadsBackToTheSameBytes) {
     }
     stagesFlown.insert(campaignStage(profile));
     (profile.debt > Profile::kStartingDebt ? missionTurnAboveStart : missionTurnBelowStart) = true;
-    const bool final = profile.offers.at(static_cast<std::size_t>(profile.selectedOffer)).kind == BattleKind::Final;
+    flownAfterTheWin = (profile.flags & CampaignWon) != 0;
     flight_.fly(drawBattleEnd(), static_cast<float>(choices_() % 80));
     expectTheFileLoadsBack("battle flown");
-    if (final) {
-      profile.advanceTurn();  // the Final battle keeps its turn: the player's Next Week
-      expectTheFileLoadsBack("next week after the Final battle");
-    }
   }
   EXPECT_EQ(stagesFlown, (std::set<int>{0, 1, 2}));
   EXPECT_TRUE(missionTurnAboveStart);
