@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 
 #include "base/leak_check_pause.h"
 #include "core/log.h"
@@ -225,6 +226,14 @@ TEST_F(WindowGLTest, AWindowedSizeChangeKeepsTheContextAndItsTextures) {
   EXPECT_EQ(windowSize, Vector2i(kWidth, kHeight));
   settings.setDefaults();
   glDeleteTextures(1, &texture);
+}
+
+// No driver thread starts or ends around the leak check at exit (see tests/CMakeLists.txt).
+TEST_F(WindowGLTest, TheDriverDrawsOnTheTestsOwnThread) {
+  fillRect(0, 0, kWidth, kHeight, 0.5f, 0.25f, 1);
+  glFinish();
+  const auto tasks = std::filesystem::directory_iterator("/proc/self/task");
+  EXPECT_EQ(std::distance(begin(tasks), end(tasks)), 1);
 }
 
 TEST_F(WindowGLTest, TheDriverUnderTestHasEveryRequiredFeature) {
