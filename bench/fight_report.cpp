@@ -401,6 +401,7 @@ void crashTable() {
 
 constexpr float kBeamWatch = 60;  // seconds
 constexpr float kBeamDistance = 150;
+constexpr float kInsideTargeting = 0.8f;  // of a beam's targeting reach
 
 const char* sectionName(const WeaponSpec& spec) {
   for (const WeaponSection& section : weaponSections())
@@ -438,9 +439,9 @@ std::vector<BeamMount> capitalBeams() {
   return mounts;
 }
 
-// The player's Shark at full hull held still 150 ahead of the turret, every ship held still and every other
-// weapon silent: the seconds from the first hit to the Shark's death and the seconds of them that the beam
-// shone.
+// The player's Shark at full hull held still ahead of the turret (150 away, or nearer where the beam's targeting
+// reaches less far), every ship held still and every other weapon silent: the seconds from the first hit to the
+// Shark's death and the seconds of them that the beam shone.
 void beamRow(const BeamMount& mount) {
   enterStage(mount.stage, 7919);
   Ship* shark = battle.playerShip.objectAs<Ship>();
@@ -457,8 +458,8 @@ void beamRow(const BeamMount& mount) {
     ship->setAngularVelocity({});
   }
   const Matrix3 axes = owner->orientation() * beam->mount().orientation;
-  const Vector3 spot =
-      owner->position() + owner->orientation().transform(beam->mount().position) - axes.c2 * kBeamDistance;
+  const float distance = std::min(kBeamDistance, kInsideTargeting * beam->beamSpec().BeamMaxTargetLength);
+  const Vector3 spot = owner->position() + owner->orientation().transform(beam->mount().position) - axes.c2 * distance;
   double now = world.clockBase() + world.time();
   world.setClock([&now] { return now; });
   world.setPaused(false, now);
@@ -480,8 +481,8 @@ void beamRow(const BeamMount& mount) {
       inBeam += World::kStepLength;
     if (shark->health() <= 0) death = world.time();
   }
-  std::printf("%-6s %-10s %-18s ", kStageNames[mount.stage], owner->type().displayName.c_str(),
-              sectionName(beam->beamSpec()));
+  std::printf("%-6s %-10s %-18s %4.0f  ", kStageNames[mount.stage], owner->type().displayName.c_str(),
+              sectionName(beam->beamSpec()), distance);
   if (firstHit < 0) {
     std::printf("never hit in %.0f s\n", kBeamWatch);
   } else if (death < 0) {
@@ -493,8 +494,9 @@ void beamRow(const BeamMount& mount) {
 }
 
 void beamTable() {
-  std::printf("A Shark at full hull held %.0f ahead of each beam of the capital ships of battles 0 and 1\n",
-              kBeamDistance);
+  std::printf(
+      "A Shark at full hull held ahead of each beam of the capital ships of battles 0 and 1 (at the distance "
+      "given)\n");
   for (const BeamMount& mount : capitalBeams()) beamRow(mount);
   std::printf("\n");
 }
