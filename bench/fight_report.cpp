@@ -439,9 +439,31 @@ std::vector<BeamMount> capitalBeams() {
   return mounts;
 }
 
-// The player's Shark at full hull held still ahead of the turret (150 away, or nearer where the beam's targeting
-// reaches less far), every ship held still and every other weapon silent: the seconds from the first hit to the
-// Shark's death and the seconds of them that the beam shone.
+// A place `distance` from the turret where it would pick the Shark as its target: straight along the turret's
+// axis, else off it, out to most of its cone, where a rock or the owner's own hull is in the way. False when
+// there is none.
+template <class Step>
+bool findSpotInSight(BeamGun& beam, Ship& shark, float distance, const Step& step, Vector3& spot) {
+  step();  // the turret's pose follows its ship in a step
+  const float halfCone = std::acos(beam.coneLimit());
+  for (const float off : {0.0f, 0.3f, 0.6f, 0.9f}) {
+    for (int turn = 0; turn < (off > 0 ? 8 : 1); ++turn) {
+      const Matrix3& axes = beam.worldOrientation;
+      const float psi = static_cast<float>(turn) * 0.7853982f;
+      const Vector3 side = axes.c0 * std::cos(psi) + axes.c1 * std::sin(psi);
+      const Vector3 direction = -axes.c2 * std::cos(off * halfCone) + side * std::sin(off * halfCone);
+      spot = beam.worldPosition + direction * distance;
+      shark.setPosition(spot);
+      step();
+      if (beam.chooseTarget() == &shark) return true;
+    }
+  }
+  return false;
+}
+
+// The player's Shark at full hull held still in the turret's sight (150 away, or nearer where the beam's
+// targeting reaches less far), every ship held still and every other weapon silent: the seconds from the first
+// hit to the Shark's death and the seconds of them that the beam shone.
 void beamRow(const BeamMount& mount) {
   enterStage(mount.stage, 7919);
   Ship* shark = battle.playerShip.objectAs<Ship>();
@@ -457,12 +479,21 @@ void beamRow(const BeamMount& mount) {
     ship->setVelocity({});
     ship->setAngularVelocity({});
   }
-  const Matrix3 axes = owner->orientation() * beam->mount().orientation;
   const float distance = std::min(kBeamDistance, kInsideTargeting * beam->beamSpec().BeamMaxTargetLength);
-  const Vector3 spot = owner->position() + owner->orientation().transform(beam->mount().position) - axes.c2 * distance;
   double now = world.clockBase() + world.time();
   world.setClock([&now] { return now; });
   world.setPaused(false, now);
+  const auto step = [&now] {
+    now = world.clockBase() + world.time() + 1.5 * World::kStepLength;
+    world.advance();
+  };
+  Vector3 spot;
+  if (!findSpotInSight(*beam, *shark, distance, step, spot)) {
+    std::printf("%-6s %-10s %-18s %4.0f  no spot in its cone where it sees the Shark\n", kStageNames[mount.stage],
+                owner->type().displayName.c_str(), sectionName(beam->beamSpec()), distance);
+    endBattle();
+    return;
+  }
   beam->setTrigger(true);
   float firstHit = -1, inBeam = 0, death = -1;
   float hull = shark->health();
@@ -472,8 +503,7 @@ void beamRow(const BeamMount& mount) {
     shark->setVelocity({});
     owner->setVelocity({});
     owner->setAngularVelocity({});
-    now = world.clockBase() + world.time() + 1.5 * World::kStepLength;
-    world.advance();
+    step();
     if (!battle.playerShip.object()) break;
     if (shark->health() < hull && firstHit < 0) firstHit = world.time();
     hull = shark->health();
