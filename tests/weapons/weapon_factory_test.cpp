@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 #include <string>
@@ -15,9 +16,12 @@
 #include "core/resource_locator.h"
 #include "render/model.h"
 #include "tests/weapons/armed_ships.h"
+#include "tests/weapons/weapon_range.h"
 #include "weapons/aniwer_gravity.h"
+#include "weapons/beam_gun.h"
 #include "weapons/fighter_beam.h"
 #include "weapons/paired_fighter_gun.h"
+#include "weapons/weapon_specs.h"
 #include "world/ship_data_file.h"
 
 namespace karvossa {
@@ -156,6 +160,40 @@ TEST_F(ShippedFleetTest, EveryWeaponAndDeviceFliesInAShippedBattle) {
       EXPECT_NE(fired.contains(section.record), carriedOnly.contains(section.name)) << section.name;
     }
   }
+}
+
+// Every beam turret of a shipped battle's ships fires at a hostile ship held somewhere in its cone within its
+// targeting reach: its line to the target leaves its own hull, and the owner's box test lets the beam out.
+TEST_F(ShippedFleetTest, EveryBeamTurretFiresAtATargetSomewhereInItsCone) {
+  loadWeaponSpecs();
+  for (int32_t id : shippedBattleClasses()) {
+    test::WeaponRange range;
+    Ship& owner = *new Ship(range.flight, *shipType(id), {});
+    owner.setTeam(&range.blue);
+    Ship& target = range.ship({0, 0, 1000}, &range.red);
+    for (const auto& mounted : owner.weapons()) {
+      auto* beam = dynamic_cast<BeamGun*>(mounted.get());
+      if (!beam) continue;
+      SCOPED_TRACE(std::string(owner.type().name) + " " + describe(*beam));
+      const float reach = 0.8f * beam->beamSpec().BeamMaxTargetLength;
+      const float halfCone = std::acos(beam->coneLimit());
+      const Matrix3 axes = owner.orientation() * beam->mount().orientation;
+      const Vector3 muzzle = beam->mountPointNow();
+      bool fired = false;
+      for (const float off : {0.0f, 0.3f, 0.6f, 0.9f}) {
+        for (int turn = 0; turn < 8 && !fired; ++turn) {
+          const float psi = static_cast<float>(turn) * 0.7853982f;
+          const Vector3 side = axes.c0 * std::cos(psi) + axes.c1 * std::sin(psi);
+          target.setPosition(muzzle + (-axes.c2 * std::cos(off * halfCone) + side * std::sin(off * halfCone)) * reach);
+          range.runSteps(1);
+          beam->fire(range.flight.time());
+          fired = beam->target.object() == &target;
+        }
+      }
+      EXPECT_TRUE(fired);
+    }
+  }
+  resetWeaponSpecs();
 }
 
 // A random mount of each level, drawn many times for every type: each candidate comes as often as its bias

@@ -134,8 +134,9 @@ ShipDataFile zurozaver2() {
               mount({0, 11, 1.5f}, kUp, 150, kBeamFast, 3), mount({-11, 0, 1.5f}, {-1, 0, 0}, 150, kBeamFast, 3),
               mount({0, -11, 1.5f}, kDown, 150, kBeamFast, 3), mount({2.2f, 2.4f, -11}, kForward, 90, kBeamMedium, 2),
               mount({-2.2f, 2.4f, -11}, kForward, 90, kBeamMedium, 3),
-              // A second lens looking aft, the gravity well at the hub and freeze mines let go from the drive ring.
-              mount({0, 0, 13.5f}, kBack, 40, kBeamSlow, 5), mount({0, 0, 0}, kForward, 360, kDevice, kGravityWell),
+              // A second lens looking aft from the tip of the drive, clear of the hull, the gravity well at the hub
+              // and freeze mines let go from the drive ring.
+              mount({0, 0, 16.5f}, kBack, 40, kBeamSlow, 5), mount({0, 0, 0}, kForward, 360, kDevice, kGravityWell),
               mount({2, 0, 14.2f}, kBack, 90, kMineFreeze, 2), mount({-2, 0, 14.2f}, kBack, 90, kMineFreeze, 3)};
   f.burns = {roundNozzle({0, 0, 14.5f}, 1.4f, 7)};
   f.smokes = {smoke({0, 6, -3}, 20), smoke({7.8f, 7.8f, 1.5f}, 20), smoke({0, -2.5f, 8}, 20)};
