@@ -439,23 +439,22 @@ std::vector<BeamMount> capitalBeams() {
   return mounts;
 }
 
-// A place `distance` from the turret where it would pick the Shark as its target: straight along the turret's
-// axis, else off it, out to most of its cone, where a rock or the owner's own hull is in the way. False when
-// there is none.
+// Holds the Shark `distance` from the turret where it fires at it: straight along the turret's axis, else off it,
+// out to most of its cone, where a rock or the owner's own hull is in the way. False when there is no such place.
 template <class Step>
-bool findSpotInSight(BeamGun& beam, Ship& shark, float distance, const Step& step, Vector3& spot) {
-  step();  // the turret's pose follows its ship in a step
+bool fireFromSpotInSight(BeamGun& beam, Ship& shark, float distance, const Step& step, Vector3& spot) {
   const float halfCone = std::acos(beam.coneLimit());
+  const Matrix3 axes = beam.owner().orientation() * beam.mount().orientation;
+  const Vector3 muzzle = beam.mountPointNow();
   for (const float off : {0.0f, 0.3f, 0.6f, 0.9f}) {
     for (int turn = 0; turn < (off > 0 ? 8 : 1); ++turn) {
-      const Matrix3& axes = beam.worldOrientation;
       const float psi = static_cast<float>(turn) * 0.7853982f;
       const Vector3 side = axes.c0 * std::cos(psi) + axes.c1 * std::sin(psi);
-      const Vector3 direction = -axes.c2 * std::cos(off * halfCone) + side * std::sin(off * halfCone);
-      spot = beam.worldPosition + direction * distance;
+      spot = muzzle + (-axes.c2 * std::cos(off * halfCone) + side * std::sin(off * halfCone)) * distance;
       shark.setPosition(spot);
       step();
-      if (beam.chooseTarget() == &shark) return true;
+      beam.fire(world.time());
+      if (beam.target.object() == &shark) return true;
     }
   }
   return false;
@@ -488,7 +487,7 @@ void beamRow(const BeamMount& mount) {
     world.advance();
   };
   Vector3 spot;
-  if (!findSpotInSight(*beam, *shark, distance, step, spot)) {
+  if (!fireFromSpotInSight(*beam, *shark, distance, step, spot)) {
     std::printf("%-6s %-10s %-18s %4.0f  no spot in its cone where it sees the Shark\n", kStageNames[mount.stage],
                 owner->type().displayName.c_str(), sectionName(beam->beamSpec()), distance);
     endBattle();
