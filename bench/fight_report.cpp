@@ -37,6 +37,7 @@
 #include "campaign/mission_offers.h"
 #include "campaign/profile.h"
 #include "core/resource_locator.h"
+#include "tests/weapons/beam_sight.h"
 #include "tests/weapons/fighter_battle.h"
 #include "weapons/beam_gun.h"
 #include "weapons/weapon_specs.h"
@@ -120,18 +121,21 @@ class NovicePilot : public AIPilot {
     const Vector3 toTarget = target->position() - ship->position();
     wish.direction = toTarget.normalized();
     wish.turnGain = 1;
-    if (length(toTarget) > kBoostDistance && dot(ship->forward(), wish.direction) > kTriggerCone) ship->speedBoost(1);
+    if (length(toTarget) > kBoostDistance && onNose(*target)) ship->speedBoost(1);
   }
 
   void update(float time) override {
     AIPilot::update(time);
     const Ship* target = currentTarget();
-    if (target && dot(ship->forward(), (target->position() - ship->position()).normalized()) > kTriggerCone)
-      ship->firePrimary();
+    if (target && onNose(*target)) ship->firePrimary();
   }
 
  private:
   static constexpr AIParams kBlind{0, 0, AIParams{}.avoidWeight};
+
+  bool onNose(const Ship& target) const {
+    return dot(ship->forward(), (target.position() - ship->position()).normalized()) > kTriggerCone;
+  }
 
   const Ship* lockedTarget() {
     const Ship* target = target_.objectAs<Ship>();
@@ -166,17 +170,9 @@ class IdlePilot : public Controller {
 
 enum class Seat { Middling, Novice, Idle };
 constexpr Seat kSeats[] = {Seat::Middling, Seat::Novice, Seat::Idle};
+constexpr const char* kSeatNames[] = {"middling", "novice", "idle"};
 
-const char* seatName(Seat seat) {
-  switch (seat) {
-    case Seat::Middling:
-      return "middling";
-    case Seat::Novice:
-      return "novice";
-    default:
-      return "idle";
-  }
-}
+const char* seatName(Seat seat) { return kSeatNames[static_cast<int>(seat)]; }
 
 // What one campaign battle came to.
 struct BattleRecord {
@@ -439,23 +435,16 @@ std::vector<BeamMount> capitalBeams() {
   return mounts;
 }
 
-// Holds the Shark `distance` from the turret where it fires at it: straight along the turret's axis, else off it,
-// out to most of its cone, where a rock or the owner's own hull is in the way. False when there is no such place.
+// Holds the Shark `distance` from the turret at the first place in its cone where it fires at it; false when
+// there is none.
 template <class Step>
 bool fireFromSpotInSight(BeamGun& beam, Ship& shark, float distance, const Step& step, Vector3& spot) {
-  const float halfCone = std::acos(beam.coneLimit());
-  const Matrix3 axes = beam.owner().orientation() * beam.mount().orientation;
-  const Vector3 muzzle = beam.mountPointNow();
-  for (const float off : {0.0f, 0.3f, 0.6f, 0.9f}) {
-    for (int turn = 0; turn < (off > 0 ? 8 : 1); ++turn) {
-      const float psi = static_cast<float>(turn) * 0.7853982f;
-      const Vector3 side = axes.c0 * std::cos(psi) + axes.c1 * std::sin(psi);
-      spot = muzzle + (-axes.c2 * std::cos(off * halfCone) + side * std::sin(off * halfCone)) * distance;
-      shark.setPosition(spot);
-      step();
-      beam.fire(world.time());
-      if (beam.target.object() == &shark) return true;
-    }
+  for (const Vector3& place : test::placesInBeamCone(beam, distance)) {
+    spot = place;
+    shark.setPosition(spot);
+    step();
+    beam.fire(world.time());
+    if (beam.target.object() == &shark) return true;
   }
   return false;
 }

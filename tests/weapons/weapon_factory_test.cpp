@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <map>
 #include <set>
 #include <string>
@@ -16,6 +15,7 @@
 #include "core/resource_locator.h"
 #include "render/model.h"
 #include "tests/weapons/armed_ships.h"
+#include "tests/weapons/beam_sight.h"
 #include "tests/weapons/weapon_range.h"
 #include "weapons/aniwer_gravity.h"
 #include "weapons/beam_gun.h"
@@ -175,20 +175,13 @@ TEST_F(ShippedFleetTest, EveryBeamTurretFiresAtATargetSomewhereInItsCone) {
       auto* beam = dynamic_cast<BeamGun*>(mounted.get());
       if (!beam) continue;
       SCOPED_TRACE(std::string(owner.type().name) + " " + describe(*beam));
-      const float reach = 0.8f * beam->beamSpec().BeamMaxTargetLength;
-      const float halfCone = std::acos(beam->coneLimit());
-      const Matrix3 axes = owner.orientation() * beam->mount().orientation;
-      const Vector3 muzzle = beam->mountPointNow();
       bool fired = false;
-      for (const float off : {0.0f, 0.3f, 0.6f, 0.9f}) {
-        for (int turn = 0; turn < 8 && !fired; ++turn) {
-          const float psi = static_cast<float>(turn) * 0.7853982f;
-          const Vector3 side = axes.c0 * std::cos(psi) + axes.c1 * std::sin(psi);
-          target.setPosition(muzzle + (-axes.c2 * std::cos(off * halfCone) + side * std::sin(off * halfCone)) * reach);
-          range.runSteps(1);
-          beam->fire(range.flight.time());
-          fired = beam->target.object() == &target;
-        }
+      for (const Vector3& place : test::placesInBeamCone(*beam, 0.8f * beam->beamSpec().BeamMaxTargetLength)) {
+        target.setPosition(place);
+        range.runSteps(1);
+        beam->fire(range.flight.time());
+        fired = beam->target.object() == &target;
+        if (fired) break;
       }
       EXPECT_TRUE(fired);
     }
