@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "campaign/battle.h"
+#include "campaign/mission_offers.h"
+#include "campaign/profile.h"
 #include "tests/campaign/battle_flow_fixture.h"
+#include "tests/campaign/data_set_ship_types.h"
 #include "world/combat_pilot.h"
 #include "world/player_controller.h"
 
@@ -133,6 +137,49 @@ TEST_F(BattleBalanceTest, ThePlayersScoreIsHalfHisDamageLessTheAdvancedFightersL
     hurt(*player, 350);
     if (!c.shipLeft) delete player;
     EXPECT_FLOAT_EQ(battle.playerScore(300), c.expected) << c.shipClass << c.shipLeft;
+  }
+}
+
+// The first campaign battle with the shipped ships: its lone enemy counts for less than the player's squad, so
+// from the first shot to the last a wingman's hit on it counts for less than half the player's, and the squad
+// does not wear it down faster than he does, whether he keeps up or waits.
+class FirstBattleBalanceTest : public test::BattleFlowTest {
+ protected:
+  static constexpr int kAnvil = 11;
+  test::DataSetShipTypes types_{{kAnvil}};
+};
+
+TEST_F(FirstBattleBalanceTest, TheWingmenDealTheLoneEnemyLessThanThePlayerDoes) {
+  Profile profile;
+  makeMissionOffers(profile);
+  const BattleOffer& offer = profile.offers[static_cast<std::size_t>(profile.selectedOffer)];
+  ASSERT_EQ(offer.enemyClasses, std::vector<std::int32_t>{kAnvil});
+  struct Case {
+    const char* why;
+    float best, player;
+  };
+  for (const Case& c : {Case{"nobody has scored", 0, 0}, Case{"the player keeps up with the best wingman", 600, 600},
+                        Case{"the player waits", 600, 0}}) {
+    SCOPED_TRACE(c.why);
+    TearDown();
+    SetUp();
+    battle.difficultyScale = 1 / offer.difficulty;
+    spawnPlayer();
+    Ship* enemy = spawnEnemy(*shipType(kAnvil));
+    std::vector<TargetingPilot> pilots(9);
+    std::vector<Ship*> wingmen;
+    for (TargetingPilot& pilot : pilots) {
+      pilot.target = enemy;
+      wingmen.push_back(spawn(fighter_.type, battle.friendlyTeam));
+      wingmen.back()->attachController(&pilot);
+    }
+    enemy->attackerCount = 9;
+    battle.bestSquadScore = c.best;
+    battle.playerController->stats.enemyDamage = c.player;
+    battle.balanceTeams();
+    EXPECT_LE(enemy->damageTakenFactor, 1);
+    for (const Ship* wingman : wingmen) EXPECT_LT(wingman->damageMultiplier(), 0.5f);
+    for (Ship* wingman : wingmen) delete wingman;
   }
 }
 

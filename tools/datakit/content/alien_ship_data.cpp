@@ -146,7 +146,7 @@ ShipDataFile zurozaver2() {
 
 ShipDataFile duzevadod1() {
   ShipDataFile f;
-  // Light turrets: the first battle's anvil is there to be worn down by a squad, which it should not wipe out.
+  // Light turrets: in the first battle the balance makes the anvil's fire hit the squad several times over.
   f.mounts = {
       mount({1.7f, 2.6f, -4.0f}, kForward, 120, kProjectile, 1),
       mount({-1.7f, 2.6f, -4.0f}, kForward, 120, kProjectile, 1), mount({0, -2.3f, -6.05f}, kForward, 90, kBeamSlow, 4),
