@@ -26,6 +26,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -435,20 +436,6 @@ std::vector<BeamMount> capitalBeams() {
   return mounts;
 }
 
-// Holds the Shark `distance` from the turret at the first place in its cone where it fires at it; false when
-// there is none.
-template <class Step>
-bool fireFromSpotInSight(BeamGun& beam, Ship& shark, float distance, const Step& step, Vector3& spot) {
-  for (const Vector3& place : test::placesInBeamCone(beam, distance)) {
-    spot = place;
-    shark.setPosition(spot);
-    step();
-    beam.fire(world.time());
-    if (beam.target.object() == &shark) return true;
-  }
-  return false;
-}
-
 // The player's Shark at full hull held still in the turret's sight (150 away, or nearer where the beam's
 // targeting reaches less far), every ship held still and every other weapon silent: the seconds from the first
 // hit to the Shark's death and the seconds of them that the beam shone.
@@ -475,8 +462,8 @@ void beamRow(const BeamMount& mount) {
     now = world.clockBase() + world.time() + 1.5 * World::kStepLength;
     world.advance();
   };
-  Vector3 spot;
-  if (!fireFromSpotInSight(*beam, *shark, distance, step, spot)) {
+  const std::optional<Vector3> spot = test::placeWhereBeamFires(*beam, *shark, distance, step);
+  if (!spot) {
     std::printf("%-6s %-10s %-18s %4.0f  no spot in its cone where it sees the Shark\n", kStageNames[mount.stage],
                 owner->type().displayName.c_str(), sectionName(beam->beamSpec()), distance);
     endBattle();
@@ -487,7 +474,7 @@ void beamRow(const BeamMount& mount) {
   float hull = shark->health();
   const float start = world.time();
   while (world.time() < start + kBeamWatch && death < 0) {
-    shark->setPosition(spot);
+    shark->setPosition(*spot);
     shark->setVelocity({});
     owner->setVelocity({});
     owner->setAngularVelocity({});

@@ -4,8 +4,6 @@
 #include <string>
 
 #include "base/matrix.h"
-#include "core/log.h"
-#include "core/resource_file.h"
 #include "render/camera.h"
 #include "render/picture_file.h"
 #include "render/planet_lighting.h"
@@ -133,13 +131,7 @@ void Environment::generate() {
 }
 
 std::unique_ptr<Texture> Environment::buildPlanetTexture(const PlannedBackdropItem& planned) const {
-  const std::string name = kEnvironmentFolder + planned.file;
-  ResourceFile file;
-  if (!file.open(name)) {
-    log.error() << "Cannot open image \"" << name << "\"" << std::endl;
-    return nullptr;
-  }
-  OwnedSurface decoded(decodeNamedPicture(file.handle(), name));
+  OwnedSurface decoded(readPicture(kEnvironmentFolder + planned.file));
   if (decoded.get() == nullptr) return nullptr;
   OwnedSurface rgba(convertSurface(decoded.get(), 32, kRedMask, kGreenMask, kBlueMask, kAlphaMask, false));
   SDL_Surface* surface = rgba.get();

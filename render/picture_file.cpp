@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/log.h"
+#include "core/resource_file.h"
 
 namespace karvossa {
 namespace {
@@ -143,6 +144,15 @@ SDL_Surface* decodeNamedPicture(SDL_RWops* stream, std::string_view name) {
   SDL_Surface* picture = decodePicture(stream);
   if (picture == nullptr) log.error() << "Image \"" << name << "\": " << SDL_GetError() << std::endl;
   return picture;
+}
+
+SDL_Surface* readPicture(std::string_view name) {
+  ResourceFile file;
+  if (!file.open(name)) {
+    log.error() << "Cannot open image \"" << name << "\"" << std::endl;
+    return nullptr;
+  }
+  return decodeNamedPicture(file.handle(), name);
 }
 
 }  // namespace karvossa

@@ -18,5 +18,8 @@ inline constexpr int kMaxPictureSide = 4096;
 SDL_Surface* decodePicture(SDL_RWops* stream);
 // decodePicture, with the error line `Image "name": reason` when it gives null.
 SDL_Surface* decodeNamedPicture(SDL_RWops* stream, std::string_view name);
+// The data set's picture of that name, opened through the search roots and decoded; null with an error line
+// when it cannot be opened (`Cannot open image "name"`) or decoded.
+SDL_Surface* readPicture(std::string_view name);
 
 }  // namespace karvossa

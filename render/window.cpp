@@ -8,7 +8,6 @@
 #include "base/leak_check_pause.h"
 #include "core/exception.h"
 #include "core/log.h"
-#include "core/resource_file.h"
 #include "core/settings.h"
 #include "platform/single_instance.h"
 #include "platform/window_services.h"
@@ -46,13 +45,7 @@ VideoMode chooseListedMode(int width, int height, const std::vector<Vector2i>& m
 }
 
 void setWindowIcon() {
-  constexpr const char* kIcon = "Images/Icon.jpg";
-  ResourceFile file;
-  if (!file.open(kIcon)) {
-    log.error() << "Cannot open image \"" << kIcon << "\"" << std::endl;
-    return;
-  }
-  SDL_Surface* icon = decodeNamedPicture(file.handle(), kIcon);
+  SDL_Surface* icon = readPicture("Images/Icon.jpg");
   if (!icon) return;
   SDL_WM_SetIcon(icon, nullptr);
   SDL_FreeSurface(icon);

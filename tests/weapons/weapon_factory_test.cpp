@@ -175,15 +175,9 @@ TEST_F(ShippedFleetTest, EveryBeamTurretFiresAtATargetSomewhereInItsCone) {
       auto* beam = dynamic_cast<BeamGun*>(mounted.get());
       if (!beam) continue;
       SCOPED_TRACE(std::string(owner.type().name) + " " + describe(*beam));
-      bool fired = false;
-      for (const Vector3& place : test::placesInBeamCone(*beam, 0.8f * beam->beamSpec().BeamMaxTargetLength)) {
-        target.setPosition(place);
-        range.runSteps(1);
-        beam->fire(range.flight.time());
-        fired = beam->target.object() == &target;
-        if (fired) break;
-      }
-      EXPECT_TRUE(fired);
+      EXPECT_TRUE(test::placeWhereBeamFires(*beam, target, 0.8f * beam->beamSpec().BeamMaxTargetLength, [&range] {
+                    range.runSteps(1);
+                  }).has_value());
     }
   }
   resetWeaponSpecs();
