@@ -90,7 +90,8 @@ void setAtomProperty(Display* display, Window window, const char* property, cons
 
 class MessageDialog {
  public:
-  MessageDialog(Display* display, XFontStruct* font, std::string_view text, std::string_view caption,
+  // A font not loaded is the server's default font, which a new GC draws with already.
+  MessageDialog(Display* display, XFontStruct* font, bool loaded, std::string_view text, std::string_view caption,
                 unsigned long owner)
       : display_(display), font_(font), lines_(wrapText(font, text)) {
     const int screen = DefaultScreen(display);
@@ -136,7 +137,7 @@ class MessageDialog {
     XSetWMProtocols(display, window_, &deleteWindow_, 1);
     XSelectInput(display, window_, ExposureMask | KeyPressMask | ButtonPressMask | StructureNotifyMask);
     gc_ = XCreateGC(display, window_, 0, nullptr);
-    XSetFont(display, gc_, font->fid);
+    if (loaded) XSetFont(display, gc_, font->fid);
   }
 
   ~MessageDialog() {
@@ -251,11 +252,14 @@ void showMessageBox(std::string_view text, std::string_view caption, unsigned lo
   writeToStderr(text, caption);
   Display* display = XOpenDisplay(nullptr);
   if (display == nullptr) return;
-  XFontStruct* font = XLoadQueryFont(display, "fixed");
-  if (font == nullptr) font = XQueryFont(display, XGContextFromGC(DefaultGC(display, DefaultScreen(display))));
-  if (font != nullptr) {
-    MessageDialog(display, font, text, caption, ownerWindow).run();
+  if (XFontStruct* font = XLoadQueryFont(display, "fixed")) {
+    MessageDialog(display, font, true, text, caption, ownerWindow).run();
     XFreeFont(display, font);
+  } else if ((font = XQueryFont(display, XGContextFromGC(DefaultGC(display, DefaultScreen(display)))))) {
+    // Only the metrics of the server's default font, which names a GC and no font: freeing or setting it as a
+    // font is an X error, which ends the program.
+    MessageDialog(display, font, false, text, caption, ownerWindow).run();
+    XFreeFontInfo(nullptr, font, 1);
   }
   XCloseDisplay(display);
 }

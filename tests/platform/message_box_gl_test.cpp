@@ -18,6 +18,7 @@
 #include "base/leak_check_pause.h"
 #include "platform/message_box.h"
 #include "platform/window_services.h"
+#include "tests/support/file_fixtures.h"
 
 namespace karvossa {
 namespace {
@@ -113,6 +114,30 @@ TEST_F(MessageBoxTest, ReturnEscapeOrAClickCloseTheBox) {
     box_.join();
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), caption + ": Something went wrong.\nSecond line.\n");
   }
+}
+
+// A server without the "fixed" font (its font path is a folder of no fonts) still shows the box in its default
+// font, and the box gives that font back without an X error, which would end the program.
+TEST_F(MessageBoxTest, WithoutTheFixedFontTheBoxStillShowsAndReturns) {
+  testing::ScratchDirectory noFonts;
+  testing::writeBytes(noFonts.at("fonts.dir"), "0\n");
+  int savedCount = 0;
+  char** saved = XGetFontPath(user_.get(), &savedCount);
+  char* path[] = {const_cast<char*>(noFonts.path().c_str())};
+  XSetFontPath(user_.get(), path, 1);
+  XSync(user_.get(), False);
+  ASSERT_EQ(XLoadQueryFont(user_.get(), "fixed"), nullptr);
+
+  ::testing::internal::CaptureStderr();
+  show("Karvossa no font", 0);
+  const Window box = waitForBox("Karvossa no font");
+  ASSERT_NE(box, 0u);
+  pressKey(box, XK_Return);
+  box_.join();
+  ::testing::internal::GetCapturedStderr();
+  XSetFontPath(user_.get(), saved, savedCount);
+  XFreeFontPath(saved);
+  XSync(user_.get(), False);
 }
 
 TEST_F(MessageBoxTest, TheBoxIsATransientDialogOfItsOwner) {
