@@ -57,8 +57,10 @@ void LogStreamBuf::removeTarget(std::ostream* stream) {
     }
 }
 
+// Pending text leaves at the level it was written at: an information line never reaches the screen with the
+// error that follows it.
 void LogStreamBuf::setLevel(int level) {
-  if ((kThreshold < level_) != (kThreshold < level)) writeOut();
+  if (level != level_) writeOut();
   level_ = level;
 }
 
