@@ -44,12 +44,9 @@ class IntAdapter : public ValueAdapter {
 class BoolAdapter : public ValueAdapter {
  public:
   void assignInt(void* field, std::int32_t value) const override { as<bool>(field) = value != 0; }
-  void assignFloat(void* field, float value) const override {
-    if (!std::isnan(value)) as<bool>(field) = value != 0;
-  }
-  void assignText(void* field, const std::string& text) const override {
-    if (booleanWord(text) || startsWithNumber(text)) as<bool>(field) = parseBool(text);
-  }
+  // Unlike a number, a yes/no value has no harmful reading: anything that is not yes reads as no.
+  void assignFloat(void* field, float value) const override { as<bool>(field) = !std::isnan(value) && value != 0; }
+  void assignText(void* field, const std::string& text) const override { as<bool>(field) = parseBool(text); }
   std::int32_t toInt(const void* field) const override { return as<bool>(field) ? 1 : 0; }
   float toFloat(const void* field) const override { return as<bool>(field) ? 1.0f : 0.0f; }
   std::string toText(const void* field) const override { return boolToText(as<bool>(field)); }

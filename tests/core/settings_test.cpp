@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FileCase{"KeysAndWordsIgnoreCase", "ren.bump = OFF\n", [] { EXPECT_FALSE(settings.bump); }},
         FileCase{"BoolFromZero", "Ren.Bump = 0\n", [] { EXPECT_FALSE(settings.bump); }},
-        FileCase{"BoolKeptForOtherWord", "Ren.Bump = maybe\n", [] { EXPECT_TRUE(settings.bump); }},
+        FileCase{"BoolFalseForOtherWord", "Ren.FullScreen = windowed\n", [] { EXPECT_FALSE(settings.fullScreen); }},
         FileCase{"BoolFromReal", "Ren.Smoke = no\nRen.Smoke = 2.5\n", [] { EXPECT_TRUE(settings.smoke); }},
         FileCase{"BoolFromOn", "Ren.Glow = no\nRen.Glow = on\n", [] { EXPECT_TRUE(settings.glow); }},
         FileCase{"BoolFromQuotedYes", "Ren.Bump = no\nRen.Bump = \"yes\"\n", [] { EXPECT_TRUE(settings.bump); }},
@@ -177,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SettingsTest, WordsForNumbersAreRewrittenAsTheDefaults) {
   load(
       "Ren.WindowedSize.x = nan\nRen.WindowedSize.y = -inf\nAudio.Volume.Music = inf\nAudio.MaxChannels = word\n"
-      "Ren.LodScale = NaN\nInput.MouseExp = infinity\nRen.FullScreen = perhaps\n");
+      "Ren.LodScale = NaN\nInput.MouseExp = infinity\n");
   saveSettings(path_);
   EXPECT_EQ(readBytes(path_), kDefaultFile);
 }
