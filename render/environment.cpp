@@ -104,6 +104,8 @@ void Environment::forgetGraphics() {
   ambientCubeMap.name = 0;
   for (std::unique_ptr<Texture>& texture : planetTextures_) texture->name = 0;
   planetTextures_.clear();
+  // The items point at those planets; a list not yet recorded would draw them.
+  items_.clear();
 }
 
 void Environment::generate() {

@@ -97,17 +97,23 @@ TEST_F(BackdropTest, TheSameRecipeAndSeedGiveTheSamePixelsAndAnotherSeedOthers) 
   }
 }
 
+// Lost before its first draw, the list was never recorded: the forgotten planets must not be drawn then either.
 TEST_F(BackdropTest, AListLostWithTheContextComesBackWithTheStarsAlone) {
   const BackdropRecipe recipe = kRaceSkies[0].recipe;
   const Vector3 view = planBackdrop(recipe, 3).items[0].direction;
   generate(recipe, 3);
   const testing::Frame full = drawSky(view);
-  // The context is not really lost here, so the forgotten names simply stay allocated.
-  environment.forgetGraphics();
-  const testing::Frame stars = drawSky(view);
-  EXPECT_TRUE(allGrey(stars));
-  EXPECT_GT(stars.coveredCount(), 20);
-  EXPECT_LT(stars.coveredCount(), full.coveredCount() / 4);
+  for (const bool drawnBeforeTheLoss : {true, false}) {
+    SCOPED_TRACE(drawnBeforeTheLoss ? "drawn before the loss" : "lost before its first draw");
+    generate(recipe, 3);
+    if (drawnBeforeTheLoss) drawSky(view);
+    // The context is not really lost here, so the forgotten names simply stay allocated.
+    environment.forgetGraphics();
+    const testing::Frame stars = drawSky(view);
+    EXPECT_TRUE(allGrey(stars));
+    EXPECT_GT(stars.coveredCount(), 20);
+    EXPECT_LT(stars.coveredCount(), full.coveredCount() / 4);
+  }
 }
 
 TEST_F(BackdropTest, TheSkyMapHoldsTheLightAndTheAmbientMapIsDimmer) {
