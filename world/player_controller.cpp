@@ -39,6 +39,9 @@ void PlayerController::checkCarrierAim(float time) {
 void PlayerController::update(float time) {
   const Controls& c = *controls_;
   Ship& s = *ship;
+  // A slow frame runs several steps on one poll: its presses act in the first of them only.
+  const bool newPoll = s.world().inputPolls() != actedPoll_;
+  actedPoll_ = s.world().inputPolls();
 
   const float v = c.throttle.hasAxisInput() ? c.throttle.value : s.throttle();
   float h = v + c.throttle.delta;
@@ -67,7 +70,7 @@ void PlayerController::update(float time) {
     checkCarrierAim(time);
     if (weaponsEnabled && time > lastCarrierAim + kCarrierBlock) s.firePrimary();
   }
-  if (c.special.wasJustPressed()) {
+  if (newPoll && c.special.wasJustPressed()) {
     s.teleport();
     s.repair();
     s.raiseShield();
@@ -78,7 +81,7 @@ void PlayerController::update(float time) {
   }
   s.setInertialDrift(c.special.isHeld());
   if (c.boost.isHeld()) s.speedBoost(1);
-  if (c.lockTarget.wasJustPressed()) shipServices().toggleTargetLock();
+  if (newPoll && c.lockTarget.wasJustPressed()) shipServices().toggleTargetLock();
 }
 
 bool PlayerController::handleMessage(const Message& message) {

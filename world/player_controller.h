@@ -32,6 +32,8 @@ class PlayerController : public Controller {
   void checkCarrierAim(float time);
 
   const Controls* controls_;
+  // The World's poll whose presses have been acted on.
+  uint32_t actedPoll_ = ~0u;
 };
 
 }  // namespace karvossa

@@ -158,6 +158,7 @@ void World::setRenderStageListener(RenderStageListener listener) { renderStageLi
 void World::setInputBindings(InputBindings* bindings) { inputBindings_ = bindings; }
 
 void World::pollInput() {
+  ++inputPolls_;
   if (!inputBindings_) return;
   InputBindings& bindings = *inputBindings_;
   bindings.update(kStepLength);

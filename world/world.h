@@ -99,6 +99,8 @@ class World {
   bool isSegmentClear(const Segment& segment, const RigidBody* ignored);
 
   float time() const { return simTime_; }
+  // How many frames have polled the controls; every step of a frame sees the same poll.
+  uint32_t inputPolls() const { return inputPolls_; }
   Random& random() { return random_; }
   Environment& environment() { return environment_; }
 
@@ -150,6 +152,7 @@ class World {
   StepListener stepListener_;
   RenderStageListener renderStageListener_;
   InputBindings* inputBindings_ = nullptr;
+  uint32_t inputPolls_ = 0;
 };
 
 extern World world;

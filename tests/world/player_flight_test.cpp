@@ -110,6 +110,21 @@ TEST_F(PlayerFlightTest, AccelerateTurnRollBoostAndStop) {
   EXPECT_NEAR(flight.time(), 10, 0.05f);
 }
 
+TEST_F(PlayerFlightTest, APressActsOnceHoweverManyStepsItsFrameRuns) {
+  // A slow frame polls once and then catches up with several steps, all of which see the same press.
+  for (int steps : {1, 2, 3, World::kMaxStepsPerFrame}) {
+    SCOPED_TRACE(steps);
+    services.calls.clear();
+    for (int press = 0; press < 2; ++press) {
+      devices.keys = {SDLK_t};
+      runFrame(steps);
+      devices.keys.clear();
+      runFrame(steps);
+    }
+    EXPECT_EQ(services.calls, (std::vector<std::string>{"toggle lock", "toggle lock"}));
+  }
+}
+
 TEST_F(PlayerFlightTest, MouseFlightSteersThePlayersShipWhereItPushesHarder) {
   settings.setDefaults();
   windowSize = {800, 600};

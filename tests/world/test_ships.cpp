@@ -33,10 +33,12 @@ FlightFixture::FlightFixture() {
 FlightFixture::~FlightFixture() { flight.endFlight(); }
 
 void FlightFixture::runSteps(int count) {
-  for (int i = 0; i < count; ++i) {
-    now_ = flight.clockBase() + flight.time() + 1.5 * World::kStepLength;
-    flight.advance();
-  }
+  for (int i = 0; i < count; ++i) runFrame(1);
+}
+
+void FlightFixture::runFrame(int steps) {
+  now_ = flight.clockBase() + flight.time() + (steps + 0.5) * World::kStepLength;
+  flight.advance();
 }
 
 void RecordingShipServices::createSmokeTrail(Ship&, const SmokePoint& point) {

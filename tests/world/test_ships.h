@@ -26,13 +26,15 @@ class TestShipType {
   std::unique_ptr<Model> model_;
 };
 
-// A World on a test clock, running one step per frame.
+// A World on a test clock, running one step per frame unless a frame of several steps is asked for.
 class FlightFixture {
  public:
   FlightFixture();
   ~FlightFixture();
   // Each step is a frame of its own, so the input is polled before every step.
   void runSteps(int count);
+  // One frame that runs `steps` steps (at most World::kMaxStepsPerFrame) after a single poll, as a slow frame does.
+  void runFrame(int steps);
   void runSeconds(float seconds) { runSteps(static_cast<int>(seconds * 30 + 0.5f)); }
 
   World flight;
