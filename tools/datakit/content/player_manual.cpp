@@ -98,8 +98,8 @@ nav ol { columns: 2; color: #8e97aa; }
 $500,000,000. You will not pay it in money. You will pay it by flying for the penal squadron of the fleet
 carrier Varorove, against the most dangerous ships of the three alien races Earth is at war with.</p>
 <p>Between battles you sit in your cell. Your PAD, a hand-held terminal, is your only window: it carries your
-orders, your mail, the squadron's archive and the passing weeks. Each battle won takes a reward off the debt.
-When the debt reaches zero you are free. Few prisoners get that far.</p>
+orders, your mail, the squadron's archive and the passing weeks. Battles won take rewards off the debt, though
+not every battle pays. When the debt reaches zero you are free. Few prisoners get that far.</p>
 
 <h2 id="start">2. First steps</h2>
 <ol>
@@ -159,7 +159,7 @@ every mail first.</p>
 <p>The war goes on week by week. Most weeks are quiet; on battle weeks your squad is sent out. A battle won
 with every enemy destroyed brings a harder one on the next battle week; until then the same battle waits for
 you. After a win the results screen ranks the ten pilots of the squad by score
-and shows the reward taken off your debt. After a loss you are revived; the battle is not paid, and the PAD tells you how often you have been brought back.</p>
+and, for a battle that pays, shows the reward taken off your debt. After a loss you are revived; the battle is not paid, and the PAD tells you how often you have been brought back.</p>
 <div class="note">Mail does not wait: once the week has passed, its mail is gone and can no longer be
 answered, so reply before you press Next Week or Fly Mission.</div>
 )";
