@@ -54,8 +54,8 @@ void BlockPool::releaseAll() {
   liveCount_ = 0;
 }
 
-// Function-local statics: built on first use. A global that returns blocks in its destructor touches its pool in
-// its constructor, so the pool is built first and destroyed after it.
+// Built before, and so destroyed after, every other global (base/global_order.h): a global may return blocks in its
+// destructor.
 namespace {
 
 [[gnu::init_priority(global_order::kBlockPools)]] BlockPool handles(kHandleBlockSize);

@@ -62,24 +62,4 @@ BlockPool& shellPool();
 BlockPool& sparkPool();
 BlockPool& homingPool();
 
-// Ownership helpers: destroy what a slot holds (if anything) and clear the slot.
-template <class T>
-void deleteOwned(T*& slot) {
-  delete slot;
-  slot = nullptr;
-}
-template <class T>
-void deleteOwnedArray(T*& slot) {
-  delete[] slot;
-  slot = nullptr;
-}
-template <class T>
-void deleteObject(T* object) {
-  delete object;
-}
-template <class T>
-void deleteObjectArray(T* array) {
-  delete[] array;
-}
-
 }  // namespace karvossa
