@@ -13,7 +13,7 @@ struct SphereTreeLeaf;
 struct BodyProxy {
   enum Kind : int32_t { PlainBody = 0, ShipBody = 1 };
 
-  int32_t kind = PlainBody;  // ships set ShipBody after construction
+  int32_t kind = PlainBody;  // ships set ShipBody after construction; a body keeps it across re-inserts
   RigidBody* body = nullptr;
   SphereTreeLeaf* leaf = nullptr;
 };

@@ -49,7 +49,6 @@ void RigidBody::setCollidable(bool collidable) {
   if (collidable) {
     collisionLeaf_ = w.collisionTree.insert(position_, radius());
     collisionLeaf_->user = static_cast<Collidable*>(this);
-    proxy_.kind = BodyProxy::PlainBody;
     proxy_.body = this;
     proxy_.leaf = w.proximityTree.insert(position_, radius());
     proxy_.leaf->user = &proxy_;

@@ -243,6 +243,7 @@ TEST_F(PilotKindsTest, TheLaunchAutopilotFliesItsPathBoostsAndHandsOver) {
   EXPECT_EQ(launched.controller(), &own);
   EXPECT_NEAR(boostLeft, 5 * fighter.type.params.BoostSpeedDuration, 0.1f) << "a boost of factor 5";
   EXPECT_TRUE(launched.isCollidable());
+  EXPECT_EQ(launched.proxy().kind, BodyProxy::ShipBody) << "back in the trees, it is still a ship to the others";
   EXPECT_LT(length(launched.position() - Vector3(0, 20, -90)), 12);
   EXPECT_EQ(services.calls.back(), "launch done");
 }
