@@ -220,7 +220,7 @@ void Hud::drawStatusTexts(float now) {
     standardFont.drawText(text, {0, 530}, {1024, 530}, AlignCentre);
   }
   if (now < noticeUntil) standardFont.drawText(noticeText, {792, 0}, {992, 530}, AlignCentre | AlignBottom);
-  if (battle.playerController && !battle.playerController->weaponsEnabled) {
+  if (battle.playerController && !battle.playerController->weaponsAllowed(now)) {
     standardFont.drawText("Weapons disabled", {792, 0}, {992, 530 - lh}, AlignCentre | AlignBottom);
   }
 }

@@ -24,8 +24,8 @@ float command(const InputAction& action, float current) {
 
 PlayerController::PlayerController(const Controls& controls) : controls_(&controls) {}
 
-bool PlayerController::weaponsAllowed() const {
-  return weaponsEnabled && ship && ship->world().time() > lastCarrierAim + kCarrierBlock;
+bool PlayerController::weaponsAllowed(float now) const {
+  return weaponsEnabled && now > lastCarrierAim + kCarrierBlock;
 }
 
 void PlayerController::checkCarrierAim(float time) {
@@ -68,7 +68,7 @@ void PlayerController::update(float time) {
 
   if (c.fire.isHeld()) {
     checkCarrierAim(time);
-    if (weaponsEnabled && time > lastCarrierAim + kCarrierBlock) s.firePrimary();
+    if (weaponsAllowed(time)) s.firePrimary();
   }
   if (newPoll && c.special.wasJustPressed()) {
     s.teleport();
@@ -76,7 +76,7 @@ void PlayerController::update(float time) {
     s.raiseShield();
     if (s.hasReadyWeapon()) {
       checkCarrierAim(time);
-      if (weaponsEnabled && time > lastCarrierAim + kCarrierBlock) s.fireSecondary();
+      if (weaponsAllowed(time)) s.fireSecondary();
     }
   }
   s.setInertialDrift(c.special.isHeld());

@@ -21,7 +21,8 @@ class PlayerController : public Controller {
   // Only AvoidBody messages, which become the HUD's engine warning for that body.
   bool handleMessage(const Message& message) override;
   PilotStats* pilotStats() override { return &stats; }
-  bool weaponsAllowed() const;
+  // Firing allowed at `now`: the weapons are enabled and 3 s have passed since the nose line crossed the carrier.
+  bool weaponsAllowed(float now) const;
 
   bool weaponsEnabled = true;
   PilotStats stats;

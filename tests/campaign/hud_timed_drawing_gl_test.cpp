@@ -378,6 +378,8 @@ TEST_F(HudTimedDrawingTest, TheStatusTextsStackInTheirColumns) {
   const Case cases[] = {
       {"a notice", [] { hud.showNotice("Activated shield"); }, right, 530 - lh, 530},
       {"weapons disabled", [] { battle.playerController->weaponsEnabled = false; }, right, 530 - 2 * lh, 530 - lh},
+      {"the carrier blocking the guns", [] { battle.playerController->lastCarrierAim = 1; }, right, 530 - 2 * lh,
+       530 - lh},
       {"the return", [] { hud.setReturnTime(0.5f); }, centre, 530 - lh, 530},
       {"mission complete", [] { hud.missionComplete = true; }, centre, 530 - 2 * lh, 530 - lh},
       {"the autopilot",
@@ -404,7 +406,7 @@ TEST_F(HudTimedDrawingTest, TheStatusTextsStackInTheirColumns) {
     hud.setLaunchEnd(0);
     hud.fadeInStart = -10;
     hud.targetLocked = false;
-    battle.playerController->weaponsEnabled = true;
+    battle.playerController = std::make_unique<PlayerController>(controls);
     const std::pair<int, int> before = litRows(hudAt(1), c.column);
     c.show();
     const std::pair<int, int> rows = litRows(hudAt(1), c.column);

@@ -94,14 +94,14 @@ TEST_F(PlayerControllerTest, NoseLineThroughTheCarrierBlocksFiringForThreeSecond
   setAction(controls.fire, 1, 0, Active | AxisInput);
   update();
   EXPECT_FLOAT_EQ(player.lastCarrierAim, flight.time());
-  EXPECT_FALSE(player.weaponsAllowed());
+  EXPECT_FALSE(player.weaponsAllowed(flight.time()));
   ship->setOrientation(Matrix3::fromAxisAngle(1.5f, {0, 1, 0}));
   runSeconds(2.9f);
-  EXPECT_FALSE(player.weaponsAllowed());
+  EXPECT_FALSE(player.weaponsAllowed(flight.time()));
   runSeconds(0.2f);
-  EXPECT_TRUE(player.weaponsAllowed());
+  EXPECT_TRUE(player.weaponsAllowed(flight.time()));
   player.weaponsEnabled = false;
-  EXPECT_FALSE(player.weaponsAllowed());
+  EXPECT_FALSE(player.weaponsAllowed(flight.time()));
   services.carrierBody = nullptr;
 }
 
