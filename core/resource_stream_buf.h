@@ -10,7 +10,6 @@
 #include <SDL_rwops.h>
 
 #include <cstddef>
-#include <istream>
 #include <memory>
 #include <streambuf>
 #include <string_view>
@@ -49,15 +48,5 @@ class ResourceStreamBuf : public std::streambuf {
   char_type* buffer_ = nullptr;
   std::size_t bufferSize_ = 0;
 };
-
-// Hands `read` a std::istream over the named data file, found through the search roots; a file that is not
-// found reads as empty.
-template <typename Read>
-void readResourceStream(std::string_view name, Read read) {
-  ResourceStreamBuf buffer;
-  buffer.open(name);
-  std::istream input(&buffer);
-  read(input);
-}
 
 }  // namespace karvossa

@@ -5,7 +5,7 @@
 
 #include "base/text_compare.h"
 #include "core/config_tokenizer.h"
-#include "core/resource_stream_buf.h"
+#include "core/resource_stream.h"
 
 namespace karvossa {
 
@@ -295,9 +295,7 @@ void resetWeaponSpecs() {
 }
 
 void loadWeaponSpecs() {
-  ResourceStreamBuf buffer;
-  buffer.open("weapons.cfg");
-  std::istream input(&buffer);
+  ResourceStream input("weapons.cfg");
   readWeaponSpecs(input);
 }
 

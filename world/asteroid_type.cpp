@@ -6,7 +6,7 @@
 #include "base/text_compare.h"
 #include "core/config_tokenizer.h"
 #include "core/log.h"
-#include "core/resource_stream_buf.h"
+#include "core/resource_stream.h"
 #include "render/model.h"
 #include "render/resource_cache.h"
 #include "world/ellipsoid_shape.h"
@@ -68,7 +68,8 @@ void buildAsteroidShape(AsteroidType& type) {
 
 void loadAsteroidTypes() {
   clearAsteroidTypes();
-  readResourceStream("asteroids.cfg", [](std::istream& input) { readAsteroidTypes(input); });
+  ResourceStream input("asteroids.cfg");
+  readAsteroidTypes(input);
 }
 
 void readAsteroidTypes(std::istream& input) {

@@ -5,7 +5,7 @@
 
 #include "base/text_compare.h"
 #include "core/config_tokenizer.h"
-#include "core/resource_stream_buf.h"
+#include "core/resource_stream.h"
 #include "render/model.h"
 #include "render/resource_cache.h"
 
@@ -144,7 +144,8 @@ void Race::unloadMedia() {
 
 void loadRaces() {
   raceUseCounts.fill(0);
-  readResourceStream("races.cfg", [](std::istream& input) { readRaces(input, races); });
+  ResourceStream input("races.cfg");
+  readRaces(input, races);
 }
 
 void readRaces(std::istream& input, std::array<Race, kRaceCount>& records) {

@@ -11,7 +11,7 @@
 #include "core/exception.h"
 #include "core/log.h"
 #include "core/resource_file.h"
-#include "core/resource_stream_buf.h"
+#include "core/resource_stream.h"
 #include "world/race.h"
 #include "world/ship_data_file.h"
 
@@ -255,7 +255,8 @@ void loadShipTypes() {
     type.race = row.race;
     type.flags = row.flags;
   }
-  readResourceStream(kShipsConfig, [](std::istream& input) { readShipTypes(input); });
+  ResourceStream input(kShipsConfig);
+  readShipTypes(input);
 }
 
 void readShipTypes(std::istream& input) {
