@@ -38,7 +38,8 @@ int ImpactSpark::sparkCount(float inverseDistance) { return std::min(static_cast
 
 void ImpactSpark::collect(float renderTime, EffectList& list) {
   progress = (renderTime - startTime) * 5;
-  size = 0.8f * (progress <= 0.5f ? progress : 1 - progress);
+  // A frame may be drawn up to a step past the last live step, where a negative size would still draw a flare.
+  size = std::max(0.8f * (progress <= 0.5f ? progress : 1 - progress), 0.0f);
   if (!list.isSphereVisible(position, 1.5f * size)) return;
   toCamera = world().camera.position() - position;
   const float distance = length(toCamera);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/resource_locator.h"
+#include "render/effect_list.h"
 #include "tests/weapons/weapon_range.h"
 #include "tests/world/test_asteroid_types.h"
 #include "weapons/bolt_bullet.h"
@@ -211,6 +212,21 @@ TEST(ImpactSparkLook, SparksAndGlowFadeWithDistance) {
   for (const auto& c : cases) {
     EXPECT_EQ(ImpactSpark::sparkCount(1 / c.distance), c.sparks) << c.distance;
     EXPECT_EQ(ImpactSpark::hasGlow(1 / c.distance), c.glow) << c.distance;
+  }
+}
+
+// A frame is drawn up to a step past the spark's last live step: by then the flare has gone out, and stays out.
+TEST_F(BulletTest, ASparkFlaresUpAndShrinksToNothingForGood) {
+  auto& spark = *new ImpactSpark(range.flight, {});
+  const struct {
+    float age, size;
+  } cases[] = {
+      {0.1f, 0.4f}, {0.15f, 0.2f}, {0.2f, 0}, {0.2f + World::kStepLength / 2, 0}, {0.2f + World::kStepLength, 0}};
+  EffectList list;
+  for (const auto& c : cases) {
+    list.setView({{0, 0, 10}, Matrix3()}, 0.7f);
+    spark.collect(spark.startTime + c.age, list);
+    EXPECT_NEAR(spark.size, c.size, 1e-5f) << c.age;
   }
 }
 
