@@ -103,7 +103,11 @@ void loadMedia() {
 }
 
 void reloadMediaAfterModeChange() {
+  // The old context's names may already name objects of the new one: forgotten, never deleted.
+  normalizationCubeMap.name = 0;
   normalizationCubeMap.buildNormalizationCubeMap(64);
+  titleImage.forget();
+  ratingStarImage.forget();
   loadPictures();
   standardFont.forgetDisplayLists();
   boldFont.forgetDisplayLists();

@@ -126,12 +126,14 @@ void TiledImage::build(SDL_Surface* surface) {
 
 void TiledImage::release() {
   if (!tiles_.empty()) glDeleteTextures(static_cast<GLsizei>(tiles_.size()), tiles_.data());
+  if (displayList_ != 0) glDeleteLists(displayList_, 1);
+  forget();
+}
+
+void TiledImage::forget() {
   tiles_.clear();
-  if (displayList_ != 0) {
-    glDeleteLists(displayList_, 1);
-    displayList_ = 0;
-    imageSize_ = Vector2i(0, 0);
-  }
+  displayList_ = 0;
+  imageSize_ = Vector2i(0, 0);
 }
 
 void TiledImage::draw(float x0, float y0, float x1, float y1) const {

@@ -37,6 +37,8 @@ class TiledImage {
   // Replaces the picture by the tiles of the surface (which stays the caller's).
   void build(SDL_Surface* surface);
   void release();
+  // Empties the picture without deleting its names, which belonged to a context that is gone.
+  void forget();
   // Draws the picture stretched over the rectangle; colour, blending and depth are the caller's.
   void draw(float x0, float y0, float x1, float y1) const;
 

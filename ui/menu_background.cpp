@@ -46,4 +46,6 @@ void drawMenuBackground() { menuBackground.draw(0, 0, uiSpace.x, uiSpace.y); }
 
 void releaseMenuBackground() { menuBackground.release(); }
 
+void forgetMenuBackground() { menuBackground.forget(); }
+
 }  // namespace karvossa

@@ -14,5 +14,7 @@ bool menuBackgroundLoaded();
 void drawMenuBackground();
 // Frees the picture's textures and keeps its index.
 void releaseMenuBackground();
+// The same after the context was replaced: its names are forgotten, not deleted.
+void forgetMenuBackground();
 
 }  // namespace karvossa

@@ -336,12 +336,13 @@ void drawMenus(float t) {
 void invalidateMenuLayout() { layoutDirty = true; }
 
 void releaseMenuImages() {
-  releaseMenuBackground();
-  for (TiledImage& picture : missionPictures) picture.release();
+  forgetMenuBackground();
+  for (TiledImage& picture : missionPictures) picture.forget();
 }
 
 void releaseMenus() {
-  releaseMenuImages();
+  releaseMenuBackground();
+  for (TiledImage& picture : missionPictures) picture.release();
   slideShow.releaseMedia();
 }
 

@@ -19,7 +19,8 @@ bool onBindingCaptureEvent(const SDL_Event& event);
 void drawMenus(float t);
 // The next drawMenus lays the screen out again for the window size.
 void invalidateMenuLayout();
-// Forgets the menu pictures before a video-mode change; they load again when next needed.
+// Forgets the menu pictures once a video-mode change has replaced the context, deleting none of the old
+// context's names; they load again when next needed.
 void releaseMenuImages();
 // At shutdown, while the window and the audio device are still open: frees every picture the menus hold and
 // the story's texts, music and sounds.

@@ -2,6 +2,8 @@
 // and the software cursor draws the premultiplied arrow with its tip at the mouse.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "core/resource_locator.h"
 #include "render/model.h"
 #include "render/shared_media.h"
@@ -60,6 +62,23 @@ TEST_F(SharedMediaTest, EverythingOfTheSetLoadsAndIsGivenBackAtRelease) {
   EXPECT_TRUE(titleImage.empty());
   EXPECT_TRUE(largeFont.empty());
   EXPECT_EQ(ResourceCache::resourceCount(), resourcesBefore);
+}
+
+// After a mode change the old context's names may name the new context's objects: the reload deletes none.
+TEST_F(SharedMediaTest, AReloadAfterAModeChangeDeletesNoneOfTheOldNames) {
+  loadFonts();
+  loadMedia();
+  ResourceCache::loadPending();
+  std::vector<GLuint> oldNames = titleImage.tiles();
+  oldNames.insert(oldNames.end(), ratingStarImage.tiles().begin(), ratingStarImage.tiles().end());
+  oldNames.push_back(normalizationCubeMap.name);
+  reloadMediaAfterModeChange();
+  EXPECT_FALSE(titleImage.empty());
+  EXPECT_FALSE(ratingStarImage.empty());
+  for (const GLuint name : oldNames) EXPECT_TRUE(glIsTexture(name)) << name;
+  // The context was not really replaced: the old names are given back here.
+  glDeleteTextures(static_cast<GLsizei>(oldNames.size()), oldNames.data());
+  releaseMedia();
 }
 
 TEST_F(SharedMediaTest, TheSoftwareCursorDrawsItsArrowWithTheTipAtTheMouse) {

@@ -11,6 +11,7 @@
 #include "tests/support/file_fixtures.h"
 #include "tests/ui/menu_screen_fixture.h"
 #include "tools/datakit/formats/png_writer.h"
+#include "ui/menu_background.h"
 #include "ui/menu_commands.h"
 #include "ui/menu_flight.h"
 #include "ui/menu_hooks.h"
@@ -49,7 +50,7 @@ class MenuScreensDrawTest : public testing::MenuScreenTest {
   }
   static void TearDownTestSuite() {
     enterUiState(UiState::InFlight);
-    releaseMenuImages();
+    releaseMenus();
     pictures.reset();
     MenuScreenTest::TearDownTestSuite();
   }
@@ -108,6 +109,24 @@ TEST_F(MenuScreensDrawTest, ThePadPictureIsAtHalfBrightnessBehindTheScreen) {
   const int idle = drawAt(now).brightness(50, 400);
   EXPECT_NEAR(full, 200, 3);
   EXPECT_NEAR(idle, 100, 3);
+}
+
+// After a mode change the old context's names may name the new context's objects: the pictures forget theirs,
+// deleting none, and load again when a screen next asks for them.
+TEST_F(MenuScreensDrawTest, MenuPicturesForgottenWithTheContextDeleteNoNameAndLoadAgain) {
+  const auto liveTextureNames = [] {
+    int count = 0;
+    for (GLuint name = 1; name < 4096; ++name) count += glIsTexture(name) ? 1 : 0;
+    return count;
+  };
+  enterUiState(UiState::PadHome);
+  ASSERT_TRUE(menuBackgroundLoaded());
+  const int names = liveTextureNames();
+  releaseMenuImages();
+  EXPECT_FALSE(menuBackgroundLoaded());
+  EXPECT_EQ(liveTextureNames(), names);
+  enterUiState(UiState::PadHome);
+  EXPECT_NEAR(drawAt(now).brightness(50, 400), 100, 3);
 }
 
 TEST_F(MenuScreensDrawTest, TheReviveFadeGoesFromWhiteToBlackInTwoSeconds) {
