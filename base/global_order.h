@@ -15,7 +15,7 @@ inline constexpr int kBlockPools = 1000;
 inline constexpr int kLog = 1010;
 // settings and resourceLocator.
 inline constexpr int kCoreServices = 1020;
-// glCaps, mainContext, glowBuffer and the shared media (normalizationCubeMap and the three fonts).
+// glCaps, glowBuffer and the shared media (normalizationCubeMap and the three fonts).
 inline constexpr int kRender = 1030;
 // musicFile: audioSystem's music stream may read the track until audioSystem's destructor stops it.
 inline constexpr int kMusicFile = 1035;

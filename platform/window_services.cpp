@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string_view>
 
 #include "base/extension_list.h"
 #include "platform/x_error_trap.h"
@@ -184,18 +185,6 @@ void releaseHiddenCursor() {
   setSystemCursorVisible(true);
   if (hiddenCursor != nullptr && SDL_WasInit(SDL_INIT_VIDEO) != 0) SDL_FreeCursor(hiddenCursor);
   hiddenCursor = nullptr;
-}
-
-std::string glxExtensions() {
-  Display* display = glXGetCurrentDisplay();
-  if (display != nullptr) {
-    const char* list = glXQueryExtensionsString(display, DefaultScreen(display));
-    return list != nullptr ? list : "";
-  }
-  GameWindow game;
-  if (!game) return "";
-  const char* list = glXQueryExtensionsString(game.display(), DefaultScreen(game.display()));
-  return list != nullptr ? list : "";
 }
 
 bool setGlxSwapInterval(int interval) {

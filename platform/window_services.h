@@ -3,8 +3,6 @@
 // Every operation is a no-op (false or 0) when SDL has no X window.
 #pragma once
 
-#include <string>
-
 namespace karvossa {
 
 // The system double-click time and rectangle; X has no such setting, so the usual defaults.
@@ -38,9 +36,6 @@ void releaseSystemArrowCursor();
 // the X test extension) never moves, so the menus would stop seeing the pointer. Release before SDL_Quit.
 void setSystemCursorVisible(bool visible);
 void releaseHiddenCursor();
-
-// The GLX extension list of SDL's display and screen; empty without one.
-std::string glxExtensions();
 
 // Sets the swap interval (1 on, 0 off) through GLX_MESA_swap_control or GLX_EXT_swap_control when the GLX list
 // names one; the entry points are not trusted on their own (Mesa hands out stubs for any name). False when

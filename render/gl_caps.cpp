@@ -16,13 +16,6 @@ int depthBufferBits = 0;
 
 namespace {
 
-struct MainContext {
-  Display* display = nullptr;
-  GLXDrawable drawable = 0;
-  GLXContext context = nullptr;
-};
-[[gnu::init_priority(global_order::kRender)]] MainContext mainContext;
-
 GLboolean savedDepthTest = GL_FALSE;
 GLboolean savedDepthMask = GL_TRUE;
 
@@ -241,16 +234,6 @@ void setDefaultGLState() {
   }
 }
 
-void saveMainContext() {
-  mainContext.display = glXGetCurrentDisplay();
-  mainContext.drawable = glXGetCurrentDrawable();
-  mainContext.context = glXGetCurrentContext();
-}
-
 const void* currentContextIdentity() { return glXGetCurrentContext(); }
-
-void makeMainContextCurrent() {
-  if (mainContext.display) glXMakeCurrent(mainContext.display, mainContext.drawable, mainContext.context);
-}
 
 }  // namespace karvossa

@@ -174,10 +174,6 @@ const GLFormatBits* findGLFormatBits(GLenum internalFormat);
 // The program's default state; also used for the contexts of off-screen buffers.
 void setDefaultGLState();
 
-// Remembers the current context as the game window's (called when the window opens); makeMainContextCurrent
-// makes it current again after drawing elsewhere.
-void saveMainContext();
-void makeMainContextCurrent();
 // Tells contexts apart: the same value before and after a window change that kept the context.
 const void* currentContextIdentity();
 

@@ -170,7 +170,6 @@ std::string openWindow() {
   publishGameWindow();
 
   windowSize = Vector2i(mode.width, mode.height);
-  saveMainContext();
   GLint depthBits = 0;
   glGetIntegerv(GL_DEPTH_BITS, &depthBits);
   depthBufferBits = depthBits;

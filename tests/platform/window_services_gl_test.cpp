@@ -7,6 +7,7 @@
 #include <X11/Xlib.h>
 
 #include <memory>
+#include <string>
 
 #include "base/leak_check_pause.h"
 #include "platform/single_instance.h"
@@ -90,8 +91,11 @@ TEST_F(WindowServicesTest, CentringPlacesTheWindowInTheMiddleOfTheScreen) {
 }
 
 TEST_F(WindowServicesTest, TheSwapIntervalGoesThroughAListedExtension) {
-  const std::string list = glxExtensions();
-  ASSERT_FALSE(list.empty());
+  Display* display = glXGetCurrentDisplay();
+  ASSERT_NE(display, nullptr);
+  const char* text = glXQueryExtensionsString(display, DefaultScreen(display));
+  ASSERT_NE(text, nullptr);
+  const std::string list = text;
   const bool listed =
       list.find("GLX_MESA_swap_control") != std::string::npos || list.find("GLX_EXT_swap_control") != std::string::npos;
   EXPECT_EQ(setGlxSwapInterval(1), listed);
