@@ -159,15 +159,25 @@ TEST_F(BeamTest, TheCapsuleDamagesAndPushesWhatItTouchesEveryThreeTenths) {
   EXPECT_EQ(range.pilot(shooter).stats.enemyHits, 0);
 }
 
+// A turret behind the hull's flank: straight ahead its line of sight passes the hull, but its beam, 2 wide,
+// would graze it. It never fires there, and a beam on a ship off to the side stops short when the ship moves there.
 TEST_F(BeamTest, ABeamNeverFiresThroughItsOwnHull) {
-  range.ship({-60, 0, -30}, &range.red);
-  WeaponMount side = beamMount(-1);
-  side.position = {1.5f, 0, 0};
-  auto& gun = *new BeamMediumGun(shooter, side, spec);
+  WeaponMount flank = beamMount(-1);
+  flank.position = {1.5f, 0, 1.5f};
+  auto& gun = *new BeamMediumGun(shooter, flank, spec);
+  Ship& ahead = range.ship({1.5f, 0, -60}, &range.red);
   gun.setTrigger(true);
   range.runSeconds(1);
   EXPECT_EQ(gun.target.object(), nullptr);
   EXPECT_LT(gun.beamEndTime, 0);
+
+  ahead.setPosition({30, 0, -60});
+  range.runSteps(2);
+  ASSERT_EQ(gun.target.object(), &ahead);
+  ahead.setPosition({1.5f, 0, -60});
+  while (range.flight.time() < gun.beamEndTime) range.runSteps(1);
+  EXPECT_EQ(ahead.health(), 100) << "the beam never reached it";
+  EXPECT_GT(angleBetween(beamInWorld(gun), gun.firingAxis()), 0.15f);
 }
 
 TEST_F(BeamTest, FastBeamPulsesStartOneSpacingApartAndAreCutAtTheMuzzle) {

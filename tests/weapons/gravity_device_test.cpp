@@ -81,15 +81,20 @@ TEST_F(GravityDeviceTest, WithoutHostilesTheDeviceStaysIdle) {
   EXPECT_LT(device.activeUntil, 0);
 }
 
-TEST_F(GravityDeviceTest, AHostileNearbyWakesTheWellAndItPullsBodiesIn) {
+TEST_F(GravityDeviceTest, AHostileNearbyWakesTheWellAndItPullsBodiesInForNineSeconds) {
   range.ship({0, 0, -60}, &range.red);
   RigidBody& rock = bodyAt(40, 0.5f);
   device.fire(range.flight.time());
   EXPECT_FLOAT_EQ(device.activeUntil, range.flight.time() + gravityActiveDuration);
   range.runSeconds(3);
   EXPECT_GT(dot(rock.velocity(), Vector3(0, 0, 1)), 5);
-  range.runSeconds(7);
-  EXPECT_TRUE(rock.timedForces().empty() || range.flight.time() >= device.activeUntil);
+  range.runSeconds(5.4f);
+  RigidBody& late = range.rock(device.worldPosition + Vector3(0, 20, 0), 1);
+  late.setMass(1, 1);
+  range.runSeconds(0.2f);
+  EXPECT_FALSE(late.timedForces().empty()) << "pulled in the well's last second";
+  range.runSeconds(1);
+  EXPECT_TRUE(late.timedForces().empty()) << "nothing after its nine seconds, not even a null force";
 }
 
 }  // namespace

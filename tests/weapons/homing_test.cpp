@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "tests/weapons/armed_ships.h"
 #include "tests/weapons/weapon_range.h"
 #include "weapons/explosion.h"
 #include "weapons/guided_missile.h"
@@ -11,6 +16,7 @@ namespace {
 
 using test::countObjects;
 using test::IdleWeapons;
+using test::objectsOf;
 using test::WeaponRange;
 
 class HomingTest : public ::testing::Test {
@@ -50,6 +56,23 @@ TEST_F(HomingTest, SearchesAgainWhenItsTargetIsGone) {
   EXPECT_EQ(bullet.target.object(), &second);
 }
 
+// A far target is kept, with a ship flying alongside, until the shot asks again; then the near one wins.
+TEST_F(HomingTest, AsksAgainEveryTwoSecondsAndTakesTheBetterTargetThen) {
+  Ship& far = range.ship({0, 0, -400}, &range.red);
+  auto& bullet = *new HomingBullet(range.flight, shooter, {0, 0, -2}, {0, 0, -1}, homing, HomingKind::Weak);
+  range.runSteps(1);
+  ASSERT_EQ(bullet.target.object(), &far);
+  const float asked = bullet.nextRetargetTime;
+  Ship& near = range.ship({}, &range.red);
+  while (range.flight.time() <= asked) {
+    ASSERT_EQ(bullet.target.object(), &far) << range.flight.time();
+    near.setPosition(bullet.position + Vector3(15, 0, -5));
+    range.runSteps(1);
+  }
+  EXPECT_EQ(bullet.target.object(), &near);
+  EXPECT_FLOAT_EQ(bullet.nextRetargetTime, asked + 2);
+}
+
 class MissileTest : public HomingTest {
  protected:
   MissileTest() : saved_(sections::FighterMissile) {
@@ -87,6 +110,27 @@ TEST_F(MissileTest, WobblesWithoutATarget) {
   EXPECT_NE(missile.velocity.x, 0);
   EXPECT_NEAR(length(missile.velocity), 30, 1e-3f);
   EXPECT_GE(missile.wobbleAmplitude, 0.001f);
+}
+
+// Launched 45 degrees off a crossing ship: the first steps turn by the full limit, none by more.
+TEST_F(MissileTest, TurnsAtItsLimitTowardACrossingTargetAndBlowsUpOnIt) {
+  sections::FighterMissile.BulletDuration = 4;
+  Ship& crossing = range.crossingShip({-40, 0, -40}, &range.red, 5);
+  auto& missile = *new GuidedMissile(range.flight, &shooter, {0, 0, -2}, {0, 0, -30}, &crossing);
+  const ObjectRef flying(&missile);
+  float sharpest = 0;
+  while (flying.object()) {
+    const Vector3 before = missile.velocity;
+    range.runSteps(1);
+    if (!flying.object()) break;
+    sharpest = std::max(sharpest, std::acos(std::clamp(dot(before, missile.velocity) / (30 * 30), -1.0f, 1.0f)));
+  }
+  EXPECT_NEAR(sharpest, std::atan(0.1f), 1e-3f);
+  EXPECT_LT(range.flight.time(), 3) << "blown up on the target, not at the end of its time";
+  const std::vector<Explosion*> blasts = objectsOf<Explosion>(range.flight);
+  ASSERT_EQ(blasts.size(), 1u);
+  EXPECT_LT(length(blasts[0]->position - crossing.position()), 2);
+  EXPECT_EQ(blasts[0]->damage, 10);
 }
 
 TEST(MissileAim, ALargeArmedShipIsHitAtItsNearestMountButTheFirst) {
