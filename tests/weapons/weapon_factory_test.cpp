@@ -129,15 +129,16 @@ std::set<int32_t> shippedBattleClasses() {
   return classes;
 }
 
-// Every weapon and device is fired by a pilot in a shipped battle, and works as it is flown there: a fighter beam
-// plays its loop sound (only a beam on its type's first mount does), and a ship whose chase or patrol pilot holds
-// its triggers has no fixed mount, which a held trigger never fires.
+// Every weapon and device a mount builds is on a piloted ship of a shipped battle, but for the three only the
+// carrier carries, and works as it is flown there: a fighter beam plays its loop sound (only a beam on its type's
+// first mount does), and a ship whose chase or patrol pilot holds its triggers has no fixed mount, which a held
+// trigger never fires.
 TEST_F(ShippedFleetTest, EveryWeaponAndDeviceFliesInAShippedBattle) {
   // No mount builds these: fighter sub-type 4 gives no weapon, and the warp gate is the portal's, not a mount's.
   const std::set<std::string> unmountable = {"FighterAimed", "ZurozaverWarpGate"};
   // Only the carrier mounts these, and its scripted pilot never fires.
   const std::set<std::string> carriedOnly = {"ProjectileVeryHigh", "HomingWeakLow", "HomingWeakVeryHigh"};
-  std::set<const WeaponSpec*> fired;
+  std::set<const WeaponSpec*> onPilotedShips;
   for (int32_t id : shippedBattleClasses()) {
     test::FlightFixture range;
     const Ship& ship = *new Ship(range.flight, *shipType(id), {});
@@ -146,7 +147,7 @@ TEST_F(ShippedFleetTest, EveryWeaponAndDeviceFliesInAShippedBattle) {
     const bool triggersHeld = piloted && !ship.type().hasFlag(ShipFighter);
     for (const auto& mounted : ship.weapons()) {
       const auto& weapon = dynamic_cast<const Weapon&>(*mounted);
-      if (piloted) fired.insert(&weapon.getSpec());
+      if (piloted) onPilotedShips.insert(&weapon.getSpec());
       if (const auto* beam = dynamic_cast<const FighterBeam*>(&weapon)) {
         EXPECT_TRUE(beam->soundOwner);
       }
@@ -157,7 +158,7 @@ TEST_F(ShippedFleetTest, EveryWeaponAndDeviceFliesInAShippedBattle) {
   }
   for (const WeaponSection& section : weaponSections()) {
     if (!unmountable.contains(section.name)) {
-      EXPECT_NE(fired.contains(section.record), carriedOnly.contains(section.name)) << section.name;
+      EXPECT_NE(onPilotedShips.contains(section.record), carriedOnly.contains(section.name)) << section.name;
     }
   }
 }
