@@ -1,5 +1,5 @@
-// Video-mode changes on the game's real window: what the context holds survives or is rebuilt once, and no
-// texture name is left behind.
+// Video-mode changes on the game's real window: what the context holds survives, or is rebuilt in a new one,
+// and no texture name is left behind.
 #include <GL/gl.h>
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -86,6 +86,25 @@ TEST_F(VideoModeChangeTest, AFullscreenToggleLeaksNoTexture) {
   EXPECT_FALSE(settings.fullScreen);
   expectMediaUsable();
   EXPECT_EQ(liveTextureNames(), names);
+}
+
+// A fullscreen toggle keeps the context here, and so does a change of colour or depth-buffer depth: the window
+// leaves OpenGL first, as on a display that cannot switch in place, so that the change opens a new context.
+TEST_F(VideoModeChangeTest, ANewContextGetsEveryTextureBack) {
+  const void* context = currentContextIdentity();
+  {
+    const LeakCheckPause libraryStartUp;
+    ASSERT_NE(SDL_SetVideoMode(640, 480, 0, 0), nullptr) << SDL_GetError();
+  }
+  changeVideoMode(800, 600, 32, true);
+  ASSERT_NE(currentContextIdentity(), nullptr);
+  EXPECT_NE(currentContextIdentity(), context);
+  expectMediaUsable();
+  ASSERT_FALSE(titleImage.empty());
+  for (const GLuint name : titleImage.tiles()) EXPECT_TRUE(glIsTexture(name));
+  EXPECT_TRUE(glIsTexture(normalizationCubeMap.name));
+  changeVideoMode(640, 480, 32, false);
+  expectMediaUsable();
 }
 
 }  // namespace
