@@ -7,17 +7,9 @@ namespace karvossa {
 Voice* playObjectSound(const ObjectSoundPlace& object, SoundBuffer* buffer, Vector3 offset, float referenceDistance,
                        bool looping) {
   if (buffer == nullptr) return nullptr;
-  Voice* voice = nullptr;
-  Vector3 position;
-  if (object.followedByCamera) {
-    voice = audioSystem.createVoice(buffer, 100, FlightSounds);
-    voice->setRelative(true);
-    position = offset + object.cameraTargetOffset;
-  } else {
-    voice = audioSystem.createVoice(buffer, 150, FlightSounds);
-    position = object.position + object.orientation.transform(offset);
-  }
-  voice->setPositionVelocity(position, object.velocity);
+  Voice* voice = audioSystem.createVoice(buffer, object.followedByCamera ? 100 : 150, FlightSounds);
+  if (object.followedByCamera) voice->setRelative(true);
+  voice->setPositionVelocity(object.pointAt(offset), object.velocity);
   voice->setReferenceDistance(referenceDistance);
   voice->setLooping(looping);
   if (looping) return voice;

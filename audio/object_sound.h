@@ -11,13 +11,15 @@ class SoundBuffer;
 class Voice;
 
 struct ObjectSoundPlace {
+  // For the object the camera follows (the player's own ship in flight), its place in the listener's frame: its
+  // sounds stay fixed to the listener as the camera moves with it.
   Vector3 position;
   Matrix3 orientation;
   Vector3 velocity;
-  // The object the camera follows (the player's own ship in flight) is heard at the listener, shifted by the
-  // camera's target offset.
   bool followedByCamera = false;
-  Vector3 cameraTargetOffset;
+
+  // A point given in the object's frame.
+  Vector3 pointAt(Vector3 offset) const { return position + orientation.transform(offset); }
 };
 
 // A flight sound on the object, the offset given in the object's frame: priority 100 and listener-relative for

@@ -86,6 +86,8 @@ class Camera {
   Vector3 velocity() const { return velocity_; }
   Vector3 angularVelocity() const { return angularVelocity_; }
   Vector3 getTargetOffset() const { return offset_; }
+  // The camera's turn from the followed body's axes.
+  const Matrix3& relativeOrientation() const { return relativeOrientation_; }
   const Matrix3& orientation() const { return orientation_; }
   View view() const { return {position_, orientation_}; }
   // The frame driver stops the free camera by writing its velocity.

@@ -322,13 +322,13 @@ void Ship::updateEngineSounds(float time) {
 }
 
 void Ship::placeVoice(Voice& voice, Vector3 offset) const {
-  if (isCameraTarget()) {
-    voice.setRelative(true);
-    voice.setPosition(offset + world().camera.getTargetOffset());
+  const ObjectSoundPlace place = soundPlaceOf(*this);
+  voice.setRelative(place.followedByCamera);
+  if (place.followedByCamera) {
+    voice.setPosition(place.pointAt(offset));
     return;
   }
-  voice.setRelative(false);
-  voice.setPositionVelocity(position_ + orientation_.transform(offset), velocity_ + cross(angularVelocity_, offset));
+  voice.setPositionVelocity(place.pointAt(offset), velocity_ + cross(angularVelocity_, offset));
 }
 
 }  // namespace karvossa

@@ -11,7 +11,12 @@ ObjectSoundPlace soundPlaceOf(const Ship& ship) {
   place.orientation = ship.orientation();
   place.velocity = ship.velocity();
   place.followedByCamera = ship.isCameraTarget();
-  place.cameraTargetOffset = ship.world().camera.getTargetOffset();
+  if (place.followedByCamera) {
+    // The camera stands at the target offset in the ship's frame, turned from its axes.
+    const FlightCamera& camera = ship.world().camera;
+    place.orientation = camera.relativeOrientation().transposed();
+    place.position = place.orientation.transform(-camera.getTargetOffset());
+  }
   return place;
 }
 

@@ -1,5 +1,5 @@
-// Where a ship's one-shot and effect sounds are heard: at the ship, or at the listener (shifted by the camera's
-// target offset) for the ship the camera follows.
+// Where a ship's sounds are heard: at the ship, or for the ship the camera follows, at the ship's place seen from
+// the camera, relative to the listener.
 #pragma once
 
 #include "audio/object_sound.h"

@@ -15,7 +15,6 @@ class ObjectSound : public AudioTest {
     place.position = Vector3(10, 0, 0);
     place.orientation = Matrix3(Vector3(0, 0, -1), Vector3(0, 1, 0), Vector3(1, 0, 0));
     place.velocity = Vector3(3, 0, 0);
-    place.cameraTargetOffset = Vector3(0, -2, 8);
     return place;
   }
 };
@@ -34,14 +33,14 @@ TEST_F(ObjectSound, AnotherObjectIsHeardAtItsPlaceWithTheOffsetInItsFrame) {
   audioSystem.stopVoice(voice);
 }
 
-TEST_F(ObjectSound, TheFollowedObjectIsHeardAtTheListenerShiftedByTheCameraTargetOffset) {
+TEST_F(ObjectSound, TheFollowedObjectIsHeardRelativeToTheListenerWhereItsPlaceSaysItIs) {
   ObjectSoundPlace place = body();
   place.followedByCamera = true;
   Voice* voice = playObjectSound(place, makeTone(1), Vector3(1, 2, 0), 3, true);
   ASSERT_NE(voice, nullptr);
   EXPECT_EQ(voice->priority, 100);
   EXPECT_TRUE(voice->hasFlag(VoiceFlag::Relative));
-  EXPECT_EQ(voice->position, Vector3(1, 0, 8)) << "the offset is not turned";
+  EXPECT_EQ(voice->position, Vector3(10, 2, -1)) << "the place is given in the listener's frame";
   EXPECT_EQ(voice->velocity, Vector3(3, 0, 0));
   audioSystem.update();
   EXPECT_TRUE(voice->holdsSource());

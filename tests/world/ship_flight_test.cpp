@@ -3,10 +3,12 @@
 #include <cmath>
 
 #include "audio/audio_system.h"
+#include "audio/object_sound.h"
 #include "tests/world/test_ships.h"
 #include "tests/world/test_sounds.h"
 #include "world/approach_rate.h"
 #include "world/ship.h"
+#include "world/ship_sound_place.h"
 
 namespace karvossa {
 namespace {
@@ -169,8 +171,8 @@ TEST_F(ShipFlightTest, RepairSlowsHealsAtATenthPerSecondAndBlocksBoosts) {
   EXPECT_EQ(services.calls, std::vector<std::string>{});  // not the camera's ship: no notice
 }
 
-// The followed ship is heard at the listener, shifted by the camera's target offset; any other ship (the
-// player's included, when the camera is elsewhere) where it is.
+// The followed ship is heard relative to the listener, where the camera sees it; any other ship (the player's
+// included, when the camera is elsewhere) where it is.
 struct SoundPlaceCase {
   const char* what;
   bool followed;
@@ -197,7 +199,7 @@ TEST_F(ShipFlightTest, TheRepairPlaysThePowerDownOnTheShip) {
     ASSERT_EQ(powerdown.voices().size(), 1u);
     const Voice& voice = *powerdown.voices()[0];
     EXPECT_EQ(voice.hasFlag(VoiceFlag::Relative), c.followed);
-    EXPECT_EQ(voice.position, c.followed ? cameraOffset : repaired.position());
+    EXPECT_EQ(voice.position, c.followed ? -cameraOffset : repaired.position());
     EXPECT_EQ(voice.priority, c.followed ? 100 : 150);
     EXPECT_EQ(voice.referenceDistance, 5.0f);
     EXPECT_FALSE(voice.hasFlag(VoiceFlag::Looping));
@@ -221,7 +223,52 @@ TEST_F(ShipFlightTest, EngineLoopsOfTheFollowedShipSitAtItsOffsetFromTheListener
     ASSERT_EQ(engine.voices().size(), 1u);
     const Voice& voice = *engine.voices()[0];
     EXPECT_EQ(voice.hasFlag(VoiceFlag::Relative), c.followed);
-    EXPECT_EQ(voice.position, c.followed ? Vector3(1, 0, 0) + cameraOffset : ship->position() + Vector3(1, 0, 0));
+    EXPECT_EQ(voice.position, c.followed ? Vector3(1, 0, 0) - cameraOffset : ship->position() + Vector3(1, 0, 0));
+    flight.camera.setTarget(nullptr);
+    delete ship;
+  }
+}
+
+TEST_F(ShipFlightTest, TheFollowedShipIsHeardWhereTheCameraSeesIt) {
+  // An engine loop and a one-shot on the right of the tail, heard from the views on board in units of the radius:
+  // the listener's axes are the camera's, so in the chase view the ship is ahead and below, and looking back its
+  // right is on the listener's left.
+  const test::HeldSound engine(hull.type.shipSounds.emplace_back().sound, "Sounds/Engine.wav");
+  const test::HeldSound shot(sharedShipMedia.teleportSound, "Sounds/Teleport.wav");
+  hull.type.shipSounds.back().mode = static_cast<int32_t>(ShipSoundMode::ConstantLoop);
+  const Matrix3 turnedAround(Vector3(-1, 0, 0), Vector3(0, 1, 0), Vector3(0, 0, -1));
+  const Matrix3 lookRight = Matrix3::fromForwardUp({1, 0, 0}, {0, 1, 0});
+  const Matrix3 lookLeft = Matrix3::fromForwardUp({-1, 0, 0}, {0, 1, 0});
+  struct Case {
+    const char* view;
+    Vector3 offset;  // the camera's in the ship's frame, and its turn from the ship's axes
+    Matrix3 turn;
+    Vector3 heard;  // in the listener's frame
+  };
+  const Case cases[] = {
+      {"chase", {0, 0.5f, 2.5f}, Matrix3(1.0f), {1, -0.5f, -1.5f}},
+      {"chase, looking behind", {0, 0.3f, -2.5f}, turnedAround, {-1, -0.3f, -3.5f}},
+      {"chase, looking right", {-3, 0, 0}, lookRight, {1, 0, -4}},
+      {"chase, looking left", {3, 0, 0}, lookLeft, {-1, 0, -2}},
+      {"cockpit", {}, Matrix3(1.0f), {1, 0, 1}},
+      {"cockpit, looking behind", {}, turnedAround, {-1, 0, -1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.view);
+    flyShip();
+    const float r = ship->radius();
+    const Vector3 tailRight(r, 0, r);
+    hull.type.shipSounds.back().offset = tailRight;
+    flight.camera.attach(ship, r * c.offset, c.turn);
+    runSteps(1);
+    playObjectSound(soundPlaceOf(*ship), sharedShipMedia.teleportSound.get(), tailRight, 3, false);
+    ASSERT_EQ(engine.voices().size(), 1u);
+    ASSERT_EQ(shot.voices().size(), 1u);
+    for (const Voice* voice : {engine.voices()[0], shot.voices()[0]}) {
+      EXPECT_TRUE(voice->hasFlag(VoiceFlag::Relative));
+      EXPECT_NEAR(length(voice->position - r * c.heard), 0, 1e-4f) << voice->position;
+    }
+    audioSystem.stopAll();
     flight.camera.setTarget(nullptr);
     delete ship;
   }
