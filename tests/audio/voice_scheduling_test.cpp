@@ -215,6 +215,74 @@ TEST_F(VoiceScheduling, PausingTheFlightGroupPausesItsPlayingSourcesOnly) {
   EXPECT_EQ(state, AL_PLAYING);
 }
 
+TEST_F(VoiceScheduling, ASourcePlaysItsVoicesSettingsAndFocusLossPausesOnlyTheLoops) {
+  struct Case {
+    const char* what;
+    uint32_t group;
+    bool looping, relative;
+    float gain, referenceDistance;
+    // The source's state with the focus lost, then with the battle paused as well, then with the focus back; all
+    // play once the battle resumes.
+    ALint unfocused, battlePaused, refocused;
+  };
+  const Case cases[] = {
+      {"a flight loop", FlightSounds, true, false, 0.5f, 7, AL_PAUSED, AL_PAUSED, AL_PAUSED},
+      {"a relative interface loop", InterfaceSounds, true, true, 1, 20, AL_PAUSED, AL_PAUSED, AL_PLAYING},
+      {"a flight one-shot", FlightSounds, false, false, 0.25f, 3, AL_PLAYING, AL_PAUSED, AL_PAUSED},
+  };
+  const auto sourceGain = [](const Voice* voice) {
+    ALfloat gain = 0;
+    alGetSourcef(voice->source, AL_GAIN, &gain);
+    return gain;
+  };
+  audioSystem.setEffectsVolume(0.6f);
+  SoundBuffer* tone = makeTone(5);
+  std::vector<Voice*> voices;
+  for (const Case& c : cases) {
+    Voice* voice = audioSystem.createVoice(tone, 100, c.group);
+    voice->setLooping(c.looping);
+    voice->setRelative(c.relative);
+    voice->setGain(c.gain);
+    voice->setReferenceDistance(c.referenceDistance);
+    voices.push_back(voice);
+  }
+  audioSystem.update();
+  for (size_t i = 0; i < voices.size(); ++i) {
+    const Case& c = cases[i];
+    ASSERT_TRUE(voices[i]->holdsSource()) << c.what;
+    const auto source = static_cast<ALuint>(voices[i]->source);
+    ALint looping = -1, relative = -1;
+    ALfloat referenceDistance = 0;
+    alGetSourcei(source, AL_LOOPING, &looping);
+    alGetSourcei(source, AL_SOURCE_RELATIVE, &relative);
+    alGetSourcef(source, AL_REFERENCE_DISTANCE, &referenceDistance);
+    EXPECT_FLOAT_EQ(sourceGain(voices[i]), 0.6f * c.gain) << c.what;
+    EXPECT_EQ(looping == AL_TRUE, c.looping) << c.what;
+    EXPECT_EQ(relative == AL_TRUE, c.relative) << c.what;
+    EXPECT_FLOAT_EQ(referenceDistance, c.referenceDistance) << c.what;
+  }
+  audioSystem.setEffectsVolume(0.2f);
+  voices[0]->setGain(0.25f);
+  EXPECT_FLOAT_EQ(sourceGain(voices[0]), 0.05f) << "the voice's own gain under the new effects volume";
+  EXPECT_FLOAT_EQ(sourceGain(voices[2]), 0.05f);
+
+  const auto expectStates = [&](ALint Case::*state) {
+    for (size_t i = 0; i < voices.size(); ++i) {
+      ALint now = 0;
+      alGetSourcei(static_cast<ALuint>(voices[i]->source), AL_SOURCE_STATE, &now);
+      EXPECT_EQ(now, state ? cases[i].*state : AL_PLAYING) << cases[i].what;
+    }
+  };
+  audioSystem.pauseAll(true);
+  expectStates(&Case::unfocused);
+  audioSystem.pauseGroup(FlightSounds);
+  expectStates(&Case::battlePaused);
+  audioSystem.pauseAll(false);
+  expectStates(&Case::refocused);
+  audioSystem.resumeGroup(FlightSounds);
+  expectStates(nullptr);
+}
+
 TEST_F(VoiceScheduling, AGroupStopFreesTheGroupsVoicesAndDetachesFreeSources) {
   SoundBuffer* tone = makeTone(1);
   loopAt(*tone, 1);
