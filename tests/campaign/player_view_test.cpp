@@ -109,16 +109,24 @@ TEST_F(OnBoardViewTest, LookActionsTurnTheCameraAndDropTheFullHud) {
     InputAction& (*look)(Controls&);
     float value;
     Vector3 offset;
+    Vector3 forward, up;  // the camera's, the ship at rest in the world's axes
   };
   const auto behind = [](Controls& c) -> InputAction& { return c.lookBehind; };
   const auto horizontal = [](Controls& c) -> InputAction& { return c.lookHoriz; };
   const auto vertical = [](Controls& c) -> InputAction& { return c.lookVert; };
   const Case cases[] = {
-      {PlayerViewMode::Cockpit, behind, 1, Vector3()},
-      {PlayerViewMode::Chase, behind, 1, Vector3(0, 0.3f * r, -2.5f * r)},
+      {PlayerViewMode::Cockpit, behind, 1, Vector3(), {0, 0, 1}, {0, 1, 0}},
+      {PlayerViewMode::Chase, behind, 1, Vector3(0, 0.3f * r, -2.5f * r), {0, 0, 1}, {0, 1, 0}},
       // Looking right from behind the ship: the camera stands three radii to its left.
-      {PlayerViewMode::Chase, horizontal, 1, Vector3(-3 * r, 0, 0)},
-      {PlayerViewMode::Cockpit, vertical, -1, Vector3()},
+      {PlayerViewMode::Chase, horizontal, 1, Vector3(-3 * r, 0, 0), {1, 0, 0}, {0, 1, 0}},
+      // Looking down, the top of the view is toward the nose.
+      {PlayerViewMode::Cockpit, vertical, -1, Vector3(), {0, -1, 0}, {0, 0, -1}},
+  };
+  const auto expectCameraFacing = [](Vector3 forward, Vector3 up) {
+    world.camera.update(world.time());
+    EXPECT_NEAR(length(world.camera.orientation().forward() - forward), 0, 1e-4f);
+    EXPECT_NEAR(length(world.camera.orientation().c1 - up), 0, 1e-4f);
+    EXPECT_NEAR(length(world.camera.orientation().c0 - cross(forward, up)), 0, 1e-4f) << "not mirrored";
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.mode));
@@ -130,8 +138,10 @@ TEST_F(OnBoardViewTest, LookActionsTurnTheCameraAndDropTheFullHud) {
     EXPECT_EQ(world.camera.mode, CameraMode::Attached);
     const Vector3 offset = world.camera.getTargetOffset();
     EXPECT_NEAR(length(offset - c.offset), 0, 1e-4f);
+    expectCameraFacing(c.forward, c.up);
     releaseLooks();
     EXPECT_TRUE(updatePlayerView());
+    expectCameraFacing({0, 0, -1}, {0, 1, 0});
   }
 }
 
