@@ -29,6 +29,11 @@ constexpr const char* kPlayersFolder = "Players/";
 constexpr const char* kPlayerFileName = "player.dat";
 constexpr std::uint32_t kPrisonerNumberRange = 260000000;
 
+// After a failed controls save, while errno still holds its cause.
+void tellControlsNotSaved(const std::string& folder, std::string_view consequence) {
+  if (profileSaveFailed) profileSaveFailed(folder + Controls::kFileName, std::strerror(errno), consequence);
+}
+
 // Only a regular file is read (a folder, device or pipe of that name is no profile), and any read error makes
 // the file unreadable. Opened without blocking, so that a pipe cannot hold the profile scan.
 bool readPlainFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
@@ -151,13 +156,16 @@ bool Profile::save(std::string_view consequence) {
     log.error() << "Could not write player file \"" << path << "\": " << reason << std::endl;
     if (profileSaveFailed) profileSaveFailed(path, reason, consequence);
   }
-  controls_.saveForProfile(folder);
+  // One notice a save: a controls.dat that fails beside player.dat fails for the same cause.
+  if (!controls_.saveForProfile(folder) && written) tellControlsNotSaved(folder, consequence);
   return written;
 }
 
 void Profile::close() { forgetActive(); }
 
-void Profile::saveControls() { controls_.saveForProfile(folder); }
+void Profile::saveControls() {
+  if (!controls_.saveForProfile(folder, Controls::Always)) tellControlsNotSaved(folder, {});
+}
 
 void Profile::loadControls() { controls_.loadForProfile(folder); }
 

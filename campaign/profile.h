@@ -35,10 +35,13 @@ class Profile : public ProfileData {
   bool load(const std::string& profileFolder);
   // Writes player.dat (replacing the old file whole) and controls.dat. False, with an error line and a call of
   // profileSaveFailed, when player.dat could not be written; nothing is written while no profile is active.
-  // The consequence, when given, tells the player what the game does about a failure.
+  // A controls.dat that alone could not be written gets the call too. The consequence, when given, tells the
+  // player what the game does about a failure.
   bool save(std::string_view consequence = {});
   // Forgets the active profile without writing anything.
   void close();
+  // The Accept of the control screens: writes controls.dat whatever it held, calling profileSaveFailed when it
+  // could not.
   void saveControls();
   void loadControls();
 

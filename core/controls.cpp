@@ -1,11 +1,6 @@
 #include "core/controls.h"
 
 namespace karvossa {
-namespace {
-
-constexpr const char* kFileName = "controls.dat";
-
-}  // namespace
 
 Controls::Controls()
     : fire(findOrCreateAction("Fire")),
@@ -29,7 +24,7 @@ void Controls::loadForProfile(const std::string& folder) {
   const std::string path = folder + kFileName;
   keptDamagedFile_.clear();
   const LoadResult result =
-      load(path, DevicesAndBindings, "the default controls are used, and the file is kept until a control is changed");
+      load(path, DevicesAndBindings, "The default controls are used, and the file is kept until a control is changed.");
   if (result == Loaded) return;
   loadDefaults();
   if (result == Damaged) {
@@ -38,11 +33,12 @@ void Controls::loadForProfile(const std::string& folder) {
   }
 }
 
-void Controls::saveForProfile(const std::string& folder) {
+bool Controls::saveForProfile(const std::string& folder, SaveMode mode) {
   const std::string path = folder + kFileName;
-  if (path == keptDamagedFile_ && encode() == defaultsInItsPlace_) return;
+  if (mode == UnlessKept && path == keptDamagedFile_ && encode() == defaultsInItsPlace_) return true;
+  if (!save(path)) return false;
   keptDamagedFile_.clear();
-  save(path);
+  return true;
 }
 
 }  // namespace karvossa

@@ -83,15 +83,22 @@ std::string readControlsFile(BinaryReader& file, ControlsFile& stored) {
 
 InputBindings::LoadResult InputBindings::load(std::string_view name, LoadMode mode, std::string_view ifDamaged) {
   ResourceFile file;
+  // One line each for the name, the reason and what is done, so that each fits the screen.
   if (!file.open(name)) {
-    log.error() << "Could not open \"" << name << "\" for reading controls" << std::endl;
-    return Missing;
+    const int cause = errno;
+    log.error() << "Could not open \"" << name << "\" for reading controls";
+    if (cause == ENOENT) {
+      log << std::endl;
+      return Missing;
+    }
+    log << ":\n" << std::strerror(cause) << ".\n" << ifDamaged << std::endl;
+    return Damaged;
   }
   ControlsFile stored;
   const std::string damage = readControlsFile(file, stored);
   file.close();
   if (!damage.empty()) {
-    log.error() << "The controls file \"" << name << "\" is damaged (" << damage << "): " << ifDamaged << std::endl;
+    log.error() << "The controls file \"" << name << "\" is damaged:\n" << damage << ".\n" << ifDamaged << std::endl;
     return Damaged;
   }
 
@@ -142,9 +149,12 @@ std::vector<std::uint8_t> InputBindings::encode() const {
   return out.bytes();
 }
 
-void InputBindings::save(const std::string& path) const {
-  if (replaceFile(path, encode())) return;
-  log.error() << "Could not write controls to \"" << path << "\": " << std::strerror(errno) << std::endl;
+bool InputBindings::save(const std::string& path) const {
+  if (replaceFile(path, encode())) return true;
+  const int cause = errno;
+  log.error() << "Could not write controls to \"" << path << "\": " << std::strerror(cause) << std::endl;
+  errno = cause;
+  return false;
 }
 
 }  // namespace karvossa

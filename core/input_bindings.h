@@ -43,15 +43,17 @@ class InputBindings {
   void selectJoystick(int32_t index);
 
   enum LoadResult : int { Loaded, Missing, Damaged };
-  // Reads controls.dat through the search roots. A file that cannot be opened, or is damaged (cut inside its
-  // action list, declaring more than its bytes hold, or longer than its fields), changes nothing and is logged
-  // by name, the line for a damaged one ending in what is done instead. Only the last byte, mouse flight, may be
-  // missing (older files): mouse flight is then off. Dead zone, response and sensitivity are clamped to their
-  // ranges.
-  LoadResult load(std::string_view name, LoadMode mode, std::string_view ifDamaged = "nothing is read from it");
+  // Reads controls.dat through the search roots. A file that is not there, one that is there but cannot be read
+  // (Damaged, as its contents cannot be trusted either), and one that is damaged (cut inside its action list,
+  // declaring more than its bytes hold, or longer than its fields) change nothing and are logged by name, the
+  // line for the last two giving the reason and ending in what is done instead. Only the last byte, mouse
+  // flight, may be missing (older files): mouse flight is then off. Dead zone, response and sensitivity are
+  // clamped to their ranges.
+  LoadResult load(std::string_view name, LoadMode mode, std::string_view ifDamaged = "Nothing is read from it.");
   // Writes controls.dat at the path (relative to the working directory) through a temporary file renamed over
-  // the old one, so a failed write leaves the old file as it was; failures are logged.
-  void save(const std::string& path) const;
+  // the old one, so a failed write leaves the old file as it was. False when it failed: logged, and errno holds
+  // the cause.
+  bool save(const std::string& path) const;
   // The bytes save writes.
   std::vector<std::uint8_t> encode() const;
 

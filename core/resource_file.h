@@ -31,7 +31,8 @@ class ResourceFile : public BinaryReader {
   ResourceFile(const ResourceFile&) = delete;
   ResourceFile& operator=(const ResourceFile&) = delete;
 
-  // Closes what is held, then opens the name through the search roots; true when found.
+  // Closes what is held, then opens the name through the search roots; true when found. When false, errno is
+  // ENOENT if nothing is there, else why what is there cannot be read.
   bool open(std::string_view name);
   // The stream's close result; 0 when nothing was open.
   int close();

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <climits>
 
 #include "base/global_order.h"
@@ -23,10 +24,16 @@ constexpr std::uint64_t kMaxInflateRatio = 1032;
 constexpr std::uint64_t kInflateSlack = 1024;
 constexpr std::size_t kInflateBlock = 65536;
 
+// Nothing, with errno saying why, when the path holds no readable plain file.
 std::unique_ptr<std::FILE, FileCloser> openPlainFile(const std::string& path) {
   std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
   struct stat info {};
-  if (file && (fstat(fileno(file.get()), &info) != 0 || S_ISDIR(info.st_mode))) file.reset();
+  if (file && fstat(fileno(file.get()), &info) != 0) {
+    file.reset();
+  } else if (file && S_ISDIR(info.st_mode)) {
+    file.reset();
+    errno = EISDIR;
+  }
   return file;
 }
 
@@ -129,8 +136,12 @@ BoxArchive* ResourceLocator::openArchive(std::string_view path, unzFile zip, std
 }
 
 std::optional<LocatedResource> ResourceLocator::locate(std::string_view name, bool reportCase) {
-  if (name.empty()) return std::nullopt;
+  if (name.empty()) {
+    errno = ENOENT;
+    return std::nullopt;
+  }
   LocatedResource found;
+  int unreadable = 0;
   for (auto root = roots_.rbegin(); root != roots_.rend(); ++root) {
     const std::string path = toSlashes(*root + std::string(name));
     if (const auto memory = memoryFiles_.find(path); memory != memoryFiles_.end()) {
@@ -139,6 +150,7 @@ std::optional<LocatedResource> ResourceLocator::locate(std::string_view name, bo
     }
     found.file = openPlainFile(path);
     if (found.file) return found;
+    if (errno != ENOENT && unreadable == 0) unreadable = errno;
     const std::string onDisk = findPathIgnoringCase(path);
     if (!onDisk.empty() && onDisk != path) found.file = openPlainFile(onDisk);
     if (found.file) {
@@ -154,6 +166,7 @@ std::optional<LocatedResource> ResourceLocator::locate(std::string_view name, bo
       }
     }
   }
+  errno = unreadable != 0 ? unreadable : ENOENT;
   return std::nullopt;
 }
 

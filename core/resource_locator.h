@@ -81,7 +81,8 @@ class ResourceLocator {
   // next time) or when the file there is no readable zip (reported once, then remembered as unusable).
   BoxArchive* findArchive(std::string_view path);
   // The search described above; reportCase asks for the error line when a plain file is found
-  // only by ignoring letter case. Nothing for an empty name or a name that no root provides.
+  // only by ignoring letter case. Nothing for an empty name or a name that no root provides; errno is then
+  // ENOENT, or why a plain file that is there could not be read (EACCES, EISDIR, EIO).
   std::optional<LocatedResource> locate(std::string_view name, bool reportCase);
   // Puts the bytes at the path (replacing bytes already there); an archive opened from that path is
   // closed, to be opened again from the new bytes.

@@ -1,11 +1,18 @@
 #include "core/controls.h"
 
 #include <gtest/gtest.h>
+#include <sys/fsuid.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <limits>
 #include <random>
+#include <sstream>
 
 #include "core/resource_locator.h"
+#include "core/settings.h"
+#include "render/font.h"
 #include "tests/support/file_fixtures.h"
 #include "tests/support/recorded_input_devices.h"
 #include "tools/datakit/content/default_controls.h"
@@ -158,6 +165,121 @@ TEST_F(ControlsTest, DamagedProfileFilesGiveTheDefaultsAndStayUntilAControlChang
     controls.saveForProfile(folder);
     EXPECT_EQ(readBytes(folder + "controls.dat"), text(controls.encode()));
   }
+}
+
+// Root reads a file of mode 000 all the same: while this is held, files are opened as nobody, as a player's
+// game would open them.
+class OpenedAsNobody {
+ public:
+  OpenedAsNobody() : root_(geteuid() == 0) {
+    if (root_) setfsuid(65534);
+  }
+  ~OpenedAsNobody() {
+    if (root_) setfsuid(0);
+  }
+  OpenedAsNobody(const OpenedAsNobody&) = delete;
+  OpenedAsNobody& operator=(const OpenedAsNobody&) = delete;
+
+ private:
+  bool root_;
+};
+
+// Whether every line of the text fits the narrowest window in the standard font of the data set in the folder.
+bool fitsTheScreen(const std::string& text, const std::filesystem::path& game) {
+  resourceLocator.addSearchRoot((game / "Data").string());
+  Font font;
+  if (!font.load("Fonts/standard.font")) return false;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    Vector2i topLeft(0, 0), bottomRight(0, 0);
+    font.measureText(line, topLeft, bottomRight, 0);
+    if (bottomRight.x - topLeft.x > kSmallestWindow.x) {
+      ADD_FAILURE() << "wider than the screen: " << line;
+      return false;
+    }
+  }
+  return true;
+}
+
+// Only a file that is not there is missing: one that is there but cannot be read is said so with its reason,
+// the defaults are taken, and it stays as it was until a control changes, as a damaged one does. Each line of
+// what the player is told fits the screen.
+TEST_F(ControlsTest, AProfileFileThatCannotBeReadStaysUntilAControlChanges) {
+  struct Case {
+    const char* label;
+    void (*arrange)(const std::string& path);
+    // The log line, before and after the file's name.
+    const char* before;
+    const char* after;
+  };
+  const Case cases[] = {
+      {"missing", [](const std::string&) {}, "Could not open \"", "\" for reading controls\n"},
+      {"a directory", [](const std::string& path) { std::filesystem::create_directories(path); }, "Could not open \"",
+       "\" for reading controls:\nIs a directory.\nThe default controls are used"},
+      {"mode 000",
+       [](const std::string& path) {
+         writeBytes(path, text(writeControlsFile(sampleFile())));
+         chmod(path.c_str(), 0);
+       },
+       "Could not open \"", "\" for reading controls:\nPermission denied.\nThe default controls are used"},
+      {"damaged",
+       [](const std::string& path) { writeBytes(path, text(writeControlsFile(sampleFile())).substr(0, 40)); },
+       "The controls file \"", "\" is damaged:\nit declares 3 actions in 17 bytes.\nThe default controls"},
+  };
+  ControlsFile defaults;
+  defaults.actions = {{"Boost", {{DeviceType::Key, 0, 9, PositiveAxis}}}};
+  writeFile("controls.dat", text(writeControlsFile(defaults)));
+  chmod(scratch_.path().c_str(), 0755);
+  // In the scratch folder, as the game runs in its own: the profile's file has the name the player sees.
+  const std::filesystem::path game = std::filesystem::current_path();
+  std::filesystem::current_path(scratch_.path());
+  const std::string folder = "Players/00A0-0000-0A/";
+  const std::string path = folder + "controls.dat";
+  std::string logged;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    c.arrange(path);
+    const bool missing = !std::filesystem::exists(path);
+    const bool directory = std::filesystem::is_directory(path);
+    const std::string before = missing || directory ? "" : readBytes(path);
+    Controls controls;
+    controls.setInputDevices(devices_);
+    LogCapture log;
+    {
+      OpenedAsNobody nobody;
+      controls.loadForProfile(folder);
+    }
+    EXPECT_NE(log.text().find(c.before + path + c.after), std::string::npos) << log.text();
+    logged += log.text();
+    EXPECT_EQ(controls.boost.describeBindings(PositiveAxis, false), "tab");
+    EXPECT_TRUE(controls.saveForProfile(folder));
+    if (missing) {
+      EXPECT_EQ(readBytes(path), text(controls.encode()));
+      continue;
+    }
+    EXPECT_EQ(std::filesystem::is_directory(path), directory);
+    if (!directory) EXPECT_EQ(readBytes(path), before);
+    controls.fire.addBinding(DeviceType::Key, 0, 32, PositiveAxis);
+    EXPECT_EQ(controls.saveForProfile(folder), !directory);
+    if (!directory) EXPECT_EQ(readBytes(path), text(controls.encode()));
+  }
+  std::filesystem::current_path(game);
+  EXPECT_TRUE(fitsTheScreen(logged, game));
+}
+
+// The Accept of the control screens writes what they show, even the defaults over a kept damaged file, so its
+// warning does not come back at every start.
+TEST_F(ControlsTest, AnAcceptWritesTheDefaultsOverAKeptDamagedFile) {
+  writeFile("controls.dat", text(writeControlsFile(sampleFile())));
+  writeFile("Players/Ann/controls.dat", "cut");
+  addSearchRoot("/");
+  const std::string folder = scratch_.at("Players/Ann/");
+  controls_.loadForProfile(folder);
+  controls_.loadDefaultBindings();
+  EXPECT_TRUE(controls_.saveForProfile(folder, Controls::Always));
+  EXPECT_EQ(readBytes(folder + "controls.dat"), text(controls_.encode()));
 }
 
 TEST_F(ControlsTest, DeviceValuesOutsideTheirRangesAreClampedOnLoad) {

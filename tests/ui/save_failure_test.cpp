@@ -23,6 +23,8 @@ namespace {
 
 struct SaveFailureCase {
   const char* name;
+  // The file that cannot be written.
+  const char* file;
   UiState screen;
   // Runs what saves the profile.
   void (*save)(double now);
@@ -46,12 +48,12 @@ TEST_P(SaveFailure, ShowsTheFileAndTheReasonAndKeepsTheStoredWeek) {
   const std::string folder = makeProfile("Wes");
   ASSERT_TRUE(profile.load(folder));
   enterUiState(GetParam().screen);
-  writeBytes(folder + "player.dat.tmp/in the way", "");
+  writeBytes(folder + GetParam().file + ".tmp/in the way", "");
   const int turn = profile.turn;
   const std::map<std::string, std::string> before = playersFiles();
   GetParam().save(now);
   EXPECT_EQ(messageBoxKind, MessageBoxKind::SaveFailed);
-  EXPECT_EQ(messageLabel.text(), "Could not save " + folder + "player.dat:\nIs a directory");
+  EXPECT_EQ(messageLabel.text(), "Could not save " + folder + GetParam().file + ":\nIs a directory");
   EXPECT_EQ(getUiState(), GetParam().after);
   EXPECT_TRUE(profile.isLoaded());
   EXPECT_EQ(profile.turn, turn);
@@ -63,15 +65,19 @@ TEST_P(SaveFailure, ShowsTheFileAndTheReasonAndKeepsTheStoredWeek) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, SaveFailure,
-    ::testing::Values(SaveFailureCase{"NextWeek", UiState::PadHome,
+    ::testing::Values(SaveFailureCase{"NextWeek", "player.dat", UiState::PadHome,
                                       [](double now) {
                                         startFlowPhase(FlowPhase::NextWeekFade, now);
                                         stepFlowPhase();
                                       },
                                       UiState::PadHome},
-                      SaveFailureCase{"ChangeProfile", UiState::MainMenu,
+                      SaveFailureCase{"ChangeProfile", "player.dat", UiState::MainMenu,
                                       [](double) { runMenuCommand(static_cast<int32_t>(UiCommand::ChangeProfile)); },
-                                      UiState::MainMenu}),
+                                      UiState::MainMenu},
+                      // The Accept of the control screen writes its file whatever it held.
+                      SaveFailureCase{"AcceptControls", "controls.dat", UiState::ControlSettings,
+                                      [](double) { runMenuCommand(static_cast<int32_t>(UiCommand::AcceptSettings)); },
+                                      UiState::SettingsMenu}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct UnmakeableFolder {
