@@ -8,10 +8,13 @@
 // with the player's ship (a Shark, the Spearhead in the Final) flown instead of the player in three ways: by a
 // combat pilot of middling skill; by a novice (a model of a person new to the game: full stick straight at the
 // nearest enemy, the trigger held while it is near the nose, blind to incoming fire, no secondary, no shield);
-// and by an idle player, who does nothing once the autopilot hands over. The first battle should still be on
-// when the player takes the stick, be won by the novice with most of the squad alive and by the middling pilot
-// nearly always, and mostly be lost without the player; the second should be won by the middling pilot in most
-// seeds and by the novice in some; the Final by the middling pilot in some and now and then by the novice.
+// and by an idle player, who does nothing once the autopilot hands over. A battle ends one of three ways: won
+// (the last enemy is gone), downed (the player's ship is gone, which loses the battle) or timed out (neither
+// after kBattleLimit: in the game it would go on, the squad unable to finish the enemy). The first battle should
+// still be on when the player takes the stick, be won by the novice with most of the squad alive and by the
+// middling pilot nearly always, and mostly not be won without the player; the second should be won by the
+// middling pilot in most seeds and by the novice in some; the Final by the middling pilot in some and now and
+// then by the novice.
 //
 // The beams: the player's Shark held in each beam of the capital ships of the first two battles should live
 // long enough to see what is hitting it and get out.
@@ -179,6 +182,7 @@ const char* seatName(Seat seat) { return kSeatNames[static_cast<int>(seat)]; }
 struct BattleRecord {
   bool won = false;
   bool playerDown = false;
+  bool timedOut = false;  // still in progress at kBattleLimit
   float seconds = 0;
   int wingmenLost = 0;
   int wingmen = 0;
@@ -274,6 +278,7 @@ BattleRecord flyStage(int stage, uint32_t seed, Seat seat) {
   if (!counted) record.wingmenAliveAfterMinute = wingmenAlive();
   record.won = battle.outcome == BattleOutcome::Won;
   record.playerDown = !battle.playerShip.object();
+  record.timedOut = battle.outcome == BattleOutcome::InProgress;
   record.seconds = world.time();
   for (const ObjectRef& ref : battle.friendlyShips) record.wingmenLost += ref.objectAs<Ship>() == nullptr;
   float squadDamage = pilot.pilotStats()->enemyDamage;
@@ -513,26 +518,29 @@ void campaignTable(int onlyStage, const std::string& onlySeat, int seeds) {
       "The campaign, %d seeds each, the player's ship flown by a combat pilot of middling skill, a novice or an idle "
       "player\n",
       seeds);
-  std::printf("%-6s %-9s %5s %6s %8s %12s %10s %8s %10s %9s\n", "battle", "pilot", "won", "downed", "seconds",
-              "wingmen lost", "alive 60 s", "lowest", "enemy left", "player's");
-  std::printf("%-6s %-9s %5s %6s %8s %12s %10s %8s %10s %9s\n", "", "", "", "", "", "", "after", "hull", "30 s after",
-              "part of");
-  std::printf("%-6s %-9s %5s %6s %8s %12s %10s %8s %10s %9s\n", "", "", "", "", "", "", "hand-over", "", "hand-over",
-              "damage");
+  const char* const header = "%-6s %-9s %5s %6s %5s %8s %12s %10s %8s %10s %9s\n";
+  std::printf(header, "battle", "pilot", "won", "downed", "timed", "seconds", "wingmen lost", "alive 60 s", "lowest",
+              "enemy left", "player's");
+  std::printf(header, "", "", "", "", "out", "", "", "after", "hull", "30 s after", "part of");
+  std::printf(header, "", "", "", "", "", "", "", "hand-over", "", "hand-over", "damage");
   for (int stage = 0; stage < 3; ++stage) {
     if (onlyStage >= 0 && stage != onlyStage) continue;
     for (const Seat seat : kSeats) {
       if (!onlySeat.empty() && onlySeat != seatName(seat)) continue;
-      int won = 0, downed = 0, lost = 0, wingmen = 0, alive = 0;
+      int won = 0, downed = 0, timedOut = 0, lost = 0, wingmen = 0, alive = 0;
       float seconds = 0, left = 0, share = 0, hull = 0;
       for (uint32_t seed = 1; seed <= static_cast<uint32_t>(seeds); ++seed) {
         const BattleRecord r = flyStage(stage, seed * 7919, seat);
         // Each battle on the error stream, for watching a long run.
         std::fprintf(stderr, "battle %s %s seed %u: %s in %.0f s, %d of %d wingmen lost, %d alive 60 s in\n",
-                     kStageNames[stage], seatName(seat), seed, r.won ? "won" : "lost", r.seconds, r.wingmenLost,
-                     r.wingmen, r.wingmenAliveAfterMinute);
+                     kStageNames[stage], seatName(seat), seed,
+                     r.won        ? "won"
+                     : r.timedOut ? "timed out"
+                                  : "downed",
+                     r.seconds, r.wingmenLost, r.wingmen, r.wingmenAliveAfterMinute);
         won += r.won;
         downed += r.playerDown;
+        timedOut += r.timedOut;
         lost += r.wingmenLost;
         wingmen = r.wingmen;
         alive += r.wingmenAliveAfterMinute;
@@ -542,8 +550,8 @@ void campaignTable(int onlyStage, const std::string& onlySeat, int seeds) {
         share += r.playerShare;
       }
       const auto mean = [seeds](float sum) { return sum / static_cast<float>(seeds); };
-      std::printf("%-6s %-9s %2d/%-2d %6d %8.0f %5.1f of %-3d %10.1f %7.0f%% %9.0f%% %8.0f%%\n", kStageNames[stage],
-                  seatName(seat), won, seeds, downed, mean(seconds), mean(static_cast<float>(lost)), wingmen,
+      std::printf("%-6s %-9s %2d/%-2d %6d %5d %8.0f %5.1f of %-3d %10.1f %7.0f%% %9.0f%% %8.0f%%\n", kStageNames[stage],
+                  seatName(seat), won, seeds, downed, timedOut, mean(seconds), mean(static_cast<float>(lost)), wingmen,
                   mean(static_cast<float>(alive)), 100 * mean(hull), 100 * mean(left), 100 * mean(share));
       std::fflush(stdout);
     }
