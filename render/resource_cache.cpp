@@ -296,11 +296,6 @@ class SoundResource : public Resource {
 
 }  // namespace
 
-SDL_Surface** ResourceCache::acquireImage(const std::string& name) {
-  ImageResource* node = acquireImageNode(name);
-  return node ? &node->surface : nullptr;
-}
-
 Texture* ResourceCache::acquireTexture(const std::string& name, GLint format, uint32_t flags) {
   if (name.empty()) return nullptr;
   return &acquireNode<TextureResource>(cache().textures, TextureKey(name, format, flags))->texture;
@@ -328,7 +323,6 @@ SoundBuffer* ResourceCache::acquireSound(const std::string& name) {
   return &acquireNode<SoundResource>(cache().sounds, NamedResourceKey(ResourceKind::Sound, name))->sound;
 }
 
-void ResourceCache::releaseImage(SDL_Surface** slot) { releasePayload(slot); }
 void ResourceCache::releaseTexture(Texture* texture) { releasePayload(texture); }
 void ResourceCache::releaseModel(Model* model) { releasePayload(model); }
 void ResourceCache::releaseSound(SoundBuffer* sound) { releasePayload(sound); }

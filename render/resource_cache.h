@@ -13,8 +13,6 @@
 #include <ostream>
 #include <string>
 
-struct SDL_Surface;
-
 namespace karvossa {
 
 class Model;
@@ -23,9 +21,8 @@ class Texture;
 
 class ResourceCache {
  public:
-  // Each returns null for an empty name (either name for an alpha texture) and creates nothing then.
-  // The image slot is filled once the image has loaded; only texture nodes acquire images.
-  static SDL_Surface** acquireImage(const std::string& name);
+  // Each returns null for an empty name (either name for an alpha texture) and creates nothing then. Images are
+  // cached too, acquired by the textures made from them.
   // format: a GL internal format, or 0 for the picture's own layout; flags: the Texture flags.
   static Texture* acquireTexture(const std::string& name, GLint format, uint32_t flags);
   static Texture* acquireAlphaTexture(const std::string& colourName, const std::string& alphaName, GLint format,
@@ -35,7 +32,6 @@ class ResourceCache {
   static SoundBuffer* acquireSound(const std::string& name);
 
   // Give back one reference; null does nothing. releaseTexture serves plain, alpha and normal-map textures.
-  static void releaseImage(SDL_Surface** slot);
   static void releaseTexture(Texture* texture);
   static void releaseModel(Model* model);
   static void releaseSound(SoundBuffer* sound);

@@ -2,9 +2,6 @@
 // game loads its fonts (the file, the batch load of its picture, then the check of the picture), on an OpenGL
 // context of Mesa's surfaceless platform, so no display is needed. A font that is kept has a texture holding
 // every glyph and draws; one that is refused is empty; either way clearing it leaves nothing in the cache.
-#include <EGL/egl.h>
-#include <EGL/eglext.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -15,6 +12,7 @@
 #include "render/resource_cache.h"
 #include "render/texture.h"
 #include "tests/fuzz/fuzz_check.h"
+#include "tests/fuzz/surfaceless_context.h"
 #include "tools/datakit/formats/font_writer.h"
 
 using namespace karvossa;
@@ -29,21 +27,6 @@ constexpr const char* kPictureName = "Fonts/fuzz.png";
 constexpr int kGlyphsRight = 16;
 constexpr int kGlyphsBottom = 20;
 
-bool makeContextCurrent() {
-  const auto getPlatformDisplay =
-      reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
-  if (getPlatformDisplay == nullptr) return false;
-  EGLDisplay display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-  if (display == EGL_NO_DISPLAY || !eglInitialize(display, nullptr, nullptr) || !eglBindAPI(EGL_OPENGL_API))
-    return false;
-  const EGLint wanted[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT, EGL_NONE};
-  EGLConfig config = nullptr;
-  EGLint count = 0;
-  if (!eglChooseConfig(display, wanted, &config, 1, &count) || count == 0) return false;
-  EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT, nullptr);
-  return context != EGL_NO_CONTEXT && eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context);
-}
-
 std::vector<std::uint8_t> blockFont() {
   FontSizeRecord size;
   size.pixelSize = 14;
@@ -55,7 +38,7 @@ std::vector<std::uint8_t> blockFont() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const bool current = makeContextCurrent();
+  static const bool current = karvossa::fuzz::makeSurfacelessContextCurrent();
   static const std::vector<std::uint8_t> fontFile = blockFont();
   check(current, "an OpenGL context is current");
   resourceLocator.addMemoryFile(std::string(kRoot) + kFontName, fontFile);

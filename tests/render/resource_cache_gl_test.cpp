@@ -58,7 +58,6 @@ TEST_F(ResourceCacheTest, EmptyNamesCreateNothingAndNullReleasesDoNothing) {
   EXPECT_EQ(ResourceCache::acquireNormalMap("", 1), nullptr);
   EXPECT_EQ(ResourceCache::acquireModel(""), nullptr);
   EXPECT_EQ(ResourceCache::acquireSound(""), nullptr);
-  EXPECT_EQ(ResourceCache::acquireImage(""), nullptr);
   EXPECT_EQ(ResourceCache::resourceCount(), 0u);
   ResourceCache::releaseTexture(nullptr);
   ResourceCache::releaseModel(nullptr);
@@ -159,12 +158,11 @@ TEST_F(ResourceCacheTest, APictureThatCannotBeDecodedIsLoggedWithItsNameAndWhy) 
   };
   for (const auto& c : cases) {
     put(c.name, c.bytes);
-    SDL_Surface** image = ResourceCache::acquireImage(c.name);
+    TextureHandle texture(ResourceCache::acquireTexture(c.name, 0, 0));
     ResourceCache::loadPending();
-    EXPECT_EQ(*image, nullptr) << c.name;
+    EXPECT_EQ(texture->name, 0u) << c.name;
     EXPECT_NE(logText().find(std::string("ERROR: Image \"") + c.name + "\": " + c.reason), std::string::npos)
         << logText();
-    ResourceCache::releaseImage(image);
   }
 }
 
