@@ -147,11 +147,13 @@ class LiveSubsystems final : public Subsystems {
     if (isGameWindowMinimised()) restoreGameWindow();
   }
   bool resizeWindow(int width, int height) override {
-    if (!setVideoMode(width, height, 0, 0)) return false;
+    // The event's size may be older than the window's: newer sizes can be on their way behind it.
+    const Vector2i size = gameWindowClientSize().value_or(Vector2i(width, height));
+    if (!setVideoMode(size.x, size.y, 0, 0)) return false;
     // A size a window manager gave the window is its windowed size now: the Video page shows it, settings.cfg
     // keeps it, and Accept there leaves it alone.
-    if (!settings.fullScreen) settings.windowedSize = Vector2i(width, height);
-    handleResize(width, height);
+    if (!settings.fullScreen) settings.windowedSize = size;
+    handleResize(size.x, size.y);
     return true;
   }
   void clearWindow() override {

@@ -45,8 +45,8 @@ void MainLoop::run() {
       dispatch(event);
       continue;
     }
-    applyResize();
     if (quitRequested_) return;
+    applyResize();
     inputSuppressed = false;
     runFrame();
   }
@@ -83,8 +83,7 @@ void MainLoop::dispatch(SDL_Event& event) {
       if (s.isInstanceMessage(event)) s.bringWindowToFront();
       break;
     case SDL_VIDEORESIZE:
-      // Each mode change sets the window's size again, so applying every queued size in turn replays sizes
-      // already passed and can leave the window at a stale one: only the last is applied, before the frame.
+      // A storm of sizes is taken once, before the next frame, at the size the window has by then.
       pendingResize_ = Vector2i(event.resize.w, event.resize.h);
       break;
     case SDL_VIDEOEXPOSE:

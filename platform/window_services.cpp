@@ -139,6 +139,14 @@ bool centreGameWindow() {
   return true;
 }
 
+std::optional<Vector2i> gameWindowClientSize() {
+  GameWindow game;
+  if (!game) return std::nullopt;
+  XWindowAttributes attributes;
+  if (XGetWindowAttributes(game.display(), game.window(), &attributes) == 0) return std::nullopt;
+  return Vector2i(attributes.width, attributes.height);
+}
+
 void showSystemArrowCursor() {
   GameWindow game;
   if (!game) return;

@@ -3,6 +3,10 @@
 // Every operation is a no-op (false or 0) when SDL has no X window.
 #pragma once
 
+#include <optional>
+
+#include "base/vector.h"
+
 namespace karvossa {
 
 // The system double-click time and rectangle; X has no such setting, so the usual defaults.
@@ -25,6 +29,10 @@ bool bringGameWindowToFront();
 
 // Moves the window so that it is centred on its screen (left and top at least 0), stacking unchanged.
 bool centreGameWindow();
+
+// The size of the window's drawing area as the X server has it now. SDL learns it only from events, which can
+// still be queued behind newer sizes. None without an X window.
+std::optional<Vector2i> gameWindowClientSize();
 
 // The window shows the system's arrow cursor; release it before SDL_Quit.
 void showSystemArrowCursor();

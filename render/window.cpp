@@ -93,12 +93,18 @@ SDL_Surface* setVideoMode(int width, int height, int bits, Uint32 flags) {
   SDL_Surface* surface = nullptr;
   if (!current || (current->flags & SDL_FULLSCREEN) || (flags & SDL_FULLSCREEN)) {
     surface = openScreen(flags);
-  } else if (current->w == width && current->h == height) {
-    surface = current;
   } else {
-    // X keeps the GLX context across a windowed size change; the OpenGL flag must stay.
-    surface = openScreen(flags | (current->flags & SDL_OPENGL));
-    if (surface) centreGameWindow();
+    // The window's own size decides, not SDL's surface, which is stale after a resize: asking again for a size
+    // the window has would bring it back after newer ones.
+    const bool windowHasSize =
+        gameWindowClientSize().value_or(Vector2i(current->w, current->h)) == Vector2i(width, height);
+    if (windowHasSize && current->w == width && current->h == height) {
+      surface = current;
+    } else {
+      // X keeps the GLX context across a windowed size change; the OpenGL flag must stay.
+      surface = openScreen(flags | (current->flags & SDL_OPENGL));
+      if (surface && !windowHasSize) centreGameWindow();
+    }
   }
   if (surface && !cursorReplaced) {
     showSystemArrowCursor();

@@ -42,7 +42,7 @@ VideoMode chooseFullscreenMode(int width, int height, int bits, Uint32 flags);
 std::string openWindow();
 
 // SDL's mode setting, except that a windowed window changing size stays windowed, keeps its OpenGL context
-// and is centred on the screen. Null on failure.
+// and, unless the window system already gave it that size, is centred on the screen. Null on failure.
 SDL_Surface* setVideoMode(int width, int height, int bits, Uint32 flags);
 
 // Gives back SDL's cursor and shuts SDL down.

@@ -277,6 +277,18 @@ TEST(MainLoop, AStormOfResizesEndsAtTheLastSizeBeforeTheNextFrame) {
   EXPECT_LT(resize, std::find(recorder.calls.begin(), recorder.calls.end(), "advanceWorld"));
 }
 
+// Quitting ends the loop before a resize still waiting: one that failed there would skip the exit saves.
+TEST(MainLoop, AResizeStillPendingAtQuitIsNotApplied) {
+  RecordingSubsystems recorder;
+  recorder.resizeSucceeds = false;
+  recorder.events = {test::resizeEvent(800, 600), plainEvent(SDL_QUIT)};
+  ScopedSubsystems scope(recorder);
+  EXPECT_NO_THROW(runMainLoop());
+  EXPECT_EQ(std::count_if(recorder.calls.begin(), recorder.calls.end(),
+                          [](const std::string& call) { return call.starts_with("resizeWindow"); }),
+            0);
+}
+
 TEST(MainLoop, AFailedResizeIsFatal) {
   RecordingSubsystems recorder;
   recorder.resizeSucceeds = false;

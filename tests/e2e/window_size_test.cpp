@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <thread>
 
 #include "game_session.h"
 #include "ui/menu_layout.h"
@@ -132,6 +133,42 @@ TEST_F(WindowSizeTest, AResizedWindowIsScreenshotWholeAndTakesClicksWhereItsMenu
   EXPECT_TRUE(windowBecomes(960, 540));
   game.terminate();
   EXPECT_EQ(game.waitForExit(kResizedExitLimit), 0) << game.errorOutput();
+}
+
+// A tool or a tiling window manager may send many sizes at once: the game never asks the window for a size again
+// after it has moved on, so the window keeps the last, and the game draws and saves the size the window has.
+TEST_F(WindowSizeTest, AStormOfResizesEndsWithTheGameAtTheWindowsSize) {
+  GameProcess game(directory_);
+  ASSERT_TRUE(windowBecomes(800, 600)) << game.errorOutput();
+  ASSERT_EQ(firstShotWidth(), 800) << game.errorOutput();
+  // One burst of a hundred sizes, from one client.
+  const Vector2i sizes[] = {{200, 150}, {1, 1}, {4000, 3000}, {640, 480}, {1024, 768}};
+  std::vector<std::string> storm = {"xdotool"};
+  for (int round = 0; round < 20; ++round) {
+    for (const Vector2i size : sizes) {
+      storm.insert(storm.end(),
+                   {"windowsize", std::to_string(window_), std::to_string(size.x), std::to_string(size.y)});
+    }
+  }
+  runCommand(storm);
+  ASSERT_TRUE(windowBecomes(1024, 768));
+  Picture last;
+  eventually(
+      [&] {
+        last = shot();
+        return last.width == 1024 && last.height == 768;
+      },
+      kResizedStepLimit);
+  EXPECT_EQ(last.width, 1024);
+  EXPECT_EQ(last.height, 768);
+  // No echo of an older size comes after the game has settled.
+  std::this_thread::sleep_for(2s);
+  EXPECT_TRUE(windowBecomes(1024, 768));
+  game.terminate();
+  EXPECT_EQ(game.waitForExit(kResizedExitLimit), 0) << game.errorOutput();
+  const std::string saved = directory_.read("settings.cfg");
+  EXPECT_THAT(saved, HasSubstr("Ren.WindowedSize.x = 1024\n"));
+  EXPECT_THAT(saved, HasSubstr("Ren.WindowedSize.y = 768\n"));
 }
 
 // The size of the test display, so that the fullscreen window covers it and the pointer maps one to one.

@@ -63,6 +63,16 @@ TEST_F(WindowServicesTest, TheWindowIdIsTheGameWindow) {
   EXPECT_EQ(window.height, 240);
 }
 
+// Another program resized the window; SDL has not read that event yet, the server has the size.
+TEST_F(WindowServicesTest, TheClientSizeIsTheServersBeforeSdlHearsOfIt) {
+  XResizeWindow(observer_.get(), window_, 300, 200);
+  XSync(observer_.get(), False);
+  EXPECT_EQ(gameWindowClientSize(), Vector2i(300, 200));
+  EXPECT_EQ(SDL_GetVideoSurface()->w, 320);
+  XResizeWindow(observer_.get(), window_, 320, 240);
+  XSync(observer_.get(), False);
+}
+
 TEST_F(WindowServicesTest, AnUnmappedWindowIsMinimisedAndComesBackToTheFront) {
   XUnmapWindow(observer_.get(), window_);
   XSync(observer_.get(), False);
@@ -171,6 +181,7 @@ TEST(WindowServicesWithoutWindow, EveryServiceIsANoOp) {
   EXPECT_FALSE(restoreGameWindow());
   EXPECT_FALSE(bringGameWindowToFront());
   EXPECT_FALSE(centreGameWindow());
+  EXPECT_FALSE(gameWindowClientSize());
   EXPECT_FALSE(setGlxSwapInterval(1));
 }
 
