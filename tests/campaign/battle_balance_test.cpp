@@ -140,27 +140,30 @@ TEST_F(BattleBalanceTest, ThePlayersScoreIsHalfHisDamageLessTheAdvancedFightersL
   }
 }
 
-// The first campaign battle with the shipped ships: its lone enemy counts for less than the player's squad, so
-// from the first shot to the last a wingman's hit on it counts for less than half the player's, and the squad
-// does not wear it down faster than he does, whether he keeps up or waits.
+// The first campaign battle with the shipped ships: its lone enemy counts for at least as much as an enemy
+// fighter, so the balance weighs it against the squad instead of handicapping the squad from the start, and
+// the squad then fares as its player does: one whose player keeps up with the best wingman deals the enemy more
+// and takes less of its fire than one whose player waits.
 class FirstBattleBalanceTest : public test::BattleFlowTest {
  protected:
-  static constexpr int kAnvil = 11;
+  static constexpr int kAnvil = 11, kRizoRarFighter = 12, kZurozaverFighter = 13;
   test::DataSetShipTypes types_{{kAnvil}};
 };
 
-TEST_F(FirstBattleBalanceTest, TheWingmenDealTheLoneEnemyLessThanThePlayerDoes) {
+TEST_F(FirstBattleBalanceTest, TheLoneEnemyCountsAsAFighterAndTheSquadFaresAsItsPlayerDoes) {
   Profile profile;
   makeMissionOffers(profile);
   const BattleOffer& offer = profile.offers[static_cast<std::size_t>(profile.selectedOffer)];
   ASSERT_EQ(offer.enemyClasses, std::vector<std::int32_t>{kAnvil});
-  struct Case {
-    const char* why;
-    float best, player;
+  for (int fighter : {kRizoRarFighter, kZurozaverFighter}) {
+    ASSERT_TRUE(shipType(fighter)->hasFlag(ShipFighter));
+    EXPECT_GE(shipType(kAnvil)->params.FighterRating, shipType(fighter)->params.FighterRating)
+        << shipType(fighter)->name;
+  }
+  struct Wingman {
+    float dealt, taken;
   };
-  for (const Case& c : {Case{"nobody has scored", 0, 0}, Case{"the player keeps up with the best wingman", 600, 600},
-                        Case{"the player waits", 600, 0}}) {
-    SCOPED_TRACE(c.why);
+  const auto balanced = [&](float best, float player) {
     TearDown();
     SetUp();
     battle.difficultyScale = 1 / offer.difficulty;
@@ -174,13 +177,17 @@ TEST_F(FirstBattleBalanceTest, TheWingmenDealTheLoneEnemyLessThanThePlayerDoes) 
       wingmen.back()->attachController(&pilot);
     }
     enemy->attackerCount = 9;
-    battle.bestSquadScore = c.best;
-    battle.playerController->stats.enemyDamage = c.player;
+    battle.bestSquadScore = best;
+    battle.playerController->stats.enemyDamage = player;
     battle.balanceTeams();
-    EXPECT_LE(enemy->damageTakenFactor, 1);
-    for (const Ship* wingman : wingmen) EXPECT_LT(wingman->damageMultiplier(), 0.5f);
+    const Wingman first{wingmen.front()->damageMultiplier(), wingmen.front()->damageTakenFactor};
     for (Ship* wingman : wingmen) delete wingman;
-  }
+    return first;
+  };
+  const Wingman keepsUp = balanced(600, 600);
+  const Wingman waits = balanced(600, 0);
+  EXPECT_GT(keepsUp.dealt, waits.dealt);
+  EXPECT_LT(keepsUp.taken, waits.taken);
 }
 
 }  // namespace

@@ -260,10 +260,14 @@ TEST_F(ControlsTest, AProfileFileThatCannotBeReadStaysUntilAControlChanges) {
       continue;
     }
     EXPECT_EQ(std::filesystem::is_directory(path), directory);
-    if (!directory) EXPECT_EQ(readBytes(path), before);
+    if (!directory) {
+      EXPECT_EQ(readBytes(path), before);
+    }
     controls.fire.addBinding(DeviceType::Key, 0, 32, PositiveAxis);
     EXPECT_EQ(controls.saveForProfile(folder), !directory);
-    if (!directory) EXPECT_EQ(readBytes(path), text(controls.encode()));
+    if (!directory) {
+      EXPECT_EQ(readBytes(path), text(controls.encode()));
+    }
   }
   std::filesystem::current_path(game);
   EXPECT_TRUE(fitsTheScreen(logged, game));

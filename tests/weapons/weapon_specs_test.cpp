@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace karvossa {
 namespace {
@@ -257,6 +258,43 @@ TEST_F(ShippedWeaponsTest, BeamsRestBetweenShots) {
       EXPECT_GE(beam.FireInterval, beam.StartDuration + beam.BeamDuration) << section.name;
     }
     EXPECT_GT(beam.BeamLength, 0) << section.name;
+  }
+}
+
+// A mount's level picks the section, and a random mount may draw any level: no level of a family hits softer than
+// the level below it.
+TEST_F(ShippedWeaponsTest, NoLevelOfAFamilyHitsSofterThanTheLevelBelow) {
+  const auto bullet = [](const WeaponSpec* spec) { return static_cast<const GunSpec*>(spec)->BulletDamage; };
+  const auto blast = [](const WeaponSpec* spec) { return static_cast<const MineSpec*>(spec)->ExplosionDamage; };
+  const auto beam = [](const WeaponSpec* spec) { return static_cast<const BeamSpec*>(spec)->BeamDamage; };
+  struct Family {
+    std::vector<const WeaponSpec*> levels;
+    float (*damage)(const WeaponSpec*);
+  };
+  const Family families[] = {
+      {{&s::ProjectileLow, &s::ProjectileMedium, &s::ProjectileHigh, &s::ProjectileVeryHigh}, bullet},
+      {{&s::HomingWeakLow, &s::HomingWeakMedium, &s::HomingWeakHigh, &s::HomingWeakVeryHigh}, bullet},
+      {{&s::HomingStrongLow, &s::HomingStrongMedium, &s::HomingStrongHigh, &s::HomingStrongVeryHigh}, bullet},
+      {{&s::ScatterLow, &s::ScatterMedium, &s::ScatterHigh}, bullet},
+      {{&s::MineExplosiveLow, &s::MineExplosiveMedium, &s::MineExplosiveHigh, &s::MineExplosiveVeryHigh}, blast},
+      {{&s::MineTimedMedium, &s::MineTimedHigh, &s::MineTimedExtreme}, blast},
+      {{&s::MineClusterMedium, &s::MineClusterHigh}, blast},
+      {{&s::MineFreezeShort, &s::MineFreezeMedium, &s::MineFreezeLong}, blast},  // seconds frozen
+      {{&s::BeamFastLow, &s::BeamFastMedium, &s::BeamFastHigh}, beam},
+      {{&s::BeamMediumLow, &s::BeamMediumMedium, &s::BeamMediumHigh}, beam},
+      {{&s::BeamSlowVeryHigh, &s::BeamSlowExtreme, &s::BeamSlowUltra}, beam},
+  };
+  const auto nameOf = [](const WeaponSpec* spec) {
+    for (const WeaponSection& section : weaponSections()) {
+      if (section.record == spec) return section.name;
+    }
+    return "?";
+  };
+  for (const Family& family : families) {
+    for (size_t level = 1; level < family.levels.size(); ++level) {
+      EXPECT_GE(family.damage(family.levels[level]), family.damage(family.levels[level - 1]))
+          << nameOf(family.levels[level]);
+    }
   }
 }
 

@@ -118,10 +118,12 @@ ShipDataFile zurozaverFighter() {
 
 ShipDataFile zurozaver1() {
   ShipDataFile f;
+  // Pulse turrets in the prow, a ray on the back, freeze mines from the tail and the gravity well in the core.
   f.mounts = {mount({0, 0, -8.9f}, kForward, 60, kBeamFast, 2),
               mount({-1.155f, 2.0f, -9.25f}, kForward, 60, kBeamFast, 1),
               mount({-1.155f, -2.0f, -9.25f}, kForward, 60, kBeamFast, 1),
-              mount({0, 2.0f, -3}, kUp, 150, kBeamMedium, 1), mount({0, 0, 6.5f}, kBack, 90, kMineFreeze, 1)};
+              mount({0, 2.0f, -3}, kUp, 150, kBeamMedium, 1), mount({0, 0, 6.5f}, kBack, 90, kMineFreeze, 1),
+              mount({0, 0, 0}, kForward, 360, kDevice, kGravityWell)};
   f.burns = {roundNozzle({0, 0, 7.0f}, 0.7f, 4)};
   f.smokes = {smoke({0, 1.8f, 0}, 9), smoke({5.5f, 0, 1.5f}, 9), smoke({-3, 0, -2}, 9)};
   f.sounds = cruiserSounds("Zurozaver", {0, 0, 7}, 15);
@@ -134,9 +136,9 @@ ShipDataFile zurozaver2() {
               mount({0, 11, 1.5f}, kUp, 150, kBeamFast, 3), mount({-11, 0, 1.5f}, {-1, 0, 0}, 150, kBeamFast, 3),
               mount({0, -11, 1.5f}, kDown, 150, kBeamFast, 3), mount({2.2f, 2.4f, -11}, kForward, 90, kBeamMedium, 2),
               mount({-2.2f, 2.4f, -11}, kForward, 90, kBeamMedium, 3),
-              // A second lens looking aft from the tip of the drive, clear of the hull, the gravity well at the hub
-              // and freeze mines let go from the drive ring.
-              mount({0, 0, 16.5f}, kBack, 40, kBeamSlow, 5), mount({0, 0, 0}, kForward, 360, kDevice, kGravityWell),
+              // A second lens looking aft from the tip of the drive, clear of the hull, the reflector wall in the
+              // hub and freeze mines let go from the drive ring.
+              mount({0, 0, 16.5f}, kBack, 40, kBeamSlow, 5), mount({0, 0, 0}, kForward, 360, kDevice, kReflectorWall),
               mount({2, 0, 14.2f}, kBack, 90, kMineFreeze, 2), mount({-2, 0, 14.2f}, kBack, 90, kMineFreeze, 3)};
   f.burns = {roundNozzle({0, 0, 14.5f}, 1.4f, 7)};
   f.smokes = {smoke({0, 6, -3}, 20), smoke({7.8f, 7.8f, 1.5f}, 20), smoke({0, -2.5f, 8}, 20)};
@@ -146,7 +148,7 @@ ShipDataFile zurozaver2() {
 
 ShipDataFile duzevadod1() {
   ShipDataFile f;
-  // Light turrets: in the first battle the balance makes the anvil's fire hit the squad several times over.
+  // The lowest levels of the turrets and the seeker: the first battle's lone enemy bites a new pilot, not kills.
   f.mounts = {
       mount({1.7f, 2.6f, -4.0f}, kForward, 120, kProjectile, 1),
       mount({-1.7f, 2.6f, -4.0f}, kForward, 120, kProjectile, 1), mount({0, -2.3f, -6.05f}, kForward, 90, kBeamSlow, 4),
@@ -157,7 +159,7 @@ ShipDataFile duzevadod1() {
       mount({0.9f, -1.6f, -6.3f}, kForward, 8, kFighterWeapon, kFighterDuzevadod),
       mount({-0.9f, -1.6f, -6.3f}, kForward, 8, kFighterWeapon, kFighterDuzevadod),
       mount({0, -1.2f, -6.3f}, kForward, 8, kFighterWeapon, kDisruptor),
-      mount({0, 3.0f, 1.5f}, kUp, 160, kHomingStrong, 2), mount({0, 0, 0}, kForward, 360, kDevice, kReflectorWall),
+      mount({0, 3.0f, 1.5f}, kUp, 160, kHomingWeak, 1), mount({0, 0, 0}, kForward, 360, kDevice, kReflectorWall),
       mount({1.0f, -1.0f, 8.7f}, kBack, 90, kMineExplosive, 2), mount({-1.0f, -1.0f, 8.7f}, kBack, 90, kMineTimed, 2)};
   // The square drive nozzles: as wide as high.
   for (float x : {-1.8f, 0.0f, 1.8f}) f.burns.push_back({{x, 0, 8.75f}, {0.55f, 0, 0}, {0, 0.6f, 0}, {0, 0, 4}});
