@@ -122,7 +122,8 @@ ShipDataFile zurozaver1() {
   f.mounts = {mount({0, 0, -8.9f}, kForward, 60, kBeamFast, 2),
               mount({-1.155f, 2.0f, -9.25f}, kForward, 60, kBeamFast, 1),
               mount({-1.155f, -2.0f, -9.25f}, kForward, 60, kBeamFast, 1),
-              mount({0, 2.0f, -3}, kUp, 150, kBeamMedium, 1), mount({0, 0, 6.5f}, kBack, 90, kMineFreeze, 1),
+              mount({0, 2.0f, -3}, kUp, 150, kBeamMedium, 1),
+              mount({0, 0, 6.5f}, kBack, 90, kMineFreeze, 1),
               mount({0, 0, 0}, kForward, 360, kDevice, kGravityWell)};
   f.burns = {roundNozzle({0, 0, 7.0f}, 0.7f, 4)};
   f.smokes = {smoke({0, 1.8f, 0}, 9), smoke({5.5f, 0, 1.5f}, 9), smoke({-3, 0, -2}, 9)};
