@@ -127,7 +127,10 @@ void AIPilot::plan(float time) {
   turnGain_ = wish.weight * wish.turnGain + avoidance.weight;
   ship->setThrottle(std::min(wish.weight * wish.speed + avoidance.weight, kSafeSpeed));
   rollCommand_ = wish.roll;
+  // A pilot hidden behind another controller (the launch autopilot) falls behind: it skips the missed plans in
+  // whole intervals, keeping its phase, rather than catching up with a plan in every step.
   nextThink_ += kPlanInterval;
+  if (nextThink_ <= time) nextThink_ += std::floor((time - nextThink_) / kPlanInterval + 1) * kPlanInterval;
 }
 
 void AIPilot::steer() {

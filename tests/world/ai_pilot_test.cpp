@@ -73,6 +73,41 @@ TEST_F(AIPilotTest, PlansWithinATenthOfASecondOfAttachThenEveryTenth) {
   for (size_t i = 1; i < pilot.plans.size(); ++i) EXPECT_NEAR(pilot.plans[i] - pilot.plans[i - 1], 0.1f, 0.034f);
 }
 
+// Holds its ship still while it sits in front of a pilot, as the launch autopilot does.
+class HoldingController : public Controller {
+ public:
+  void update(float) override {}
+};
+
+// A pilot attached under another controller (a wingman under the launch autopilot) plans every tenth of a second
+// once it takes over, in the phase it was given at attach.
+TEST_F(AIPilotTest, APilotHiddenBehindAnotherPlansEveryTenthFromTheHandOver) {
+  struct Case {
+    float hidden;  // seconds
+    Vector3 position;
+  };
+  for (const Case& c : {Case{0.5f, {}}, Case{20, {500, 0, 0}}}) {
+    HeadingPilot pilot;
+    Ship& ship = pilotedShip(c.position, pilot);
+    const float firstPlan = pilot.nextThink();
+    HoldingController autopilot;
+    ship.attachController(&autopilot);
+    runSeconds(c.hidden);
+    ship.detachController(&autopilot);
+    const float handOver = flight.time();
+    runSeconds(2);
+    EXPECT_GE(pilot.plans.size(), 19u) << c.hidden;
+    EXPECT_LE(pilot.plans.size(), 21u) << c.hidden;
+    ASSERT_FALSE(pilot.plans.empty()) << c.hidden;
+    EXPECT_LE(pilot.plans[0], handOver + 0.1f + 1e-4f) << c.hidden;
+    // The plan it missed comes at once, the next one at its own phase.
+    for (size_t i = 2; i < pilot.plans.size(); ++i)
+      EXPECT_NEAR(pilot.plans[i] - pilot.plans[i - 1], 0.1f, 0.034f) << c.hidden << " s hidden, plan " << i;
+    EXPECT_NEAR(std::remainder(pilot.nextThink() - firstPlan, AIPilot::kPlanInterval), 0, 1e-3f)
+        << c.hidden << " s hidden: the phase of attach";
+  }
+}
+
 TEST_F(AIPilotTest, TurnsTowardItsWishAndStopsCommandingWhenBrakingCoversTheRest) {
   HeadingPilot pilot;
   Ship& ship = pilotedShip({}, pilot);
