@@ -20,14 +20,16 @@ bool isMenuShown() { return subsystems().uiState() != UiState::InFlight; }
 
 }  // namespace
 
-bool DoubleClickDetector::press(uint32_t ticks, Vector2i position) {
+bool DoubleClickDetector::press(int button, uint32_t ticks, Vector2i position) {
+  if (button < SDL_BUTTON_LEFT || button > SDL_BUTTON_RIGHT) return false;
   // Unsigned difference: a tick count that wrapped still measures the interval.
-  if (clickPending_ && ticks - lastClickTime_ < maxInterval_ && std::abs(position.x - lastClickPosition_.x) < width_ &&
-      std::abs(position.y - lastClickPosition_.y) < height_) {
+  if (clickPending_ && button == lastClickButton_ && ticks - lastClickTime_ < maxInterval_ &&
+      std::abs(position.x - lastClickPosition_.x) < width_ && std::abs(position.y - lastClickPosition_.y) < height_) {
     clickPending_ = false;
     return true;
   }
   clickPending_ = true;
+  lastClickButton_ = button;
   lastClickTime_ = ticks;
   lastClickPosition_ = position;
   return false;
@@ -154,7 +156,9 @@ void MainLoop::onMouseMotion(const SDL_Event& event) {
 void MainLoop::onMouseButtonDown(SDL_Event& event) {
   Subsystems& s = subsystems();
   if (s.captureBindingEvent(event)) return;
-  if (doubleClick_.press(s.ticks(), Vector2i(event.button.x, event.button.y))) event.type = SDL_USEREVENT;
+  if (doubleClick_.press(event.button.button, s.ticks(), Vector2i(event.button.x, event.button.y))) {
+    event.type = SDL_USEREVENT;
+  }
   onMouseButton(event);
 }
 

@@ -23,21 +23,23 @@ void runFrame();
 
 void suppressInputUntilNextFrame();
 
-// The double-click rule: a press within the time and rectangle limits of the previous press (any button)
-// is a double click; the press after a double click starts a new pair.
+// The double-click rule: a press of the same button within the time and rectangle limits of the previous press
+// is a double click; the press after a double click starts a new pair. Only the left, middle and right buttons
+// click: a wheel notch neither starts nor completes a pair.
 class DoubleClickDetector {
  public:
   DoubleClickDetector(uint32_t maxInterval, int width, int height)
       : maxInterval_(maxInterval), width_(width), height_(height) {}
 
-  // Records a press at the tick count and position; true when it completes a double click.
-  bool press(uint32_t ticks, Vector2i position);
+  // Records a press of the button at the tick count and position; true when it completes a double click.
+  bool press(int button, uint32_t ticks, Vector2i position);
 
  private:
   uint32_t maxInterval_;
   int width_;
   int height_;
   bool clickPending_ = false;
+  int lastClickButton_ = 0;
   uint32_t lastClickTime_ = 0;
   Vector2i lastClickPosition_;
 };

@@ -116,40 +116,69 @@ TEST(Frame, AnExceptionInTheAudioUpdateIsDroppedAndTheFrameIsComplete) {
   EXPECT_THAT(recorder.calls, Not(Contains("updateAudio")));
 }
 
-TEST(DoubleClick, SecondPressWithinTheLimitsOfAnyButtonIsADoubleClick) {
+TEST(DoubleClick, SecondPressOfTheSameButtonWithinTheLimitsIsADoubleClick) {
   struct Press {
+    int button;
     uint32_t ticks;
     Vector2i position;
     bool doubleClick;
   };
+  constexpr int kLeft = SDL_BUTTON_LEFT;
+  constexpr int kMiddle = SDL_BUTTON_MIDDLE;
+  constexpr int kRight = SDL_BUTTON_RIGHT;
+  constexpr int kWheelUp = SDL_BUTTON_WHEELUP;
+  constexpr int kWheelDown = SDL_BUTTON_WHEELDOWN;
   const std::vector<std::vector<Press>> sequences = {
-      {{1000, {10, 10}, false}, {1499, {13, 13}, true}, {1600, {13, 13}, false}},
-      {{1000, {10, 10}, false}, {1500, {10, 10}, false}, {1501, {10, 10}, true}},
-      {{1000, {10, 10}, false}, {1100, {14, 10}, false}, {1200, {14, 6}, false}},
+      {{kLeft, 1000, {10, 10}, false}, {kLeft, 1499, {13, 13}, true}, {kLeft, 1600, {13, 13}, false}},
+      {{kLeft, 1000, {10, 10}, false}, {kLeft, 1500, {10, 10}, false}, {kLeft, 1501, {10, 10}, true}},
+      {{kLeft, 1000, {10, 10}, false}, {kLeft, 1100, {14, 10}, false}, {kLeft, 1200, {14, 6}, false}},
+      {{kMiddle, 1000, {10, 10}, false}, {kMiddle, 1100, {10, 10}, true}},
+      {{kRight, 1000, {10, 10}, false}, {kRight, 1100, {10, 10}, true}},
+      // Another button starts a pair of its own.
+      {{kLeft, 1000, {10, 10}, false}, {kRight, 1100, {10, 10}, false}, {kRight, 1200, {10, 10}, true}},
+      {{kRight, 1000, {10, 10}, false}, {kLeft, 1100, {10, 10}, false}, {kLeft, 1200, {10, 10}, true}},
+      // Wheel notches are no clicks: they neither make a pair nor break one.
+      {{kWheelUp, 1000, {10, 10}, false},
+       {kWheelUp, 1040, {10, 10}, false},
+       {kWheelUp, 1080, {10, 10}, false},
+       {kWheelUp, 1120, {10, 10}, false}},
+      {{kWheelDown, 1000, {10, 10}, false}, {kWheelDown, 1040, {10, 10}, false}},
+      {{kLeft, 1000, {10, 10}, false}, {kWheelDown, 1040, {10, 10}, false}, {kLeft, 1080, {10, 10}, true}},
+      {{kWheelUp, 1000, {10, 10}, false}, {kLeft, 1040, {10, 10}, false}, {kWheelUp, 1080, {10, 10}, false}},
       // The tick count wrapped between the presses.
-      {{0xFFFFFF00u, {5, 5}, false}, {0x00000010u, {5, 5}, true}},
+      {{kLeft, 0xFFFFFF00u, {5, 5}, false}, {kLeft, 0x00000010u, {5, 5}, true}},
   };
   for (const auto& presses : sequences) {
     DoubleClickDetector detector(500, 4, 4);
     for (const Press& press : presses) {
-      EXPECT_EQ(detector.press(press.ticks, press.position), press.doubleClick)
-          << "press at " << press.ticks << " " << press.position;
+      EXPECT_EQ(detector.press(press.button, press.ticks, press.position), press.doubleClick)
+          << "press of button " << press.button << " at " << press.ticks << " " << press.position;
     }
   }
 }
 
-TEST(MainLoop, TwoQuickPressesOfDifferentButtonsReachTheMenuAsADoubleClick) {
-  RecordingSubsystems recorder;
-  recorder.state = UiState::MainMenu;
-  ScopedSubsystems scope(recorder);
-  MainLoop loop;
-  SDL_Event first = mouseButtonDown(SDL_BUTTON_LEFT, 100, 100);
-  SDL_Event second = mouseButtonDown(SDL_BUTTON_RIGHT, 101, 101);
-  loop.dispatch(first);
-  recorder.tickCount += 100;
-  loop.dispatch(second);
-  EXPECT_THAT(recorder.calls, ElementsAre("captureBindingEvent", "recordMouseClick", "onMenuMouseButton",
-                                          "captureBindingEvent", "recordMouseClick", "onMenuMouseButton(double)"));
+TEST(MainLoop, TwoQuickPressesOfTheSameButtonReachTheMenuAsADoubleClickAndWheelNotchesAsPresses) {
+  struct PairCase {
+    int first;
+    int second;
+    const char* secondCall;
+  };
+  for (const PairCase c : {PairCase{SDL_BUTTON_LEFT, SDL_BUTTON_LEFT, "onMenuMouseButton(double)"},
+                           PairCase{SDL_BUTTON_LEFT, SDL_BUTTON_RIGHT, "onMenuMouseButton"},
+                           PairCase{SDL_BUTTON_WHEELDOWN, SDL_BUTTON_WHEELDOWN, "onMenuMouseButton"}}) {
+    RecordingSubsystems recorder;
+    recorder.state = UiState::MainMenu;
+    ScopedSubsystems scope(recorder);
+    MainLoop loop;
+    SDL_Event first = mouseButtonDown(c.first, 100, 100);
+    SDL_Event second = mouseButtonDown(c.second, 101, 101);
+    loop.dispatch(first);
+    recorder.tickCount += 40;
+    loop.dispatch(second);
+    EXPECT_THAT(recorder.calls, ElementsAre("captureBindingEvent", "recordMouseClick", "onMenuMouseButton",
+                                            "captureBindingEvent", "recordMouseClick", c.secondCall))
+        << "buttons " << c.first << " and " << c.second;
+  }
 }
 
 TEST(MainLoop, LosingFocusRunsNoFramesWhileEventsAreStillDispatchedAndQuitStillEndsTheLoop) {
