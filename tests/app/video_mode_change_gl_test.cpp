@@ -1,8 +1,11 @@
 // Video-mode changes on the game's real window: what the context holds survives, or is rebuilt in a new one,
 // and no texture name is left behind.
 #include <GL/gl.h>
+#include <GL/glu.h>
 #include <SDL.h>
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include "app/game_window.h"
 #include "app/video_mode_change.h"
@@ -14,6 +17,7 @@
 #include "render/resource_cache.h"
 #include "render/shared_media.h"
 #include "render/window.h"
+#include "world/world.h"
 
 namespace karvossa {
 namespace {
@@ -51,6 +55,33 @@ class VideoModeChangeTest : public ::testing::Test {
       ASSERT_TRUE(*texture);
       EXPECT_TRUE(glIsTexture((*texture)->name));
     }
+  }
+
+  // The world's backdrop seen towards the direction: how many pixels are lit, and how many of them tinted.
+  struct SkyPixels {
+    int lit = 0;
+    int tinted = 0;
+  };
+  static SkyPixels drawBackdrop(Vector3 forward) {
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(60, static_cast<double>(windowSize.x) / windowSize.y, 0.1, 1000);
+    glMatrixMode(GL_MODELVIEW);
+    world.camera.setPose(Vector3(), Matrix3::fromForwardUp(forward.normalized(), Vector3(0, 1, 0)));
+    world.camera.applyView();
+    world.environment().draw(world.camera, 0);
+    std::vector<GLubyte> rgb(static_cast<size_t>(windowSize.x * windowSize.y * 3));
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, windowSize.x, windowSize.y, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    SkyPixels pixels;
+    for (size_t i = 0; i < rgb.size(); i += 3) {
+      if (rgb[i] + rgb[i + 1] + rgb[i + 2] == 0) continue;
+      ++pixels.lit;
+      if (rgb[i] != rgb[i + 1] || rgb[i] != rgb[i + 2]) ++pixels.tinted;
+    }
+    return pixels;
   }
 };
 
@@ -91,6 +122,14 @@ TEST_F(VideoModeChangeTest, AFullscreenToggleLeaksNoTexture) {
 // A fullscreen toggle keeps the context here, and so does a change of colour or depth-buffer depth: the window
 // leaves OpenGL first, as on a display that cannot switch in place, so that the change opens a new context.
 TEST_F(VideoModeChangeTest, ANewContextGetsEveryTextureBack) {
+  // A battle's backdrop, built and drawn in the old context: its list and cube maps hold names there.
+  const BackdropRecipe recipe{{1, 3}, {3, 18, 2, 11}, {{0.75f, 0.85f, 1}, {1, 1, 1}}, 6000, 11000};
+  const Vector3 nebula = planBackdrop(recipe, 3).items[0].direction;
+  world.environment().setRace(recipe, 3);
+  world.buildEnvironment();
+  ResourceCache::loadPending();
+  const SkyPixels before = drawBackdrop(nebula);
+  ASSERT_GT(before.tinted, 0);
   const void* context = currentContextIdentity();
   {
     const LeakCheckPause libraryStartUp;
@@ -103,8 +142,13 @@ TEST_F(VideoModeChangeTest, ANewContextGetsEveryTextureBack) {
   ASSERT_FALSE(titleImage.empty());
   for (const GLuint name : titleImage.tiles()) EXPECT_TRUE(glIsTexture(name));
   EXPECT_TRUE(glIsTexture(normalizationCubeMap.name));
+  // The backdrop is built again in the new context: stars and a tinted nebula, over as much of the view.
+  const SkyPixels after = drawBackdrop(nebula);
+  EXPECT_GT(after.tinted, before.tinted / 2);
+  EXPECT_GT(after.lit, before.lit / 2);
   changeVideoMode(640, 480, 32, false);
   expectMediaUsable();
+  world.clearEnvironment();
 }
 
 }  // namespace
