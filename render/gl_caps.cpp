@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <vector>
 
 #include "base/global_order.h"
 #include "core/log.h"
@@ -16,8 +17,12 @@ int depthBufferBits = 0;
 
 namespace {
 
-GLboolean savedDepthTest = GL_FALSE;
-GLboolean savedDepthMask = GL_TRUE;
+// Overlay brackets nest (a loading screen drawn from inside the menus' bracket), so each keeps its own.
+struct SavedDepthState {
+  GLboolean test = GL_FALSE;
+  GLboolean mask = GL_TRUE;
+};
+std::vector<SavedDepthState> savedDepthStates;
 
 void GLAPIENTRY ignoreLockArrays(GLint, GLsizei) {}
 void GLAPIENTRY noOperation() {}
@@ -128,8 +133,9 @@ void probeGLCapabilities() {
 bool isBumpMappingSupported() { return glCaps.hasTextureEnvDot3 && glCaps.hasCrossbar; }
 
 void beginOverlay2D(int width, int height) {
-  glGetBooleanv(GL_DEPTH_TEST, &savedDepthTest);
-  glGetBooleanv(GL_DEPTH_WRITEMASK, &savedDepthMask);
+  SavedDepthState& saved = savedDepthStates.emplace_back();
+  glGetBooleanv(GL_DEPTH_TEST, &saved.test);
+  glGetBooleanv(GL_DEPTH_WRITEMASK, &saved.mask);
   glMatrixMode(GL_PROJECTION);
   glPushMatrix();
   glLoadIdentity();
@@ -147,8 +153,11 @@ void endOverlay2D() {
   glMatrixMode(GL_PROJECTION);
   glPopMatrix();
   glMatrixMode(GL_MODELVIEW);
-  if (savedDepthTest) glEnable(GL_DEPTH_TEST);
-  glDepthMask(savedDepthMask);
+  if (savedDepthStates.empty()) return;
+  const SavedDepthState saved = savedDepthStates.back();
+  savedDepthStates.pop_back();
+  if (saved.test) glEnable(GL_DEPTH_TEST);
+  glDepthMask(saved.mask);
 }
 
 void multInfinitePerspective(float fovyDegrees, float aspect, float nearDistance) {

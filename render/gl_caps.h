@@ -156,7 +156,8 @@ void probeGLCapabilities();
 // Dot3 combining and the texture crossbar (or NV combine4): what the bump-mapping paths need.
 bool isBumpMappingSupported();
 
-// Brackets 2D drawing in window pixels, origin top left, depth test and writes off. Always in pairs.
+// Brackets 2D drawing in window pixels, origin top left, depth test and writes off. Always in pairs; pairs may
+// nest, each end giving back the depth state its begin found.
 void beginOverlay2D(int width, int height);
 void endOverlay2D();
 

@@ -208,6 +208,21 @@ TEST_F(WindowGLTest, TheOverlayBracketRestoresDepthStateAndMatrices) {
   EXPECT_EQ(mode, GL_MODELVIEW);
 }
 
+// A loading screen drawn during a menu fade opens a bracket inside the menus' own.
+TEST_F(WindowGLTest, NestedOverlayBracketsGiveBackTheDepthStateOfTheOuterBegin) {
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_TRUE);
+  beginOverlay2D(kWidth, kHeight);
+  beginOverlay2D(kWidth, kHeight);
+  endOverlay2D();
+  EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
+  endOverlay2D();
+  EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+  GLboolean mask = GL_FALSE;
+  glGetBooleanv(GL_DEPTH_WRITEMASK, &mask);
+  EXPECT_TRUE(mask);
+}
+
 TEST_F(WindowGLTest, AWindowedSizeChangeKeepsTheContextAndItsTextures) {
   OwnedSurface picture(SDL_CreateRGBSurface(SDL_SWSURFACE, 8, 8, 24, kRedMask, kGreenMask, kBlueMask, 0));
   const GLuint texture = createTextureFromSurface(picture.get(), 0, true);
