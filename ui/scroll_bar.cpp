@@ -50,6 +50,7 @@ int ScrollBar::thumbTop() const {
 }
 
 bool ScrollBar::onMouseMotion(const SDL_MouseMotionEvent& event) {
+  if ((event.state & SDL_BUTTON(SDL_BUTTON_LEFT)) == 0) flags_ &= ~kDragging;
   if (!dragging()) return false;
   const int track = thumbMetrics().track;
   // A bar too short for its thumb has no track to drag along.

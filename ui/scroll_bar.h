@@ -1,7 +1,8 @@
 // The vertical scroll bar of the lists, the drop-down's open list and the text views: a scroll position in
 // pixels within 0..maximum, a thin bar (the rightmost 10 pixels of the area it was set up over) with a
 // proportional thumb, dragging, page clicks and the wheel. With nothing to scroll (maximum <= 0) it is
-// invisible and inert. Embedded by value in its owner, which routes the pointer to it first.
+// invisible and inert. Embedded by value in its owner, which routes the pointer to it first. A drag lasts while
+// the left button is held: a release that reached another widget or screen ends it at the next move.
 #pragma once
 
 #include <SDL.h>

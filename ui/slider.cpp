@@ -45,6 +45,11 @@ float Slider::fractionAt(int x) const {
   return static_cast<float>(x - trackLeft()) / static_cast<float>(trackRight() - trackLeft());
 }
 
+bool Slider::setFocus(FocusMode mode) {
+  if (mode == FocusMode::Lose) dragging_ = false;
+  return Widget::setFocus(mode);
+}
+
 bool Slider::onKey(const SDL_KeyboardEvent& event) {
   if (event.state != SDL_PRESSED || dragging_) return false;
   if (event.keysym.sym == SDLK_RIGHT) {
@@ -73,6 +78,7 @@ bool Slider::onMouseButton(const SDL_MouseButtonEvent& event) {
 }
 
 bool Slider::onMouseMotion(const SDL_MouseMotionEvent& event) {
+  if ((event.state & SDL_BUTTON(SDL_BUTTON_LEFT)) == 0) dragging_ = false;
   if (!dragging_) return false;
   setValue(snapped(fractionAt(event.x)));
   activate();

@@ -75,9 +75,18 @@ void MenuFlowTest::type(const std::string& text) {
 }
 
 void MenuFlowTest::click(int x, int y) {
+  pressMouse(x, y);
+  releaseMouse(x, y);
+}
+
+void MenuFlowTest::pressMouse(int x, int y) {
   SDL_Event event{};
   event.button = buttonPress(x, y);
   onMenuMouseButton(event);
+}
+
+void MenuFlowTest::releaseMouse(int x, int y) {
+  SDL_Event event{};
   event.button = buttonRelease(x, y);
   onMenuMouseButton(event);
 }

@@ -31,6 +31,9 @@ class MenuFlowTest : public ::testing::Test {
   void type(const std::string& text);
   // A left press and release at a point of the UI space (the window is 1024 x 768).
   void click(int x, int y);
+  void pressMouse(int x, int y);
+  void releaseMouse(int x, int y);
+  // A move with no button held.
   void hover(int x, int y);
   // Reports the command as an activated widget does.
   static void command(UiCommand id);

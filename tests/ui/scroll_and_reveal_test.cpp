@@ -91,13 +91,25 @@ TEST(ScrollBarTest, DraggingTheThumbToTheBottomReachesTheMaximum) {
   ScrollBar bar = barOver100(1000, 100);
   ASSERT_TRUE(bar.onMouseButton(buttonPress(195, bar.thumbTop() + 2)));
   EXPECT_TRUE(bar.dragging());
-  EXPECT_TRUE(bar.onMouseMotion(motion(195, 60)));
+  const uint8_t held = SDL_BUTTON(SDL_BUTTON_LEFT);
+  EXPECT_TRUE(bar.onMouseMotion(motion(195, 60, held)));
   EXPECT_GT(bar.position(), 0);
-  EXPECT_TRUE(bar.onMouseMotion(motion(195, 400)));
+  EXPECT_TRUE(bar.onMouseMotion(motion(195, 400, held)));
   EXPECT_EQ(bar.position(), bar.maximum());
   EXPECT_TRUE(bar.onMouseButton(buttonRelease(195, 400)));
   EXPECT_FALSE(bar.dragging());
-  EXPECT_FALSE(bar.onMouseMotion(motion(195, 0)));
+  EXPECT_FALSE(bar.onMouseMotion(motion(195, 0, held)));
+}
+
+// The release went to another widget (a key moved the focus, Escape left the screen): the thumb follows no
+// pointer without a button.
+TEST(ScrollBarTest, ADragEndsAtAMoveWithoutTheButton) {
+  ScrollBar bar = barOver100(1000, 100);
+  ASSERT_TRUE(bar.onMouseButton(buttonPress(195, bar.thumbTop() + 2)));
+  const int position = bar.position();
+  EXPECT_FALSE(bar.onMouseMotion(motion(195, 400)));
+  EXPECT_FALSE(bar.dragging());
+  EXPECT_EQ(bar.position(), position);
 }
 
 TEST(ScrollBarTest, AShortBarHasNoTrackToDragAlong) {

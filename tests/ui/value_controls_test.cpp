@@ -71,15 +71,16 @@ TEST_F(ValueControlsTest, APressSetsTheSliderExactlyAndADragSnaps) {
   const int at24 = a + span * 24 / 100;
   EXPECT_TRUE(slider.onMouseButton(buttonPress(at24, 230)));
   EXPECT_NEAR(slider.value(), 0.24f, 0.001f);
-  EXPECT_TRUE(slider.onMouseMotion(motion(at24, 230)));
+  const uint8_t held = SDL_BUTTON(SDL_BUTTON_LEFT);
+  EXPECT_TRUE(slider.onMouseMotion(motion(at24, 230, held)));
   EXPECT_FLOAT_EQ(slider.value(), 0.25f);
-  slider.onMouseMotion(motion(a + span * 99 / 100, 230));
+  slider.onMouseMotion(motion(a + span * 99 / 100, 230, held));
   EXPECT_FLOAT_EQ(slider.value(), 1);
-  slider.onMouseMotion(motion(a - 50, 230));
+  slider.onMouseMotion(motion(a - 50, 230, held));
   EXPECT_FLOAT_EQ(slider.value(), 0);
   EXPECT_FALSE(slider.onKey(keyPress(SDLK_RIGHT))) << "keys wait while dragging";
   EXPECT_FALSE(slider.onMouseButton(buttonRelease(a, 230)));
-  EXPECT_FALSE(slider.onMouseMotion(motion(a + span / 2, 230)));
+  EXPECT_FALSE(slider.onMouseMotion(motion(a + span / 2, 230, held)));
   EXPECT_FALSE(slider.onMouseButton(buttonPress(300, 230))) << "on the caption";
 }
 

@@ -41,9 +41,10 @@ SDL_MouseButtonEvent buttonRelease(int x, int y, uint8_t which) {
 
 SDL_MouseButtonEvent doubleClick(int x, int y) { return button(SDL_USEREVENT, SDL_PRESSED, x, y, SDL_BUTTON_LEFT); }
 
-SDL_MouseMotionEvent motion(int x, int y) {
+SDL_MouseMotionEvent motion(int x, int y, uint8_t buttons) {
   SDL_MouseMotionEvent event{};
   event.type = SDL_MOUSEMOTION;
+  event.state = buttons;
   event.x = static_cast<Uint16>(x);
   event.y = static_cast<Uint16>(y);
   return event;

@@ -15,7 +15,8 @@ SDL_KeyboardEvent enterKey();
 SDL_MouseButtonEvent buttonPress(int x, int y, uint8_t button = SDL_BUTTON_LEFT);
 SDL_MouseButtonEvent buttonRelease(int x, int y, uint8_t button = SDL_BUTTON_LEFT);
 SDL_MouseButtonEvent doubleClick(int x, int y);
-SDL_MouseMotionEvent motion(int x, int y);
+// buttons: the buttons held, as SDL_BUTTON masks.
+SDL_MouseMotionEvent motion(int x, int y, uint8_t buttons = 0);
 
 // The three shared fonts as glyph tables without pictures: every character advances 8, lines are 16 high.
 // Measuring works; drawing draws nothing.

@@ -1,0 +1,64 @@
+// What a settings page keeps when something comes between the player and the widget he is using: a key in the
+// middle of a slider drag.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/settings.h"
+#include "tests/ui/menu_flow_fixture.h"
+#include "ui/ui_state.h"
+#include "ui/widget_set.h"
+
+namespace karvossa::testing {
+namespace {
+
+int middleOf(const Rect& rect) { return (rect.y0 + rect.y1) / 2; }
+
+// The slider's track, as the slider lays it out.
+int trackLeft(const Slider& slider) { return slider.getRect().x0 + 205; }
+int trackRight(const Slider& slider) { return slider.getRect().x1 - 5; }
+
+struct DragCase {
+  const char* name;
+  SDLKey key;
+  uint16_t unicode;
+  bool reenter;  // the key left the screen: the player comes back to it
+};
+
+class SliderDragInterrupted : public MenuFlowTest, public ::testing::WithParamInterface<DragCase> {
+ protected:
+  void TearDown() override {
+    settings.setDefaults();
+    MenuFlowTest::TearDown();
+  }
+};
+
+TEST_P(SliderDragInterrupted, EndsWithItsButton) {
+  const DragCase& c = GetParam();
+  settings.musicVolume = 0.3f;
+  enterUiState(UiState::AudioSettings);
+  const Slider& music = musicVolumeSlider;
+  const int y = middleOf(music.getRect());
+  const int left = trackLeft(music);
+  const int right = trackRight(music);
+  pressMouse(left + (right - left) * 3 / 10, y);
+  ASSERT_TRUE(music.dragging());
+  press(c.key, c.unicode);
+  releaseMouse(left + (right - left) * 3 / 10, y);
+  if (c.reenter) command(UiCommand::OpenAudioSettings);
+  ASSERT_EQ(getUiState(), UiState::AudioSettings);
+  const float shown = music.value();
+  hover(right, y);
+  hover(left, y);
+  EXPECT_FLOAT_EQ(music.value(), shown) << "no button is held";
+  command(UiCommand::AcceptSettings);
+  EXPECT_FLOAT_EQ(settings.musicVolume, shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SliderDragInterrupted,
+                         ::testing::Values(DragCase{"AnArrowMovesTheFocus", SDLK_DOWN, 0, false},
+                                           DragCase{"EscapeLeavesTheScreen", SDLK_ESCAPE, 27, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace karvossa::testing
