@@ -143,6 +143,8 @@ void Battle::clear() {
 }
 
 void Battle::removeFlight(World& flight) {
+  // The pending return portal holds the carrier's pilot, so it goes before the pilot does.
+  returnPortal.destroyObject();
   launchPilots.clear();
   friendlyPilots.clear();
   carrierPilot.reset();

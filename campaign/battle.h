@@ -55,6 +55,7 @@ class Battle {
   ObjectRef launchBay;
   ObjectRef carrier;  // also set by the carrier's scripted pilot
   std::unique_ptr<ScriptedPilot> carrierPilot;
+  ObjectRef returnPortal;  // the carrier's warp-in after a victory; it borrows carrierPilot until it arrives
   // Every ship starts in the world's defaultTeam and returns to it when dying.
   Team friendlyTeam;
   Team enemyTeam;  // its member count is the number of enemies left
@@ -121,8 +122,8 @@ class Battle {
   void startShowcase();
 
  private:
-  // Deletes the battle's pilots and the player's ship, the carrier and the launch bay, and lets go of every
-  // reference: what start finds of an earlier flight and what clear removes.
+  // Deletes the carrier's pending return portal, the battle's pilots and the player's ship, the carrier and the
+  // launch bay, and lets go of every reference: what start finds of an earlier flight and what clear removes.
   void removeFlight(World& flight);
   // The offer's squads that fly: one per bay of the carrier, so at most BattleOffer::kMaxSquads.
   size_t squadCount() const;

@@ -27,6 +27,7 @@ void Battle::spawnReturnCarrier(float time) {
     randomFrameAroundAxis(world.random(), frame, towardBattle);
     portal->setOrientation(frame);
     portal->scheduleWarpIn(time, carrierPilot.get(), &friendlyTeam, 0);
+    returnPortal.reset(portal);
   }
   if (carrierPilot) carrierPilot->holdCourse(time);
   hud.setReturnTime(time + kRecallDelay);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "campaign/battle.h"
+#include "campaign/battle_entry.h"
 #include "tests/campaign/battle_flow_fixture.h"
 #include "tests/campaign/data_set_ship_types.h"
 #include "weapons/warp_portal.h"
@@ -123,6 +124,19 @@ TEST_F(BattleArrivalTest, TheCarrierComesBackFromWhereItLaunchedAndFliesThePilot
   runUntil(30);
   EXPECT_EQ(battle.outcome, BattleOutcome::Won);
   EXPECT_TRUE(world.isPaused());
+}
+
+TEST_F(BattleArrivalTest, LeavingTheBattleWhileTheCarrierWarpsBackEndsItsPassageBeforeItsPilot) {
+  spawnPlayer({0, 0, 300})->flags |= Invulnerable;
+  battle.carrierPilot = std::make_unique<ScriptedPilot>();
+  runUntil(1);
+  ASSERT_EQ(battle.state, BattleState::CarrierInbound);
+  ASSERT_EQ(portals().size(), 1u);
+
+  endBattle();  // Quit mission while the portal still holds the pilot
+  EXPECT_TRUE(portals().empty());
+  EXPECT_EQ(battle.carrierPilot, nullptr);
+  EXPECT_EQ(battle.returnPortal.object(), nullptr);
 }
 
 }  // namespace

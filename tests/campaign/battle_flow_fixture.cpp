@@ -40,6 +40,7 @@ void BattleFlowTest::TearDown() {
   hud.reset();
   battle.playerShip.reset();
   battle.carrier.reset();
+  battle.returnPortal.reset();
   battle.launchBay.reset();
   battle.friendlyShips.clear();
   battle.friendlyPilots.clear();
