@@ -317,7 +317,14 @@ void loadShipMediaInUse() {
 
 void buildShipShapesInUse() {
   for (auto& [id, use] : shipTypes) {
-    if (use.useCount >= 1) buildShipShape(use.type);
+    if (use.useCount < 1) continue;
+    buildShipShape(use.type);
+    // A model that loaded with no level gives no hull: nothing would hit the ship, and its death, a warp-in
+    // and the carrier's return all need its shape.
+    if (!use.type.shapeBuilt) {
+      const std::string& name = use.type.params.ModelFile;
+      throw Exception("Failed to load model " + name + ": the file " + dataFileFault(name));
+    }
   }
 }
 

@@ -131,7 +131,8 @@ ShipType* shipType(int id);
 // Exception naming the type when a type in use has no model named; one whose ship file cannot be read flies
 // without mounts, washes, sounds or smoke.
 void loadShipMediaInUse();
-// After the batch load: builds the collision shapes of the types in use.
+// After the batch load: builds the collision shapes of the types in use. A type whose model has no level is
+// fatal ("Failed to load model " + its file).
 void buildShipShapesInUse();
 // Empties the shared media and destroys every type.
 void freeShipTypes();

@@ -11,6 +11,7 @@
 #include "core/resource_locator.h"
 #include "render/resource_cache.h"
 #include "tests/support/file_fixtures.h"
+#include "tools/datakit/formats/model_writer.h"
 #include "tools/datakit/formats/ship_data_writer.h"
 #include "world/race.h"
 
@@ -249,6 +250,26 @@ TEST_P(UnreadableShipFileTest, FliesTheTypeWithoutMounts) {
   EXPECT_TRUE(type.engineBurns.empty());
   EXPECT_TRUE(type.shipSounds.empty());
   EXPECT_TRUE(type.smokePoints.empty());
+  releaseShipType(3);
+}
+
+// A damaged model holding only its materials loads with no level; a ship of it would have no shape to be hit
+// by, to die with or to warp in with, so battle entry refuses its type as it refuses an unreadable model.
+TEST_F(ShipTypeTest, AModelWithNoLevelIsRefusedAtBattleEntryNamingItsFile) {
+  resourceLocator.addMemoryFile("/mem/Models/a.model", writeModelFile(ModelFile{{ModelFileMaterial{}}, {}}));
+  resourceLocator.addSearchRoot("/mem");
+  ShipType& type = *shipType(3);
+  type.params.ModelFile = "Models/a.model";
+  acquireShipType(3);
+  loadShipMediaInUse();
+  ASSERT_TRUE(type.model->load("Models/a.model"));  // what the batch load does
+  try {
+    buildShipShapesInUse();
+    ADD_FAILURE() << "no load error";
+  } catch (const Exception& e) {
+    EXPECT_STREQ(e.what(), "Failed to load model Models/a.model: the file is damaged");
+  }
+  EXPECT_FALSE(type.shape);
   releaseShipType(3);
 }
 
