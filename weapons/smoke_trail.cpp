@@ -21,6 +21,10 @@ namespace {
 
 enum TrailParameter { StartSize = 0, EndSize = 1, Drift = 2, Spacing = 3, Lifetime = 4 };
 
+// More puffs than this along one step means the source jumped (an absurd speed, or a teleport far beyond any a
+// ship makes): the line would only take memory, so the trail starts again where its source now is.
+constexpr float kMostPuffsPerStep = 1024;
+
 Vector3 emitterPoint(const RigidBody& body, Vector3 offset) {
   return body.position() + body.orientation().transform(offset);
 }
@@ -84,6 +88,11 @@ void SmokeTrail::think(float time) {
   const float distance = length(stretch);
   // Without spacing the trail would lay puffs without end.
   if (spacing_ > 0 && distance > 0) {
+    if (!((distance - distanceToNext_) / spacing_ <= kMostPuffsPerStep)) {
+      lastPoint_ = point;
+      distanceToNext_ = 0;
+      return;
+    }
     const Vector3 direction = stretch / distance;
     while (distanceToNext_ < distance) {
       layPuff(lastPoint_ + direction * distanceToNext_, time);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/text_compare.h"
+#include "core/config_range.h"
 #include "core/config_tokenizer.h"
 #include "core/resource_stream.h"
 
@@ -34,6 +35,9 @@ namespace {
 
 using enum WeaponShape;
 namespace s = sections;
+
+// A fast beam's pulses are laid out one by one every frame it is drawn.
+constexpr int32_t kMostPulses = 100;
 
 const std::vector<WeaponSection> kSections = {
     {"ProjectileLow", Gun, &s::ProjectileLow},
@@ -229,6 +233,7 @@ void readSection(ConfigTokenizer& tokens, const WeaponSection& section) {
     case PulseBeam: {
       auto& spec = static_cast<PulseBeamSpec&>(*record);
       if (opened) readBlock(tokens, spec);
+      spec.PulseCount = clampConfigValue({"weapons.cfg", section.name, "PulseCount"}, spec.PulseCount, 0, kMostPulses);
       spec.pulseSpacing = spec.PulseCount > 1
                               ? (spec.BeamDuration - spec.PulseDuration) / static_cast<float>(spec.PulseCount - 1)
                               : spec.PulseDuration + 0.000001f;

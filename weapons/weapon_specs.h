@@ -1,7 +1,8 @@
 // Weapon definitions from weapons.cfg: 54 named records in seven shapes, each a WeaponSpec with more fields.
 // The records are program-wide data, at their shape's defaults until loadWeaponSpecs reads the file once at
 // start-up, and read-only afterwards; weapons refer to their record and never copy it. Reading is silent: a
-// missing or damaged file leaves defaults or partial values, nothing is reported and nothing throws.
+// missing or damaged file leaves defaults or partial values and nothing throws. Only a PulseCount outside 0 to 100
+// is reported: it is clamped, with a warning naming the section.
 #pragma once
 
 #include <cstdint>

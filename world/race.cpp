@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "base/text_compare.h"
+#include "core/config_range.h"
 #include "core/config_tokenizer.h"
 #include "core/resource_stream.h"
 #include "render/model.h"
@@ -20,6 +21,8 @@ namespace {
 
 // Zurozaver: the one race whose mines have a model.
 constexpr int kMineModelRace = 4;
+// Every star is stored and drawn each frame; far more than the shipped skies hold would only take memory.
+constexpr int32_t kMostStars = 100000;
 
 // In RaceSound order; the twelfth key keeps the spelling the files have always used.
 const char* const kSoundKeys[kRaceSoundCount] = {
@@ -68,7 +71,10 @@ const Key* findKey(const Key (&keys)[N], std::string_view name) {
   return found == std::end(keys) ? nullptr : found;
 }
 
-void readKey(ConfigTokenizer& tokens, std::string_view key, Race& race) {
+void readKey(ConfigTokenizer& tokens, std::string_view key, std::string_view raceName, Race& race) {
+  const auto starCount = [&] {
+    return clampConfigValue({"races.cfg", raceName, key}, tokens.readInt(), 0, kMostStars);
+  };
   if (const TextKey* text = findKey(kTextKeys, key)) {
     race.*text->field = tokens.readString();
   } else if (const ColourKey* colour = findKey(kColourKeys, key)) {
@@ -85,9 +91,9 @@ void readKey(ConfigTokenizer& tokens, std::string_view key, Race& race) {
   } else if (equalsNoCase(key, "EnvironmentColors")) {
     tokens.readVectorList(race.environment.colors);
   } else if (equalsNoCase(key, "EnvironmentStarsMin")) {
-    race.environment.starsMin = tokens.readInt();
+    race.environment.starsMin = starCount();
   } else if (equalsNoCase(key, "EnvironmentStarsMax")) {
-    race.environment.starsMax = tokens.readInt();
+    race.environment.starsMax = starCount();
   } else {
     for (int slot = 0; slot < kRaceSoundCount; ++slot) {
       if (equalsNoCase(key, kSoundKeys[slot])) race.soundFiles[static_cast<size_t>(slot)] = tokens.readString();
@@ -96,12 +102,12 @@ void readKey(ConfigTokenizer& tokens, std::string_view key, Race& race) {
 }
 
 // Called on the line after the race name's; the block's first line (its brace) is dropped unread.
-void readRaceBlock(ConfigTokenizer& tokens, ConfigToken& token, Race& race) {
+void readRaceBlock(ConfigTokenizer& tokens, ConfigToken& token, std::string_view raceName, Race& race) {
   tokens.readLine();
   while (true) {
     const TokenType kind = tokens.next(token);
     if (kind == TokenType::Identifier) {
-      readKey(tokens, token.text, race);
+      readKey(tokens, token.text, raceName, race);
     } else if (kind != TokenType::Hash) {
       return;
     }
@@ -109,11 +115,12 @@ void readRaceBlock(ConfigTokenizer& tokens, ConfigToken& token, Race& race) {
   }
 }
 
-Race* raceNamed(std::array<Race, kRaceCount>& records, std::string_view name) {
-  for (size_t i = 0; i < records.size(); ++i) {
-    if (equalsNoCase(kRaceNames[i], name)) return &records[i];
+// The race's index, or -1.
+int raceNamed(std::string_view name) {
+  for (size_t i = 0; i < kRaceNames.size(); ++i) {
+    if (equalsNoCase(kRaceNames[i], name)) return static_cast<int>(i);
   }
-  return nullptr;
+  return -1;
 }
 
 bool isRace(int race) { return race >= 0 && race < kRaceCount; }
@@ -156,9 +163,10 @@ void readRaces(std::istream& input, std::array<Race, kRaceCount>& records) {
     if (kind == TokenType::End) return;
     if (kind != TokenType::Identifier) {
       tokens.readLine();
-    } else if (Race* race = raceNamed(records, token.text)) {
+    } else if (const int race = raceNamed(token.text); race >= 0) {
       tokens.readLine();
-      readRaceBlock(tokens, token, *race);
+      const auto index = static_cast<size_t>(race);
+      readRaceBlock(tokens, token, kRaceNames[index], records[index]);
       tokens.readLine();
     }
   }

@@ -5,6 +5,7 @@
 // `races` lives for the whole run. A race whose use count is above 0 loads its media at battle entry, the others
 // free theirs then. Reading races.cfg is silent: a missing file, unknown keys and names leave the defaults, and a
 // block ends at "}", at the first line that starts with neither an identifier nor "#", or at the end of input.
+// Only a star count outside 0 to 100,000 is reported: it is clamped, with a warning naming race and key.
 #pragma once
 
 #include <array>

@@ -1,5 +1,5 @@
-// races.cfg text read into five fresh records: the reading ends and every list grows by at most one entry per
-// character of the input.
+// races.cfg text read into five fresh records: the reading ends, every list grows by at most one entry per
+// character of the input, and the star counts stay within what a sky can hold.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -22,6 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
               race.environment.colors.size() <= size,
           "list entries come from the input");
     check(race.name.size() <= size, "texts come from the input");
+    for (const int32_t stars : {race.environment.starsMin, race.environment.starsMax})
+      check(stars >= 0 && stars <= 100000, "a star count is clamped to 0 to 100000");
     check(!race.mediaLoaded && !race.mineModel, "reading loads no media");
   }
   return 0;

@@ -1,5 +1,6 @@
 // weapons.cfg text read into the 54 records: the reading ends, every integer key keeps a value its text can
-// give, and a beam's turn stays a turn (a cosine and a sine that are not negative).
+// give, a beam's turn stays a turn (a cosine and a sine that are not negative) and a fast beam's pulses stay
+// few enough to lay out every frame.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -23,6 +24,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         section.shape == WeaponShape::ElectricBeam) {
       const auto& beam = static_cast<const BeamSpec&>(*section.record);
       check(!(beam.beamTurnSin < 0) && !(beam.beamTurnCos > 1), "a turn is a turn");
+    }
+    if (section.shape == WeaponShape::PulseBeam) {
+      const int32_t pulses = static_cast<const PulseBeamSpec&>(*section.record).PulseCount;
+      check(pulses >= 0 && pulses <= 100, "a pulse count is clamped to 0 to 100");
     }
   }
   resetWeaponSpecs();

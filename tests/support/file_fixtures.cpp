@@ -63,4 +63,8 @@ LogCapture::LogCapture() { log.buffer().addTarget(&stream_, LogInfo | LogError, 
 
 LogCapture::~LogCapture() { log.buffer().removeTarget(&stream_); }
 
+bool LogCapture::warned(const std::string& warning) const {
+  return warning.empty() ? text().empty() : text().find("WARNING: " + warning) != std::string::npos;
+}
+
 }  // namespace karvossa::testing

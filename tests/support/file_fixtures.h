@@ -45,6 +45,8 @@ class LogCapture {
   LogCapture& operator=(const LogCapture&) = delete;
 
   std::string text() const { return stream_.str(); }
+  // Whether a warning with that text was logged; for an empty text, whether nothing at all was.
+  bool warned(const std::string& warning) const;
 
  private:
   std::ostringstream stream_;

@@ -42,6 +42,27 @@ TEST_F(SmokeTrailTest, PuffsAreLaidEverySpacingOfTravel) {
   EXPECT_EQ(trail.liveBlockCount(), 2);
 }
 
+// A source that jumps far in one step (an absurd speed from a data file) would have the trail lay puffs along
+// the whole jump: millions a step, and past 2^24 spacings a loop that never ends. The trail starts again instead.
+TEST_F(SmokeTrailTest, AJumpOfThousandsOfSpacingsRestartsTheTrailWhereItsSourceIs) {
+  for (const float jump : {1000.0f, 1e7f}) {
+    RigidBody& body = mover();
+    auto& trail = *new SmokeTrail(body, trailPoint(), {0.1f, 0.1f, 0.1f, 0.5f});
+    range.runSteps(1);
+    const int before = trail.livePuffCount();
+    const Vector3 landing = body.position() + Vector3(jump, 0, 0);
+    body.setPosition(landing);
+    range.runSteps(1);
+    EXPECT_EQ(trail.livePuffCount(), before) << jump << ": nothing laid along the jump";
+    range.runSteps(1);
+    ASSERT_EQ(trail.livePuffCount(), before + 4) << jump;
+    const SmokeBlock& block = trail.blocks().back();
+    const float firstX = block.puffs[static_cast<size_t>(before % SmokeBlock::kPuffs)].position.x;
+    EXPECT_NEAR(firstX, landing.x, 1e-4f * landing.x) << jump << ": from where it landed";
+    delete &body;
+  }
+}
+
 TEST_F(SmokeTrailTest, WithSmokeOffNothingIsDrawnButTheTrailStillEnds) {
   settings.smoke = false;
   RigidBody& body = mover();

@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/file_fixtures.h"
+#include "weapons/beam_gun.h"
+
 namespace karvossa {
 namespace {
 
@@ -106,6 +109,37 @@ TEST_F(WeaponSpecsTest, PulseSpacingComesFromTheCount) {
   read("BeamFastLow =\n{\nPulseCount = 1\n}\n");
   EXPECT_FLOAT_EQ(s::BeamFastLow.pulseSpacing, 0.400001f);
 }
+
+// A fast beam lays out its pulses one by one every frame it is drawn: a count of billions would take the frame's
+// memory and time. Here every pulse starts at once, so all of them are out half a second after the shot.
+struct PulseCountCase {
+  const char* name;
+  const char* value;
+  size_t pulses;
+  const char* warning;  // empty for none
+};
+
+class WeaponPulseCountTest : public WeaponSpecsTest, public ::testing::WithParamInterface<PulseCountCase> {};
+
+TEST_P(WeaponPulseCountTest, IsClampedWithAWarningNamingFileSectionAndKey) {
+  testing::LogCapture log;
+  read(std::string("BeamFastMedium =\n{\nBeamDuration = 1\nPulseDuration = 1\nPulseCount = ") + GetParam().value +
+       "\n}\n");
+  EXPECT_EQ(fastBeamPulses(s::BeamFastMedium, 0.5f).size(), GetParam().pulses);
+  EXPECT_TRUE(log.warned(GetParam().warning)) << log.text();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, WeaponPulseCountTest,
+    ::testing::Values(
+        PulseCountCase{"Shipped", "6", 6, ""}, PulseCountCase{"TheLargestKept", "100", 100, ""},
+        PulseCountCase{"FiveThousand", "5000", 100,
+                       "weapons.cfg, BeamFastMedium: PulseCount = 5000 is out of range (0 to 100); 100 is used"},
+        PulseCountCase{"TwoBillion", "2000000000", 100,
+                       "weapons.cfg, BeamFastMedium: PulseCount = 2000000000 is out of range (0 to 100); 100 is used"},
+        PulseCountCase{"Negative", "-3", 0,
+                       "weapons.cfg, BeamFastMedium: PulseCount = -3 is out of range (0 to 100); 0 is used"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WeaponSpecsTest, OnlyGunRecordsHaveABulletDuration) {
   read("Fighter =\n{\nBulletDuration = 1.5\n}\n");

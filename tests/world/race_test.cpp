@@ -12,6 +12,7 @@
 #include "core/resource_locator.h"
 #include "render/model.h"
 #include "render/resource_cache.h"
+#include "tests/support/file_fixtures.h"
 #include "tests/world/test_models.h"
 
 namespace karvossa {
@@ -87,6 +88,39 @@ INSTANTIATE_TEST_SUITE_P(
                                 0},
                       BlockCase{"StrayCharactersArePassedOver",
                                 "@ ; Earth\n\"text\"\nRizoRar2 Earth\n{\nEnvironmentStarsMin = 1\n}\n", 1, 11000}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Every star is kept and drawn each frame: a star count of billions would end the first frame of the battle.
+struct StarRangeCase {
+  const char* name;
+  const char* line;
+  int32_t starsMin, starsMax;  // as read
+  const char* warning;         // empty for none
+};
+
+class RaceStarRangeTest : public ::testing::TestWithParam<StarRangeCase> {};
+
+TEST_P(RaceStarRangeTest, IsClampedWithAWarningNamingFileRaceAndKey) {
+  testing::LogCapture log;
+  const auto races = readText(std::string("RizoRar\n{\n") + GetParam().line + "\n}\n");
+  EXPECT_EQ((*races)[2].environment.starsMin, GetParam().starsMin);
+  EXPECT_EQ((*races)[2].environment.starsMax, GetParam().starsMax);
+  EXPECT_TRUE(log.warned(GetParam().warning)) << log.text();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RaceStarRangeTest,
+    ::testing::Values(
+        StarRangeCase{"MinTwoBillion", "EnvironmentStarsMin = 2000000000", 100000, 11000,
+                      "races.cfg, RizoRar: EnvironmentStarsMin = 2000000000 is out of range (0 to 100000); 100000 is "
+                      "used"},
+        StarRangeCase{"MaxAtTheLargestInteger", "EnvironmentStarsMax = 2147483647", 6000, 100000,
+                      "races.cfg, RizoRar: EnvironmentStarsMax = 2147483647 is out of range (0 to 100000); 100000 is "
+                      "used"},
+        StarRangeCase{"NegativeMin", "EnvironmentStarsMin = -5", 0, 11000,
+                      "races.cfg, RizoRar: EnvironmentStarsMin = -5 is out of range (0 to 100000); 0 is used"},
+        StarRangeCase{"TheLargestKept", "EnvironmentStarsMax = 100000", 6000, 100000, ""},
+        StarRangeCase{"NoneKept", "EnvironmentStarsMin = 0", 0, 11000, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RacesCfg, EveryCutOfAFileReadsToItsEnd) {
