@@ -66,7 +66,7 @@ class ConfigTokenizer {
 
   // Number of lines read since attach (the current line's number, counting from 1).
   int lineNumber() const { return lineNumber_; }
-  // The current line with the cursor's offset into it, for loaders that report where they stopped.
+  // The current line and the cursor's offset into it: where the reading stands.
   const std::string& line() const { return line_; }
   std::size_t cursor() const { return cursor_; }
 

@@ -20,15 +20,11 @@ namespace {
 
 constexpr const char* kHeader = "# Game configuation.  Edit at your own peril.";
 
-void writeSettingsText(std::ostream& out, const SettingsRegistry& registry) {
-  out << kHeader << "\n\n";
-  registry.write(out);
-}
-
 void writeSettingsFile(std::string_view path, const SettingsRegistry& registry) {
   std::ostringstream text;
   text.imbue(std::locale::classic());
-  writeSettingsText(text, registry);
+  text << kHeader << "\n\n";
+  registry.write(text);
   const std::string bytes = text.str();
   if (replaceFile(std::string(path), {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()})) return;
   log.warning() << "Could not write the settings to \"" << path << "\": " << std::strerror(errno) << std::endl;
@@ -106,11 +102,6 @@ void readSettings(std::istream& in) {
 void saveSettings(std::string_view path) {
   SettingsRegistry& registry = boundRegistry();
   writeSettingsFile(path, registry);
-}
-
-void writeSettings(std::ostream& out) {
-  SettingsRegistry& registry = boundRegistry();
-  writeSettingsText(out, registry);
 }
 
 }  // namespace karvossa

@@ -64,8 +64,7 @@ void loadSettings(std::string_view path = kSettingsFileName);
 // Rewrites the file from settings: a header line, an empty line and the bound keys. The file is
 // replaced whole, through a scratch file beside it named as the file with ".tmp" appended.
 void saveSettings(std::string_view path = kSettingsFileName);
-// What loadSettings does with an open file, and what saveSettings writes, on any stream.
+// What loadSettings does with an open file, on any stream.
 void readSettings(std::istream& in);
-void writeSettings(std::ostream& out);
 
 }  // namespace karvossa

@@ -2,33 +2,36 @@
 // same file, for the bound settings and for a registry that keeps every key as a loose value.
 #include <cstddef>
 #include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 
 #include "core/settings.h"
 #include "core/settings_registry.h"
 #include "tests/fuzz/fuzz_check.h"
+#include "tests/fuzz/scratch_file.h"
 
 using namespace karvossa;
 using karvossa::fuzz::check;
 
 namespace {
 
-std::string savedSettings() {
-  std::ostringstream out;
-  writeSettings(out);
-  return out.str();
+std::string savedSettings(const std::string& path) {
+  saveSettings(path);
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
 }
 
 void checkSettingsRoundTrip(const std::string& text) {
+  static const fuzz::ScratchFile scratch("settings.cfg");
   settings.setDefaults();
   std::istringstream in(text);
   readSettings(in);
-  const std::string saved = savedSettings();
+  const std::string saved = savedSettings(scratch.path());
   settings.setDefaults();
-  std::istringstream again(saved);
-  readSettings(again);
-  check(savedSettings() == saved, "saved settings load back to the same file");
+  loadSettings(scratch.path());
+  check(savedSettings(scratch.path()) == saved, "saved settings load back to the same file");
 }
 
 std::string writtenRegistry(const std::string& text) {

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sstream>
 
 #include "campaign/profile.h"
 #include "core/settings.h"
@@ -31,9 +30,8 @@ TEST_P(AcceptStores, SettingsCfgAtOnce) {
   enterUiState(GetParam().screen);
   command(UiCommand::AcceptSettings);
   EXPECT_EQ(getUiState(), UiState::SettingsMenu);
-  std::ostringstream expected;
-  writeSettings(expected);
-  EXPECT_EQ(readBytes("settings.cfg"), GetParam().stores ? expected.str() : "Ren.WindowedSize.x = 800\n");
+  saveSettings("expected.cfg");
+  EXPECT_EQ(readBytes("settings.cfg"), GetParam().stores ? readBytes("expected.cfg") : "Ren.WindowedSize.x = 800\n");
   EXPECT_FALSE(std::filesystem::exists("settings.cfg.tmp"));
   EXPECT_EQ(readBytes(folder + "player.dat"), playerBefore);
 }
