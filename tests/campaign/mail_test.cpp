@@ -4,6 +4,7 @@
 #include "campaign/email_templates.h"
 #include "campaign/profile.h"
 #include "tests/campaign/campaign_scratch.h"
+#include "tests/campaign/hand_written_bytes.h"
 
 namespace karvossa {
 namespace {
@@ -178,6 +179,59 @@ TEST_F(MailTest, FollowUpsNameRecordsAndALaterRecordReplacesAnEarlierOne) {
   EXPECT_EQ(templates.at(5).replies[0].followUpId, 7u);
   ASSERT_EQ(templates.at(6).replies.size(), 1u);
   EXPECT_EQ(templates.at(6).replies[0].followUpId, 5u);
+}
+
+// emails.dat as the format fixes it, written by hand with a distinct value in every field, so a reader and writer
+// that agreed on a wrong order would still fail.
+TEST(EmailsFileTest, AHandWrittenFileReadsFieldByField) {
+  test::HandWrittenBytes file;
+  file.u32(kEmailsFileVersion), file.u32(0xabcd), file.u32(2);  // version, unused, the record count
+  file.text("first"), file.u32(41), file.u32(0x77);             // name (unused), id, unused
+  file.text("Warden Oku"), file.text("Week nine"), file.text("Report to bay four.");
+  file.u32(3), file.real(3.5f), file.real(0.75f), file.u32(6);  // trigger, level, rate, weeks
+  file.u8(0), file.u8(1), file.u32(1), file.u32(2);             // repeatable, limited, offered, reply count
+  file.text("Yes, sir."), file.u8(1), file.u32(1);              // a reply with its follow-up record
+  file.text("No."), file.u8(0);
+  file.text("second"), file.u32(42), file.u32(0x78);
+  file.text("Cook"), file.text("Soup"), file.text("Again."), file.u32(1), file.real(2.25f), file.real(4.5f),
+      file.u32(9), file.u8(1), file.u8(0), file.u32(5), file.u32(0);
+
+  MemoryReader in(file.bytes);
+  std::map<std::uint32_t, EmailTemplate> templates;
+  ASSERT_TRUE(readEmailTemplates(in, templates));
+  ASSERT_EQ(templates.size(), 2u);
+  struct Fields {
+    std::uint32_t id;
+    const char *sender, *subject, *body;
+    std::uint32_t trigger;
+    float level, rate;
+    std::int32_t interval;  // two turns a week, less one
+    bool repeatable;
+    std::int32_t offeredReplies;  // a limited record's offered count, else every reply
+    std::size_t replies;
+  };
+  for (const Fields& want :
+       {Fields{41, "Warden Oku", "Week nine", "Report to bay four.", 3, 3.5f, 0.75f, 11, false, 1, 2},
+        Fields{42, "Cook", "Soup", "Again.", 1, 2.25f, 4.5f, 17, true, 0, 0}}) {
+    const EmailTemplate& mail = templates.at(want.id);
+    EXPECT_EQ(mail.sender, want.sender) << want.id;
+    EXPECT_EQ(mail.subject, want.subject) << want.id;
+    EXPECT_EQ(mail.body, want.body) << want.id;
+    EXPECT_EQ(mail.trigger, want.trigger) << want.id;
+    EXPECT_EQ(mail.level, want.level) << want.id;
+    EXPECT_EQ(mail.rate, want.rate) << want.id;
+    EXPECT_EQ(mail.interval, want.interval) << want.id;
+    EXPECT_EQ(mail.repeatable, want.repeatable) << want.id;
+    EXPECT_EQ(mail.offeredReplies, want.offeredReplies) << want.id;
+    EXPECT_EQ(mail.replies.size(), want.replies) << want.id;
+  }
+  const std::vector<EmailReply>& replies = templates.at(41).replies;
+  ASSERT_EQ(replies.size(), 2u);
+  EXPECT_EQ(replies[0].text, "Yes, sir.");
+  EXPECT_TRUE(replies[0].hasFollowUp);
+  EXPECT_EQ(replies[0].followUpId, 42u) << "record 1 is the second";
+  EXPECT_EQ(replies[1].text, "No.");
+  EXPECT_FALSE(replies[1].hasFollowUp);
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <bit>
 #include <filesystem>
 #include <regex>
 #include <set>
@@ -12,6 +11,7 @@
 #include "campaign/player_file.h"
 #include "core/directory_iterator.h"
 #include "tests/campaign/campaign_scratch.h"
+#include "tests/campaign/hand_written_bytes.h"
 
 namespace karvossa {
 namespace {
@@ -309,32 +309,27 @@ TEST_F(ProfileTest, AFailedWriteIsLoggedAndReported) {
 // player.dat field by field as the format fixes it, written here by hand with a distinct value in every row, so a
 // reader and writer that agreed on a wrong order would still fail.
 TEST(PlayerFileTest, AHandWrittenFileReadsRowByRowAndWritesBackTheSameBytes) {
-  std::vector<std::uint8_t> file;
-  const auto u8 = [&file](std::uint32_t v) { file.push_back(static_cast<std::uint8_t>(v)); };
-  const auto u16 = [&](std::uint32_t v) { u8(v), u8(v >> 8); };
-  const auto u32 = [&](std::uint32_t v) { u16(v), u16(v >> 16); };
-  const auto real = [&](float v) { u32(std::bit_cast<std::uint32_t>(v)); };
-  const auto text = [&](std::string_view v) {
-    u32(static_cast<std::uint32_t>(v.size())), file.insert(file.end(), v.begin(), v.end());
+  test::HandWrittenBytes out;
+  const auto record = [&out](std::uint32_t battles, std::uint32_t downed, std::uint8_t rank, float taken) {
+    out.u32(battles), out.u32(downed), out.u8(rank), out.u32(40), out.real(12.5f), out.u32(30), out.real(9.25f),
+        out.u32(4), out.real(1.5f), out.real(taken);
   };
-  const auto record = [&](std::uint32_t battles, std::uint32_t downed, std::uint8_t rank, float taken) {
-    u32(battles), u32(downed), u8(rank), u32(40), real(12.5f), u32(30), real(9.25f), u32(4), real(1.5f), real(taken);
-  };
-  u16(5), u16(1), text("Ada"), text("12B3-0004-5C");
-  u32(0x01020304), u32(123456789), u32(7), u32(15);  // state XOR the constant, debt, turn, ship class
+  out.u16(5), out.u16(1), out.text("Ada"), out.text("12B3-0004-5C");
+  out.u32(0x01020304), out.u32(123456789), out.u32(7), out.u32(15);  // state XOR the constant, debt, turn, ship class
   record(2, 1, 3, 6.75f);
-  for (std::uint32_t i = 0; i < 99; ++i) u32(1000 + i), record(i, 0, 0xFF, 0);
-  u8(1), u8(2);  // the selected offer, the offer count
-  u32(0xA1B2C3D4), u32(2), u32(0), u32(3), u32(2), u32(4), u32(5), u32(0);
-  real(0.25f), u32(20000), real(1.5f), u8(0), u32(11);
-  u32(0x11223344), u32(1), u32(0), u32(1), u32(6), u32(1), u32(7);
-  real(0.75f), u32(30000), real(2.0f), u8(5), u32(12), u32(12), real(650.0f);
-  u32(2), u32(3), u32(9);                          // completed battles
-  u32(1), u32(21), u8(1), u32(2), u32(0), u32(2);  // inbox
-  u32(2), u32(22), u32(9), u32(20), u32(8);        // schedule, in insertion order
-  u32(2), u32(20), u32(6), u32(22), u32(7);        // last sent, by id
-  u32(0x15);                                       // flags
+  for (std::uint32_t i = 0; i < 99; ++i) out.u32(1000 + i), record(i, 0, 0xFF, 0);
+  out.u8(1), out.u8(2);  // the selected offer, the offer count
+  out.u32(0xA1B2C3D4), out.u32(2), out.u32(0), out.u32(3), out.u32(2), out.u32(4), out.u32(5), out.u32(0);
+  out.real(0.25f), out.u32(20000), out.real(1.5f), out.u8(0), out.u32(11);
+  out.u32(0x11223344), out.u32(1), out.u32(0), out.u32(1), out.u32(6), out.u32(1), out.u32(7);
+  out.real(0.75f), out.u32(30000), out.real(2.0f), out.u8(5), out.u32(12), out.u32(12), out.real(650.0f);
+  out.u32(2), out.u32(3), out.u32(9);                                      // completed battles
+  out.u32(1), out.u32(21), out.u8(1), out.u32(2), out.u32(0), out.u32(2);  // inbox
+  out.u32(2), out.u32(22), out.u32(9), out.u32(20), out.u32(8);            // schedule, in insertion order
+  out.u32(2), out.u32(20), out.u32(6), out.u32(22), out.u32(7);            // last sent, by id
+  out.u32(0x15);                                                           // flags
 
+  const std::vector<std::uint8_t>& file = out.bytes;
   ProfileData read;
   ASSERT_TRUE(decodePlayerFile(file, read));
   EXPECT_EQ(read.name, "Ada");
@@ -343,12 +338,15 @@ TEST(PlayerFileTest, AHandWrittenFileReadsRowByRowAndWritesBackTheSameBytes) {
   EXPECT_EQ(read.debt, 123456789);
   EXPECT_EQ(read.turn, 7);
   EXPECT_EQ(read.chosenShipClass, 15);
+  EXPECT_EQ(read.ownRecord.battles, 2u);
   EXPECT_EQ(read.ownRecord.timesDowned, 1u);
   EXPECT_EQ(read.ownRecord.rank, 3);
-  EXPECT_EQ(read.ownRecord.career.damageTaken, 6.75f);
+  // Shots, damage fired, enemy hits, enemy damage (the score), friendly hits, friendly damage, damage taken.
+  EXPECT_EQ(read.ownRecord.career, (CareerStats{40, 12.5f, 30, 9.25f, 4, 1.5f, 6.75f}));
   EXPECT_EQ(read.squadPilots[98].number, 1098u);
   EXPECT_EQ(read.squadPilots[98].record.battles, 98u);
   EXPECT_EQ(read.squadPilots[98].record.rank, -1);
+  EXPECT_EQ(read.squadPilots[98].record.career, (CareerStats{40, 12.5f, 30, 9.25f, 4, 1.5f, 0}));
   EXPECT_EQ(read.selectedOffer, 1);
   ASSERT_EQ(read.offers.size(), 2u);
   EXPECT_EQ(read.offers[0].seed, 0xA1B2C3D4u ^ kRandomSeedConstant);
