@@ -1,5 +1,7 @@
 // One named action of an InputBindings and the physical inputs bound to it. After each update an action holds
-// its analog value (from axis usages), its step amount (from step usages) and state bits.
+// its analog value (from axis usages), its step amounts (from step usages) and state bits. A poll serves every
+// step of its frame: what happened once since the last poll (a wheel click, a click, mouse or trackball motion)
+// belongs to the first of those steps, the rates of held inputs to each of them.
 #pragma once
 
 #include <cstdint>
@@ -47,13 +49,17 @@ class InputAction {
 
   const std::string& name() const { return name_; }
   float value = 0;
+  // The first step's amount: the held inputs' rates over the frame time plus what happened once.
   float delta = 0;
+  // The held inputs' share of delta, which each later step of the same poll adds.
+  float heldDelta = 0;
   int32_t state = WasInactive;
   std::vector<InputBinding> bindings;
 
   bool isHeld() const { return (state & Active) != 0; }
   bool wasJustPressed() const { return (state & (Active | WasInactive)) == (Active | WasInactive); }
   bool hasAxisInput() const { return (state & AxisInput) != 0; }
+  float stepDelta(bool firstStepOfPoll) const { return firstStepOfPoll ? delta : heldDelta; }
 
  private:
   std::string name_;

@@ -17,10 +17,25 @@ constexpr float kWheelStep = 8.0f;
 bool isStepUsage(uint8_t usage) { return usage != PositiveAxis && usage != NegativeAxis; }
 bool isNegativeUsage(uint8_t usage) { return usage == NegativeAxis || usage == NegativeStep; }
 
+// Motion and wheel clicks happen once, and so does a click whose button was let go again before the poll.
+bool happensOnce(const InputBinding& binding, uint32_t heldButtons) {
+  switch (binding.device) {
+    case DeviceType::MouseAxis:
+    case DeviceType::Trackball:
+      return true;
+    case DeviceType::MouseButton:
+      if (binding.index < 1 || binding.index > kMouseButtonCount) return false;
+      return binding.index == 4 || binding.index == 5 || (heldButtons & (1u << (binding.index - 1))) == 0;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 struct InputBindings::Poll {
-  MouseState mouse;
+  MouseState mouse;  // its buttons held now or clicked since the last poll
+  uint32_t heldButtons = 0;
   float windowWidth = 1;
   std::vector<Vector2i> ballMotion;
 };
@@ -171,6 +186,7 @@ void InputBindings::update(float frameTime) {
   Poll poll;
   devices_->readKeyboard();
   poll.mouse = devices_->readMouse();
+  poll.heldButtons = poll.mouse.buttons;
   poll.mouse.buttons = (poll.mouse.buttons | mouseClicks_) & ((1u << kMouseButtonCount) - 1);
   mouseClicks_ = 0;
   poll.windowWidth = static_cast<float>(std::max(devices_->windowWidth(), 1));
@@ -181,7 +197,7 @@ void InputBindings::update(float frameTime) {
 
   for (const auto& action : actions_) {
     int32_t state = action->isHeld() ? 0 : WasInactive;
-    float positive = 0, negative = 0, delta = 0;
+    float positive = 0, negative = 0, delta = 0, heldDelta = 0;
     for (const InputBinding& binding : action->bindings) {
       bool present = false;
       float value = rawInput(binding, poll, present);
@@ -190,6 +206,7 @@ void InputBindings::update(float frameTime) {
       if (isStepUsage(binding.usage)) {
         if (binding.device != DeviceType::MouseAxis && binding.device != DeviceType::Trackball) value *= frameTime;
         delta += value;
+        if (!happensOnce(binding, poll.heldButtons)) heldDelta += value;
         state |= StepInput;
       } else {
         if (value >= 0) {
@@ -202,6 +219,7 @@ void InputBindings::update(float frameTime) {
     }
     action->value = positive + negative;
     action->delta = delta;
+    action->heldDelta = heldDelta;
     if (std::fabs(delta) > 0.5f || std::fabs(action->value) > 0.5f) state |= Active;
     action->state = state;
   }

@@ -38,6 +38,7 @@ class InputBindings {
   // click, retyped SDL_USEREVENT) counts until the next update.
   void recordMouseClick(const SDL_Event& event);
   // Polls the devices and recomputes every action; the World calls it once per frame that steps, with 1/30.
+  // What happened once since the last poll counts in each action's delta but not in its heldDelta.
   void update(float frameTime);
   void setJoystickEnabled(bool enabled);
   void selectJoystick(int32_t index);

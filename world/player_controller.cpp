@@ -15,9 +15,9 @@ int sign(float x) {
   return -1;
 }
 
-// The action's analog value when an axis fed it, else the current command, plus the step amount.
-float command(const InputAction& action, float current) {
-  return (action.hasAxisInput() ? action.value : current) + action.delta;
+// The action's analog value when an axis fed it, else the current command, plus the step's amount.
+float command(const InputAction& action, float current, bool newPoll) {
+  return (action.hasAxisInput() ? action.value : current) + action.stepDelta(newPoll);
 }
 
 }  // namespace
@@ -39,18 +39,19 @@ void PlayerController::checkCarrierAim(float time) {
 void PlayerController::update(float time) {
   const Controls& c = *controls_;
   Ship& s = *ship;
-  // A slow frame runs several steps on one poll: its presses act in the first of them only.
+  // A slow frame runs several steps on one poll: its presses, clicks, wheel notches and motion act in the first
+  // of them only.
   const bool newPoll = s.world().inputPolls() != actedPoll_;
   actedPoll_ = s.world().inputPolls();
 
   const float v = c.throttle.hasAxisInput() ? c.throttle.value : s.throttle();
-  float h = v + c.throttle.delta;
+  float h = v + c.throttle.stepDelta(newPoll);
   if (c.stop.isHeld() || sign(h) == 0 || sign(v) == -sign(h)) h = 0;
 
   const Steering current = s.steering();
-  const float yaw = command(c.yaw, current.yaw);
-  const float pitch = command(c.pitch, current.pitch);
-  const float roll = command(c.roll, current.roll);
+  const float yaw = command(c.yaw, current.yaw, newPoll);
+  const float pitch = command(c.pitch, current.pitch, newPoll);
+  const float roll = command(c.roll, current.roll, newPoll);
 
   if (time < s.frozenUntil()) {
     Random& random = s.world().random();

@@ -13,10 +13,10 @@ using test::FlightFixture;
 using test::RecordingShipServices;
 using test::TestShipType;
 
-// Sets an action as a poll would have left it.
+// Sets an action as a poll of held inputs would have left it.
 void setAction(InputAction& action, float value, float delta, int32_t state) {
   action.value = value;
-  action.delta = delta;
+  action.delta = action.heldDelta = delta;
   action.state = state;
 }
 

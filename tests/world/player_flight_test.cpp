@@ -2,7 +2,12 @@
 // model's figures: SpeedAcc 10, SpeedDec 5, SpeedMax 20, TurnAcc 4, TurnMax 2, a speed boost to 40 at 30 for 2 s.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
 
 #include "core/controls.h"
 #include "core/resource_locator.h"
@@ -10,6 +15,7 @@
 #include "render/gl_caps.h"
 #include "tests/support/recorded_input_devices.h"
 #include "tests/world/test_ships.h"
+#include "world/mounted_weapon.h"
 #include "world/player_controller.h"
 
 namespace karvossa {
@@ -21,6 +27,22 @@ using test::TestShipType;
 using testing::RecordedInputDevices;
 
 float angleBetween(Vector3 a, Vector3 b) { return std::acos(std::clamp(dot(a, b), -1.0f, 1.0f)); }
+
+// A secondary that is always ready and counts the steps that asked it to fire.
+class ReadySecondary : public MountedWeapon {
+ public:
+  using MountedWeapon::MountedWeapon;
+  void stepAfterCollision(float) override { shots += std::exchange(fireRequested, false); }
+  void setTrigger(bool) override {}
+  bool isSecondary() const override { return true; }
+  bool isSecondaryReady() const override { return true; }
+  int shots = 0;
+};
+
+class ArmingShipServices : public RecordingShipServices {
+ public:
+  MountedWeapon* createWeapon(Ship& ship, const WeaponMount&) override { return new ReadySecondary(ship.world()); }
+};
 
 class PlayerFlightTest : public ::testing::Test, public FlightFixture {
  protected:
@@ -34,6 +56,7 @@ class PlayerFlightTest : public ::testing::Test, public FlightFixture {
     hull.type.params.BoostSpeedAcc = 30;
     hull.type.params.BoostSpeedDuration = 2;
     hull.type.params.BoostSpeedInterval = 6;
+    hull.type.weaponMounts.assign(1, {});
     ship = new Ship(flight, hull.type, {});
     ship->attachController(&player);
     flight.setInputBindings(&controls);
@@ -44,7 +67,7 @@ class PlayerFlightTest : public ::testing::Test, public FlightFixture {
   }
   float forwardSpeed() const { return dot(ship->velocity(), ship->forward()); }
 
-  RecordingShipServices services;
+  ArmingShipServices services;
   RecordedInputDevices devices;
   Controls controls;
   TestShipType hull;
@@ -112,16 +135,96 @@ TEST_F(PlayerFlightTest, AccelerateTurnRollBoostAndStop) {
 
 TEST_F(PlayerFlightTest, APressActsOnceHoweverManyStepsItsFrameRuns) {
   // A slow frame polls once and then catches up with several steps, all of which see the same press.
-  for (int steps : {1, 2, 3, World::kMaxStepsPerFrame}) {
-    SCOPED_TRACE(steps);
-    services.calls.clear();
-    for (int press = 0; press < 2; ++press) {
-      devices.keys = {SDLK_t};
-      runFrame(steps);
-      devices.keys.clear();
-      runFrame(steps);
+  const auto& secondary = static_cast<const ReadySecondary&>(*ship->weapons().front());
+  struct Case {
+    const char* what;
+    int32_t key;
+    std::function<int()> acts;
+  };
+  const Case cases[] = {
+      {"Lock target toggles the lock", SDLK_t,
+       [&] { return static_cast<int>(std::count(services.calls.begin(), services.calls.end(), "toggle lock")); }},
+      {"Special fires the secondary", SDLK_LALT, [&] { return secondary.shots; }},
+  };
+  for (const Case& c : cases) {
+    for (int steps : {1, 2, 3, World::kMaxStepsPerFrame}) {
+      SCOPED_TRACE(steps);
+      const int before = c.acts();
+      for (int press = 0; press < 2; ++press) {
+        devices.keys = {c.key};
+        runFrame(steps);
+        devices.keys.clear();
+        runFrame(steps);
+      }
+      EXPECT_EQ(c.acts() - before, 2) << c.what;
     }
-    EXPECT_EQ(services.calls, (std::vector<std::string>{"toggle lock", "toggle lock"}));
+  }
+}
+
+TEST_F(PlayerFlightTest, WhatHappensOnceMovesTheCommandsOnceHoweverManyStepsItsFrameRuns) {
+  auto joystick = std::make_shared<testing::RecordedJoystick>();
+  joystick->balls = {Vector2i()};
+  devices.joysticks = {joystick};
+  controls.setJoystickEnabled(true);
+  ASSERT_TRUE(controls.hasOpenJoystick());
+  const auto click = [this](uint8_t button) {
+    SDL_Event press{};
+    press.type = SDL_MOUSEBUTTONDOWN;
+    press.button.button = button;
+    controls.recordMouseClick(press);
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> input;
+    bool roll;  // the roll command, else the throttle
+    float once, perStep;
+  };
+  // The shipped throttle steps by 8 dt a wheel notch and by dt a step while W is held; the extra bindings are
+  // all step usages: a click lasts dt, the mouse and a trackball move by their motion over the window's width.
+  const Case cases[] = {
+      {"a wheel notch", [&] { click(SDL_BUTTON_WHEELUP); }, false, 8 / 30.0f, 0},
+      {"a click that is over by the poll",
+       [&] {
+         controls.throttle.addBinding(DeviceType::MouseButton, 0, SDL_BUTTON_MIDDLE, PositiveStep);
+         click(SDL_BUTTON_MIDDLE);
+       },
+       false, 1 / 30.0f, 0},
+      // Alone on the roll, so that the command adds up rather than starting from the keys' value each step.
+      {"mouse motion",
+       [&] {
+         controls.roll.bindings = {{DeviceType::MouseAxis, 0, 0, PositiveStep}};
+         devices.mouseMotion = {80, 0};
+       },
+       true, 0.1f, 0},
+      {"trackball motion",
+       [&] {
+         controls.throttle.addBinding(DeviceType::Trackball, 1, 0, PositiveStep);
+         joystick->balls = {Vector2i(0, 80)};
+       },
+       false, 0.1f, 0},
+      {"a held key is a rate", [&] { devices.keys = {SDLK_w}; }, false, 0, 1 / 30.0f},
+      {"a held button is a rate",
+       [&] {
+         controls.throttle.addBinding(DeviceType::MouseButton, 0, SDL_BUTTON_MIDDLE, PositiveStep);
+         devices.mouseButtons = SDL_BUTTON(SDL_BUTTON_MIDDLE);
+       },
+       false, 0, 1 / 30.0f},
+  };
+  const std::vector<InputBinding> throttleBindings = controls.throttle.bindings;
+  const std::vector<InputBinding> rollBindings = controls.roll.bindings;
+  for (const Case& c : cases) {
+    for (int steps : {1, 2, 3, World::kMaxStepsPerFrame}) {
+      ship->setThrottle(0);
+      ship->setSteering(0, 0, 0);
+      c.input();
+      runFrame(steps);
+      const float moved = c.roll ? ship->steering().roll : ship->throttle();
+      EXPECT_NEAR(moved, c.once + c.perStep * steps, 1e-5f) << c.what << " in a frame of " << steps << " steps";
+      controls.throttle.bindings = throttleBindings;
+      controls.roll.bindings = rollBindings;
+      devices.keys.clear();
+      devices.mouseButtons = 0;
+    }
   }
 }
 
