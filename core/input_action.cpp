@@ -86,7 +86,8 @@ std::string mouseButtonName(int32_t button) {
     case 5:
       return "wheel down";
     default:
-      return "mouse " + std::to_string(button - 2);
+      // Widened: a damaged controls.dat may hold any index.
+      return "mouse " + std::to_string(static_cast<int64_t>(button) - 2);
   }
 }
 

@@ -248,6 +248,7 @@ TEST(InputBindingTextTest, DescriptionsOfEachDevice) {
       {{DeviceType::MouseAxis, 0, 0, PositiveAxis}, "mouse x"},
       {{DeviceType::MouseButton, 0, 3, PositiveAxis}, "right mouse"},
       {{DeviceType::MouseButton, 0, 5, PositiveAxis}, "wheel down"},
+      {{DeviceType::MouseButton, 0, INT32_MIN, PositiveAxis}, "mouse -2147483650"},
       {{DeviceType::JoystickAxis, 1, 0, PositiveAxis}, "joystick y"},
       {{DeviceType::Trackball, 1, 2, PositiveAxis}, "ball 2 y"},
       {{DeviceType::JoystickHat, 8, 1, PositiveAxis}, "hat 1 left"},

@@ -1,6 +1,8 @@
-// controls.dat: any bytes load or are refused without harm, and a refused file changes nothing; with every key
-// down, the mouse moving and a joystick whose axes sweep their whole range, every action value stays finite; and
-// what is saved loads back whole, to the same bytes.
+// controls.dat: any bytes load or are refused without harm, and a refused file changes nothing; every binding
+// has a text of printable characters, as the Controls screen shows it; with every key down, the mouse moving and a
+// joystick whose axes sweep their whole range, every action value stays finite; and what is saved loads back whole, to
+// the same bytes.
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -54,6 +56,10 @@ class BusyDevices : public InputDevices {
   int frame = 0;
 };
 
+bool isPrintable(const std::string& text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= 32 && c <= 126; });
+}
+
 void addFile(const char* name, std::vector<std::uint8_t> bytes) {
   resourceLocator.addMemoryFile(std::string(kRoot) + name, std::move(bytes));
 }
@@ -77,6 +83,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check(
       std::isfinite(controls.deadZone) && std::isfinite(controls.response) && std::isfinite(controls.mouseSensitivity),
       "the device settings are numbers");
+  for (const auto& action : controls.actions()) {
+    for (const InputBinding& binding : action->bindings) check(isPrintable(binding.describe()), "a binding's text");
+    for (const bool analog : {false, true}) {
+      check(isPrintable(action->describeBindings(0xff, analog)), "an action's text");
+    }
+  }
   controls.setJoystickEnabled(true);
   for (devices.frame = 0; devices.frame < kFrames; ++devices.frame) {
     controls.update(1.0f / 30);
