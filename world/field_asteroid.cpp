@@ -97,11 +97,6 @@ void FieldAsteroid::draw(const DrawContext& context) { drawAt(context, false); }
 
 void FieldAsteroid::drawGlow(const DrawContext& context) { drawAt(context, true); }
 
-bool FieldAsteroid::sphereTest(const Sphere& sphere, float time) const {
-  const Matrix3 orientation = orientationAt(time);
-  return type_->shape->sphereTest(Sphere{orientation.transformTransposed(sphere.centre - position_), sphere.radius});
-}
-
 bool FieldAsteroid::segmentTest(const Segment& segment, float time) const {
   return type_->shape->segmentTest(toBody(segment, position_, orientationAt(time)));
 }

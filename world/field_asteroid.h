@@ -15,7 +15,6 @@ class EffectList;
 class World;
 struct AsteroidType;
 class Random;
-struct Sphere;
 
 // Rot(spin / |spin|, |spin| t) x base, and the base that gives `orientation` at `time`; a zero spin leaves the
 // base as it is.
@@ -44,7 +43,6 @@ class FieldAsteroid final : public Drawable {
   void drawGlow(const DrawContext& context) override;
 
   // Queries in world space against the asteroid's pose at `time`.
-  bool sphereTest(const Sphere& sphere, float time) const;
   bool segmentTest(const Segment& segment, float time) const;
   bool segmentHit(const Segment& segment, float time, Vector3& hitPoint) const;
   // The segment's start against the pose one step before `time`, its end against the pose at `time`; the hit

@@ -428,17 +428,15 @@ INSTANTIATE_TEST_SUITE_P(Table, FieldAsteroidFadeTest,
                                            FadeCase{"Beyond", 300, 0, 0, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The smallest rock, a box of half size 0.5, turning a quarter of a right angle a second about z: a small
-// sphere just off its face is touched once a corner has come round.
+// The smallest rock, a box of half size 0.5, turning a quarter of a right angle a second about z: a segment
+// just off its face is crossed once a corner has come round, and no longer once a face is back.
 TEST_F(AsteroidFieldTest, QueriesMeetTheRockAsItIsTurnedAtTheirTime) {
   const Vector3 centre(10, 20, 30);
   const FieldAsteroid rock(*asteroidTypes.front(), centre, Matrix3(), {0, 0, 3.14159265f / 4});
-  const Sphere probe{centre + Vector3(0.6f, 0, 0), 0.05f};
-  EXPECT_FALSE(rock.sphereTest(probe, 0));
-  EXPECT_TRUE(rock.sphereTest(probe, 1));
-  EXPECT_FALSE(rock.sphereTest(probe, 2));
   const Segment past(centre + Vector3(0.6f, -1, 0), centre + Vector3(0.6f, 1, 0));
   EXPECT_FALSE(rock.segmentTest(past, 0));
+  EXPECT_TRUE(rock.segmentTest(past, 1));
+  EXPECT_FALSE(rock.segmentTest(past, 2));
   Vector3 hit;
   ASSERT_TRUE(rock.segmentHit(past, 1, hit));
   EXPECT_NEAR(hit.y, centre.y - (0.70711f - 0.6f), 1e-3f);
