@@ -6,6 +6,7 @@
 #include "core/exception.h"
 #include "core/log.h"
 #include "core/settings.h"
+#include "platform/held_keys.h"
 #include "platform/window_services.h"
 #include "ui/scene_visibility.h"
 
@@ -56,12 +57,20 @@ void MainLoop::run() {
 
 void MainLoop::dispatch(SDL_Event& event) {
   Subsystems& s = subsystems();
+  // Before anything drops it: a key pressed while input was dropped is still held.
+  heldKeys_.mark(event);
   switch (event.type) {
     case SDL_ACTIVEEVENT:
       onActiveEvent(event);
       break;
     case SDL_KEYDOWN:
       if (!inputSuppressed && !s.captureBindingEvent(event)) onKeyDown(event);
+      break;
+    case kKeyRepeat:
+      // A running capture takes the repeat and binds nothing; the menus may move and type with it.
+      if (!inputSuppressed && !s.captureBindingEvent(event) && isMenuShown() && event.key.keysym.sym != SDLK_F8) {
+        s.onMenuKeyDown(event);
+      }
       break;
     case SDL_MOUSEMOTION:
       if (!inputSuppressed) onMouseMotion(event);
@@ -110,6 +119,7 @@ void MainLoop::onActiveEvent(const SDL_Event& event) {
   s.pauseAllAudio(event.active.gain == 0);
   s.updateAudio();
   hasInputFocus_ = event.active.gain == 1;
+  if (!hasInputFocus_) heldKeys_.releaseAll();
   if (hasInputFocus_) s.restoreWindowIfMinimised();
 }
 

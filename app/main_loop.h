@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "base/vector.h"
+#include "platform/held_keys.h"
 
 namespace karvossa {
 
@@ -52,7 +53,9 @@ class MainLoop {
   // Runs until quit; returns when the queue is empty with quit requested. Throws SDLException "Failed to resize
   // window".
   void run();
-  // A resize is only noted: the last one noted is applied once the queue is empty, before the next frame.
+  // A resize is only noted: the last one noted is applied once the queue is empty, before the next frame. A held
+  // key's repeat reaches only a running capture (which takes it and binds nothing) or the menus, never the
+  // screenshot, the flight's keys or the flight.
   void dispatch(SDL_Event& event);
   bool hasInputFocus() const { return hasInputFocus_; }
   bool quitRequested() const { return quitRequested_; }
@@ -70,6 +73,7 @@ class MainLoop {
   Vector2i lastMotionPosition_{-1, -1};
   std::optional<Vector2i> pendingResize_;
   DoubleClickDetector doubleClick_;
+  HeldKeys heldKeys_;
 };
 
 }  // namespace karvossa

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "core/input_action.h"
+#include "platform/held_keys.h"
 #include "render/font.h"
 #include "ui/font_metrics.h"
 #include "ui/menu_hooks.h"
@@ -26,7 +27,7 @@ bool BindingRow::onKey(const SDL_KeyboardEvent& event) {
     startCapture();
     return true;
   }
-  if (event.keysym.sym == SDLK_DELETE && action_) {
+  if (event.keysym.sym == SDLK_DELETE && action_ && !isKeyRepeat(event)) {
     auto& bindings = action_->bindings;
     const auto match = std::find_if(bindings.begin(), bindings.end(), [&](const InputBinding& binding) {
       return binding.usage == partMask_ && binding.isAnalog() == axisOnly_;

@@ -1,6 +1,7 @@
 // A row of the control-binding screen: the action's caption and the inputs bound to one part of it (a usage
 // bit, analog or digital). Enter or a click starts capturing a new input for that part; Delete removes the
-// first matching binding. The action belongs to the profile's controls.
+// first matching binding (once a press: a held Delete's repeats remove nothing more). The action belongs to the
+// profile's controls.
 #pragma once
 
 #include <string>

@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 
 #include "core/settings.h"
+#include "platform/held_keys.h"
 #include "render/gl_caps.h"
 #include "render/glow_buffer.h"
 #include "render/shared_media.h"
@@ -242,6 +243,11 @@ void rebuildForNewWindowSize() {
 void onMenuKeyDown(const SDL_Event& event) {
   const SDL_KeyboardEvent& key = event.key;
   const SDLKey sym = key.keysym.sym;
+  // A held key moves through lists and text and types; it never activates, chooses or goes back.
+  if (isKeyRepeat(key) &&
+      (sym == SDLK_ESCAPE || sym == SDLK_RETURN || sym == SDLK_KP_ENTER || Widget::isEnterKey(key))) {
+    return;
+  }
   if (getFlowPhase() != FlowPhase::Idle) {
     if (sym == SDLK_ESCAPE) stepFlowPhase();
     return;

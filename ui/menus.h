@@ -6,7 +6,8 @@
 
 namespace karvossa {
 
-// Every key reaches the menus only (never the flight's keys); only Escape skips a fade or title.
+// Every key reaches the menus only (never the flight's keys); only Escape skips a fade or title. A held key's
+// repeat (platform/held_keys.h) moves and types but never activates: Enter and Escape repeats are dropped.
 void onMenuKeyDown(const SDL_Event& event);
 // The mouse handlers return true when the event was taken; positions are in window pixels.
 bool onMenuMouseMotion(const SDL_Event& event);

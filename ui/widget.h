@@ -1,8 +1,9 @@
 // The base of every menu and PAD element: a rectangle of the 1024 x 768 UI space that draws itself, may hold
 // the keyboard focus and reacts to key and mouse records (mouse positions already in UI space; a double click
-// arrives as a press relabelled SDL_USEREVENT). Widgets are global objects owned by the widget set; the
-// screens place them, route events to them and keep at most one focused. An activated widget reports its
-// command id to onUiCommand, a changed value to onWidgetValueChanged; a disabled one reports nothing.
+// arrives as a press relabelled SDL_USEREVENT, a held key's repeat as a key-down relabelled kKeyRepeat).
+// Widgets are global objects owned by the widget set; the screens place them, route events to them and keep at
+// most one focused. An activated widget reports its command id to onUiCommand, a changed value to
+// onWidgetValueChanged; a disabled one reports nothing.
 #pragma once
 
 #include <SDL.h>

@@ -16,6 +16,7 @@ namespace {
 
 using test::focusEvent;
 using test::keyDown;
+using test::keyUp;
 using test::mouseButtonDown;
 using test::mouseMotion;
 using test::plainEvent;
@@ -179,6 +180,84 @@ TEST(MainLoop, TwoQuickPressesOfTheSameButtonReachTheMenuAsADoubleClickAndWheelN
                                             "captureBindingEvent", "recordMouseClick", c.secondCall))
         << "buttons " << c.first << " and " << c.second;
   }
+}
+
+// Each frame's events, then a quit after the last frame.
+void runFramesOfEvents(RecordingSubsystems& recorder, std::vector<std::vector<SDL_Event>> frames) {
+  recorder.events.assign(frames.front().begin(), frames.front().end());
+  recorder.afterSwap = [&recorder, frames](int swapped) {
+    if (swapped < static_cast<int>(frames.size())) {
+      recorder.events.insert(recorder.events.end(), frames[swapped].begin(), frames[swapped].end());
+    } else {
+      recorder.events.push_back(plainEvent(SDL_QUIT));
+    }
+  };
+  runMainLoop();
+}
+
+// The calls that act on a key.
+std::vector<std::string> keyActions(const RecordingSubsystems& recorder) {
+  std::vector<std::string> kept;
+  for (const std::string& call : recorder.calls) {
+    if (call == "takeScreenshot" || call == "pauseWorld" || call == "cycleView" || call == "nextMusicTrack" ||
+        call.starts_with("enterUiState") || call.starts_with("onMenuKeyDown")) {
+      kept.push_back(call);
+    }
+  }
+  return kept;
+}
+
+struct HeldKeyCase {
+  const char* name;
+  UiState state;
+  SDLKey key;
+  std::vector<std::string> expected;
+};
+
+void PrintTo(const HeldKeyCase& c, std::ostream* os) { *os << c.name; }
+
+class HeldKey : public ::testing::TestWithParam<HeldKeyCase> {};
+
+// The key goes down, repeats in each of the next three frames, and comes up.
+TEST_P(HeldKey, ActsOnceAndHandsTheMenusItsRepeatsAsRepeats) {
+  const HeldKeyCase& c = GetParam();
+  RecordingSubsystems recorder;
+  recorder.state = c.state;
+  recorder.outcome = BattleOutcome::InProgress;
+  ScopedSubsystems scope(recorder);
+  runFramesOfEvents(recorder, {{keyDown(c.key)}, {keyDown(c.key)}, {keyDown(c.key)}, {keyDown(c.key)}, {keyUp(c.key)}});
+  EXPECT_THAT(keyActions(recorder), ElementsAreArray(c.expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    GlobalAndMenuKeys, HeldKey,
+    ::testing::Values(HeldKeyCase{"ScreenshotInAMenu", UiState::MainMenu, SDLK_F8, {"takeScreenshot"}},
+                      HeldKeyCase{"ScreenshotInFlight", UiState::InFlight, SDLK_F8, {"takeScreenshot"}},
+                      HeldKeyCase{"EscapeInFlight",
+                                  UiState::InFlight,
+                                  SDLK_ESCAPE,
+                                  {"enterUiState(17)", "pauseWorld", "onMenuKeyDown(repeat)", "onMenuKeyDown(repeat)",
+                                   "onMenuKeyDown(repeat)"}},
+                      HeldKeyCase{"NextViewInFlight", UiState::InFlight, SDLK_F1, {"cycleView"}},
+                      HeldKeyCase{"NextTrackInFlight", UiState::InFlight, SDLK_F4, {"nextMusicTrack"}},
+                      HeldKeyCase{"ReturnInAMenu",
+                                  UiState::MainMenu,
+                                  SDLK_RETURN,
+                                  {"onMenuKeyDown", "onMenuKeyDown(repeat)", "onMenuKeyDown(repeat)",
+                                   "onMenuKeyDown(repeat)"}}),
+    [](const ::testing::TestParamInfo<HeldKeyCase>& info) { return std::string(info.param.name); });
+
+TEST(MainLoop, AKeyPressedAgainAfterItsReleaseOrAFocusLossIsAFreshPress) {
+  RecordingSubsystems recorder;
+  recorder.state = UiState::MainMenu;
+  ScopedSubsystems scope(recorder);
+  MainLoop loop;
+  for (SDL_Event event : {keyDown(SDLK_DOWN), keyUp(SDLK_DOWN), keyDown(SDLK_DOWN), focusEvent(false),
+                          keyDown(SDLK_DOWN), keyDown(SDLK_DOWN)}) {
+    loop.dispatch(event);
+  }
+  EXPECT_THAT(keyActions(recorder),
+              ElementsAre("onMenuKeyDown", "onMenuKeyDown", "onMenuKeyDown", "onMenuKeyDown(repeat)"));
 }
 
 TEST(MainLoop, LosingFocusRunsNoFramesWhileEventsAreStillDispatchedAndQuitStillEndsTheLoop) {

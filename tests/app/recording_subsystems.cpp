@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/main_loop.h"
+#include "platform/held_keys.h"
 #include "ui/scene_visibility.h"
 
 namespace karvossa::test {
@@ -109,7 +110,9 @@ bool RecordingSubsystems::captureBindingEvent(const SDL_Event&) {
   record("captureBindingEvent");
   return captureEverything;
 }
-void RecordingSubsystems::onMenuKeyDown(const SDL_Event&) { record("onMenuKeyDown"); }
+void RecordingSubsystems::onMenuKeyDown(const SDL_Event& event) {
+  record(isKeyRepeat(event.key) ? "onMenuKeyDown(repeat)" : "onMenuKeyDown");
+}
 void RecordingSubsystems::onMenuMouseMotion(const SDL_Event&) { record("onMenuMouseMotion"); }
 void RecordingSubsystems::onMenuMouseButton(const SDL_Event& event) {
   record(event.type == SDL_USEREVENT ? "onMenuMouseButton(double)" : "onMenuMouseButton");
@@ -188,6 +191,14 @@ SDL_Event mouseButton(Uint8 type, int button, int x, int y) {
 
 SDL_Event mouseButtonDown(int button, int x, int y) { return mouseButton(SDL_MOUSEBUTTONDOWN, button, x, y); }
 SDL_Event mouseButtonUp(int button, int x, int y) { return mouseButton(SDL_MOUSEBUTTONUP, button, x, y); }
+
+SDL_Event keyUp(SDLKey key) {
+  SDL_Event event = keyDown(key);
+  event.type = SDL_KEYUP;
+  event.key.type = SDL_KEYUP;
+  event.key.state = SDL_RELEASED;
+  return event;
+}
 
 SDL_Event mouseMotion(int x, int y) {
   SDL_Event event{};

@@ -140,6 +140,7 @@ class ScopedSubsystems {
 
 // Event builders.
 SDL_Event keyDown(SDLKey key);
+SDL_Event keyUp(SDLKey key);
 SDL_Event mouseButtonDown(int button, int x, int y);
 SDL_Event mouseButtonUp(int button, int x, int y);
 SDL_Event mouseMotion(int x, int y);
