@@ -165,6 +165,7 @@ class LiveSubsystems final : public Subsystems {
   }
   void pauseAllAudio(bool pause) override { audioSystem.pauseAll(pause); }
   bool captureBindingEvent(const SDL_Event& event) override { return onBindingCaptureEvent(event); }
+  uint32_t screenGeneration() override { return karvossa::screenGeneration(); }
   void onMenuKeyDown(const SDL_Event& event) override { karvossa::onMenuKeyDown(event); }
   void onMenuMouseMotion(const SDL_Event& event) override { karvossa::onMenuMouseMotion(event); }
   void onMenuMouseButton(const SDL_Event& event) override { karvossa::onMenuMouseButton(event); }

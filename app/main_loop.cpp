@@ -165,11 +165,18 @@ void MainLoop::onMouseMotion(const SDL_Event& event) {
 
 void MainLoop::onMouseButtonDown(SDL_Event& event) {
   Subsystems& s = subsystems();
-  if (s.captureBindingEvent(event)) return;
+  // The rule runs before the capture, which takes a second press and binds nothing. A second press acts only
+  // where its first one did: not after the first was bound, nor on a screen the first one opened.
   if (doubleClick_.press(event.button.button, s.ticks(), Vector2i(event.button.x, event.button.y))) {
+    if (screenOfFirstPress_ != s.screenGeneration()) return;
     event.type = SDL_USEREVENT;
   }
+  if (s.captureBindingEvent(event)) {
+    screenOfFirstPress_.reset();
+    return;
+  }
   onMouseButton(event);
+  screenOfFirstPress_ = s.screenGeneration();
 }
 
 void MainLoop::onMouseButton(const SDL_Event& event) {

@@ -55,7 +55,9 @@ class MainLoop {
   void run();
   // A resize is only noted: the last one noted is applied once the queue is empty, before the next frame. A held
   // key's repeat reaches only a running capture (which takes it and binds nothing) or the menus, never the
-  // screenshot, the flight's keys or the flight.
+  // screenshot, the flight's keys or the flight. The second press of a double click reaches the capture (which
+  // binds nothing with it), the menus or the flight only when its first press reached the same screen and no
+  // capture; otherwise it is dropped.
   void dispatch(SDL_Event& event);
   bool hasInputFocus() const { return hasInputFocus_; }
   bool quitRequested() const { return quitRequested_; }
@@ -73,6 +75,9 @@ class MainLoop {
   Vector2i lastMotionPosition_{-1, -1};
   std::optional<Vector2i> pendingResize_;
   DoubleClickDetector doubleClick_;
+  // The screen a press left behind (none after a press the capture took): the next press can complete a double
+  // click only there.
+  std::optional<uint32_t> screenOfFirstPress_;
   HeldKeys heldKeys_;
 };
 

@@ -86,6 +86,8 @@ class Subsystems {
   virtual void clearWindow() = 0;
   virtual void pauseAllAudio(bool pause) = 0;
   virtual bool captureBindingEvent(const SDL_Event& event) = 0;
+  // Changes whenever the menus build a screen or a box, or the flight's screen is entered.
+  virtual uint32_t screenGeneration() = 0;
   virtual void onMenuKeyDown(const SDL_Event& event) = 0;
   virtual void onMenuMouseMotion(const SDL_Event& event) = 0;
   virtual void onMenuMouseButton(const SDL_Event& event) = 0;

@@ -1,8 +1,8 @@
 // The capture of a new control binding on the control-binding screen. A binding row starts it; while it runs,
 // every key, mouse-button and joystick event is the capture's, and the next one that fits the row becomes the
 // row's binding in the profile's controls, taken away from whichever action held it before. Escape ends it with
-// nothing changed; a held key's repeat (platform/held_keys.h) is taken and binds nothing. It has no time limit
-// and outlives a change of screen.
+// nothing changed; a held key's repeat (platform/held_keys.h) and the second press of a double click are taken
+// and bind nothing. It has no time limit and outlives a change of screen.
 #pragma once
 
 namespace karvossa {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "core/exception.h"
 #include "core/settings.h"
@@ -162,11 +163,13 @@ TEST(MainLoop, TwoQuickPressesOfTheSameButtonReachTheMenuAsADoubleClickAndWheelN
   struct PairCase {
     int first;
     int second;
+    const char* secondCapture;
     const char* secondCall;
   };
-  for (const PairCase c : {PairCase{SDL_BUTTON_LEFT, SDL_BUTTON_LEFT, "onMenuMouseButton(double)"},
-                           PairCase{SDL_BUTTON_LEFT, SDL_BUTTON_RIGHT, "onMenuMouseButton"},
-                           PairCase{SDL_BUTTON_WHEELDOWN, SDL_BUTTON_WHEELDOWN, "onMenuMouseButton"}}) {
+  for (const PairCase c :
+       {PairCase{SDL_BUTTON_LEFT, SDL_BUTTON_LEFT, "captureBindingEvent(double)", "onMenuMouseButton(double)"},
+        PairCase{SDL_BUTTON_LEFT, SDL_BUTTON_RIGHT, "captureBindingEvent", "onMenuMouseButton"},
+        PairCase{SDL_BUTTON_WHEELDOWN, SDL_BUTTON_WHEELDOWN, "captureBindingEvent", "onMenuMouseButton"}}) {
     RecordingSubsystems recorder;
     recorder.state = UiState::MainMenu;
     ScopedSubsystems scope(recorder);
@@ -177,10 +180,58 @@ TEST(MainLoop, TwoQuickPressesOfTheSameButtonReachTheMenuAsADoubleClickAndWheelN
     recorder.tickCount += 40;
     loop.dispatch(second);
     EXPECT_THAT(recorder.calls, ElementsAre("captureBindingEvent", "recordMouseClick", "onMenuMouseButton",
-                                            "captureBindingEvent", "recordMouseClick", c.secondCall))
+                                            c.secondCapture, "recordMouseClick", c.secondCall))
         << "buttons " << c.first << " and " << c.second;
   }
 }
+
+struct SecondPressCase {
+  const char* name;
+  bool captureTakesTheFirst;
+  // Run between the two presses of a double click.
+  std::function<void(RecordingSubsystems&)> betweenThePresses;
+  std::vector<std::string> secondPressCalls;
+};
+
+void PrintTo(const SecondPressCase& c, std::ostream* os) { *os << c.name; }
+
+class SecondPress : public ::testing::TestWithParam<SecondPressCase> {};
+
+TEST_P(SecondPress, ActsOnlyWhereTheFirstPressDid) {
+  const SecondPressCase& c = GetParam();
+  RecordingSubsystems recorder;
+  recorder.state = UiState::SettingsMenu;
+  recorder.captureEverything = c.captureTakesTheFirst;
+  ScopedSubsystems scope(recorder);
+  MainLoop loop;
+  SDL_Event first = mouseButtonDown(SDL_BUTTON_LEFT, 300, 380);
+  loop.dispatch(first);
+  recorder.captureEverything = false;
+  c.betweenThePresses(recorder);
+  recorder.calls.clear();
+  recorder.tickCount += 100;
+  SDL_Event second = mouseButtonDown(SDL_BUTTON_LEFT, 301, 381);
+  loop.dispatch(second);
+  EXPECT_THAT(recorder.calls, ElementsAreArray(c.secondPressCalls));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DoubleClicks, SecondPress,
+    ::testing::Values(SecondPressCase{"OnTheSameScreen",
+                                      false,
+                                      [](RecordingSubsystems&) {},
+                                      {"captureBindingEvent(double)", "recordMouseClick", "onMenuMouseButton(double)"}},
+                      // The first press started a capture: the second is the capture's, which binds nothing with it.
+                      SecondPressCase{"OnTheRowWhoseCaptureTheFirstStarted",
+                                      false,
+                                      [](RecordingSubsystems& recorder) { recorder.captureEverything = true; },
+                                      {"captureBindingEvent(double)"}},
+                      SecondPressCase{"OnAScreenTheFirstOpened",
+                                      false,
+                                      [](RecordingSubsystems& recorder) { ++recorder.generation; },
+                                      {}},
+                      SecondPressCase{"AfterTheCaptureTookTheFirst", true, [](RecordingSubsystems&) {}, {}}),
+    [](const ::testing::TestParamInfo<SecondPressCase>& info) { return std::string(info.param.name); });
 
 // Each frame's events, then a quit after the last frame.
 void runFramesOfEvents(RecordingSubsystems& recorder, std::vector<std::vector<SDL_Event>> frames) {

@@ -106,16 +106,18 @@ bool RecordingSubsystems::resizeWindow(int width, int height) {
 }
 void RecordingSubsystems::clearWindow() { record("clearWindow"); }
 void RecordingSubsystems::pauseAllAudio(bool pause) { record(pause ? "pauseAllAudio(true)" : "pauseAllAudio(false)"); }
-bool RecordingSubsystems::captureBindingEvent(const SDL_Event&) {
-  record("captureBindingEvent");
+bool RecordingSubsystems::captureBindingEvent(const SDL_Event& event) {
+  record(event.type == SDL_USEREVENT ? "captureBindingEvent(double)" : "captureBindingEvent");
   return captureEverything;
 }
 void RecordingSubsystems::onMenuKeyDown(const SDL_Event& event) {
   record(isKeyRepeat(event.key) ? "onMenuKeyDown(repeat)" : "onMenuKeyDown");
 }
 void RecordingSubsystems::onMenuMouseMotion(const SDL_Event&) { record("onMenuMouseMotion"); }
+uint32_t RecordingSubsystems::screenGeneration() { return generation; }
 void RecordingSubsystems::onMenuMouseButton(const SDL_Event& event) {
   record(event.type == SDL_USEREVENT ? "onMenuMouseButton(double)" : "onMenuMouseButton");
+  if (onMenuPress) onMenuPress();
 }
 void RecordingSubsystems::onCameraMouseMotion(const SDL_Event&) { record("onCameraMouseMotion"); }
 void RecordingSubsystems::onCameraMouseButton(const SDL_Event&) { record("onCameraMouseButton"); }

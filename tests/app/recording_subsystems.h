@@ -31,6 +31,9 @@ class RecordingSubsystems : public Subsystems {
   UiState state = UiState::ProfileSelect;
   BattleOutcome outcome = BattleOutcome::NoPlayer;
   uint32_t tickCount = 1000;
+  uint32_t generation = 0;
+  // Runs at every onMenuMouseButton, as a screen the press opened would.
+  std::function<void()> onMenuPress;
 
   // Events handed out by pollEvent and waitEvent, in order; both answer false once it is empty.
   std::deque<SDL_Event> events;
@@ -96,6 +99,7 @@ class RecordingSubsystems : public Subsystems {
   void clearWindow() override;
   void pauseAllAudio(bool pause) override;
   bool captureBindingEvent(const SDL_Event& event) override;
+  uint32_t screenGeneration() override;
   void onMenuKeyDown(const SDL_Event& event) override;
   void onMenuMouseMotion(const SDL_Event& event) override;
   void onMenuMouseButton(const SDL_Event& event) override;
