@@ -102,8 +102,15 @@ void DropDownList::setOpen(bool open) {
 }
 
 void DropDownList::cancel() {
-  selected_ = choiceAtOpening_;
   setOpen(false);
+  restoreChoiceAtOpening();
+}
+
+void DropDownList::restoreChoiceAtOpening() {
+  if (selected_ == choiceAtOpening_) return;
+  // The arrows reported every step away from it: the way back is reported too.
+  selected_ = choiceAtOpening_;
+  notifyValueChanged();
 }
 
 void DropDownList::relayout() { listWidth_ = listHeight_ = 0; }
@@ -156,7 +163,7 @@ bool DropDownList::onMouseButton(const SDL_MouseButtonEvent& event) {
     }
     setOpen(false);
     if (!rect_.contains(event.x, event.y)) return false;
-    if (!boxRect().contains(event.x, event.y)) selected_ = choiceAtOpening_;
+    if (!boxRect().contains(event.x, event.y)) restoreChoiceAtOpening();
     return true;
   }
   if (!boxRect().contains(event.x, event.y)) return false;

@@ -1,7 +1,8 @@
 // A settings row with a drop-down list at the label column: a box showing the chosen item and an arrow;
 // Enter or a click opens a list of at most ten rows (with a scroll bar beyond that) below the box, kept on
 // the screen. While open, the arrows and a click on a row choose; Escape, a press elsewhere on the row and
-// the loss of focus bring back the choice the list had when it opened, and Enter reports a change.
+// the loss of focus bring back the choice the list had when it opened (reported when that changes the choice
+// shown), and Enter reports a change.
 #pragma once
 
 #include <string>
@@ -47,6 +48,7 @@ class DropDownList : public Widget {
   Rect boxRect() const;
   void setOpen(bool open);
   void cancel();
+  void restoreChoiceAtOpening();
 
   std::vector<DropDownItem> items_;
   int selected_ = 0;

@@ -1,9 +1,10 @@
 // What a settings page keeps when something comes between the player and the widget he is using: a key in the
-// middle of a slider drag.
+// middle of a slider drag, a device list closed without a choice.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "campaign/profile.h"
 #include "core/settings.h"
 #include "tests/ui/menu_flow_fixture.h"
 #include "ui/ui_state.h"
@@ -58,6 +59,47 @@ TEST_P(SliderDragInterrupted, EndsWithItsButton) {
 INSTANTIATE_TEST_SUITE_P(Table, SliderDragInterrupted,
                          ::testing::Values(DragCase{"AnArrowMovesTheFocus", SDLK_DOWN, 0, false},
                                            DragCase{"EscapeLeavesTheScreen", SDLK_ESCAPE, 27, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// "Keyboard only" disables the two rows that only a pointing device uses; the list closed without a choice
+// brings "Mouse" back, and the rows with it.
+struct DeviceCancelCase {
+  const char* name;
+  bool byCaption;  // else by Escape
+};
+
+class DeviceListCancelled : public MenuFlowTest, public ::testing::WithParamInterface<DeviceCancelCase> {
+ protected:
+  void TearDown() override {
+    profile.controls().mouseFlight = false;
+    MenuFlowTest::TearDown();
+  }
+};
+
+TEST_P(DeviceListCancelled, GivesTheRowsOfTheDeviceItShows) {
+  profile.controls().mouseFlight = true;
+  enterUiState(UiState::DeviceSettings);
+  ASSERT_EQ(focusedWidget(), &inputDeviceList);
+  ASSERT_EQ(inputDeviceList.selectedIndex(), 1);
+  pressReturn();
+  press(SDLK_UP);
+  ASSERT_EQ(inputDeviceList.selectedIndex(), 0);
+  ASSERT_FALSE(invertYCheck.enabled());
+  if (GetParam().byCaption) {
+    click(inputDeviceList.getRect().x0 + 20, middleOf(inputDeviceList.getRect()));
+  } else {
+    pressEscape();
+  }
+  ASSERT_FALSE(inputDeviceList.isOpen());
+  EXPECT_EQ(inputDeviceList.selectedIndex(), 1);
+  EXPECT_TRUE(invertYCheck.enabled());
+  EXPECT_TRUE(sensitivitySlider.enabled());
+  press(SDLK_DOWN);
+  EXPECT_EQ(focusedWidget(), &invertYCheck);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DeviceListCancelled,
+                         ::testing::Values(DeviceCancelCase{"ByEscape", false}, DeviceCancelCase{"ByItsCaption", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
