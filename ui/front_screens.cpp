@@ -64,8 +64,8 @@ MenuPicture layoutNewProfile() {
   promptLabel.setAlignment(AlignCentre);
   addWidgetAt(promptLabel, point(cx, cy - 70));
   addWidgetAt(nameEntry, {cx - 150, cy - 15, cx + 150, cy - 15});
-  addWidgetAt(boxOkButton, point(cx - 200, cy + 60));
-  addWidgetAt(boxCancelButton, point(cx + 200, cy + 60));
+  addWidgetAt(nameOkButton, point(cx - 200, cy + 60));
+  addWidgetAt(nameCancelButton, point(cx + 200, cy + 60));
   freshProfile = true;
   return MenuPicture::None;
 }

@@ -21,6 +21,9 @@ MenuButton selectProfileButton(7, "Select", kMiddle, "Select profile.");
 MenuButton deleteProfileButton(6, "Delete", kMiddle, "Delete profile.");
 MenuButton newProfileButton(4, "New", kMiddle, "Create new profile.");
 TextEntry nameEntry(5, "");
+// The new-profile screen's own pair: the exit question over it places the box's.
+MenuButton nameOkButton(2, "Ok", kBottom, "");
+MenuButton nameCancelButton(3, "Cancel", kBottom | kRight, "");
 MenuButton startButton(12, "Start", kBottom | kRight, "Start game.");
 MenuButton continueButton(12, "Continue", kBottom | kRight, "Continue game.");
 MenuButton profileButton(9, "Profile", kBottom, "Change current profile.");

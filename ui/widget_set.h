@@ -38,6 +38,8 @@ extern MenuButton selectProfileButton;
 extern MenuButton deleteProfileButton;
 extern MenuButton newProfileButton;
 extern TextEntry nameEntry;
+extern MenuButton nameOkButton;
+extern MenuButton nameCancelButton;
 extern MenuButton startButton;
 extern MenuButton continueButton;
 extern MenuButton profileButton;

@@ -44,6 +44,27 @@ TEST_F(MessageBox, ClosingGivesTheScreenItsFocusBack) {
   EXPECT_EQ(focusedWidget(), &exitButton);
 }
 
+// The first start, with no profile: the exit question over the new-profile screen, asked and then refused.
+TEST_F(MessageBox, TheExitQuestionLeavesTheNewProfileButtonsWhereTheyWere) {
+  enterUiState(UiState::ProfileSelect);
+  ASSERT_EQ(getUiState(), UiState::NewProfile);
+  const Rect screenOk = nameOkButton.getRect();
+  const Rect screenCancel = nameCancelButton.getRect();
+  pressEscape();
+  ASSERT_EQ(messageBoxKind, MessageBoxKind::ConfirmExit);
+  const Rect boxOk = boxOkButton.getRect();
+  const Rect boxCancel = boxCancelButton.getRect();
+  enterUiState(UiState::NewProfile);
+  EXPECT_EQ(boxOkButton.getRect(), boxOk) << "the screen built again under the box";
+  EXPECT_EQ(boxCancelButton.getRect(), boxCancel);
+  pressReturn();
+  ASSERT_EQ(messageBoxKind, MessageBoxKind::None);
+  ASSERT_EQ(getUiState(), UiState::NewProfile);
+  EXPECT_EQ(nameOkButton.getRect(), screenOk);
+  EXPECT_EQ(nameCancelButton.getRect(), screenCancel);
+  EXPECT_LT(screenOk.x1, screenCancel.x0);
+}
+
 TEST_F(MessageBox, TheExitQuestionDependsOnTheScreenUnderIt) {
   const std::pair<UiState, const char*> cases[] = {
       {UiState::NewProfile, "You have no profile.  Are you\nsure you want to exit the game?"},

@@ -138,10 +138,10 @@ TEST_F(ScreenFlow, ArrowsStepThroughTheMainMenuAndWrap) {
 TEST_F(ScreenFlow, TypingWhileOkHasTheFocusGoesToTheName) {
   enterUiState(UiState::NewProfile);
   press(SDLK_DOWN);
-  ASSERT_EQ(focusedWidget(), &boxOkButton);
+  ASSERT_EQ(focusedWidget(), &nameOkButton);
   type("Q");
   EXPECT_EQ(focusedWidget(), &nameEntry);
-  EXPECT_FALSE(boxOkButton.focused());
+  EXPECT_FALSE(nameOkButton.focused());
   EXPECT_EQ(nameEntry.text(), "Q");
 }
 
