@@ -115,7 +115,7 @@ void ok() {
       startFlowPhase(FlowPhase::ExitFade, menuNow() + kExitFadeSeconds);
       return;
     case MessageBoxKind::ConfirmDelete:
-      if (const ProfileEntry* entry = selectedProfile()) deleteProfileFolder(entry->folder);
+      if (!profileAskedAbout().folder.empty()) deleteProfileFolder(profileAskedAbout().folder);
       showMessageBox(MessageBoxKind::None);
       enterUiState(UiState::ProfileSelect);
       return;

@@ -18,6 +18,7 @@ namespace {
 
 // The text of the open failure notice.
 std::string failure;
+ProfileEntry askedAbout;
 
 constexpr int cx = uiSpace.x / 2;
 constexpr int cy = uiSpace.y / 2;
@@ -81,12 +82,8 @@ std::string messageBoxText(MessageBoxKind kind) {
       return "Are you sure you want to exit?";
     case MessageBoxKind::ProfileExists:
       return "That profile already exists.";
-    case MessageBoxKind::ConfirmDelete: {
-      const int index = profileList.selected;
-      const std::string name =
-          index >= 0 && index < profileList.count() ? profileList.entries[index].shownName : std::string();
-      return "Delete profile \"" + truncateText(name, 17, 4) + "\"?";
-    }
+    case MessageBoxKind::ConfirmDelete:
+      return "Delete profile \"" + truncateText(askedAbout.shownName, 17, 4) + "\"?";
     case MessageBoxKind::NameRequired:
       return "Please enter a profile name.";
     case MessageBoxKind::UnreadMail:
@@ -120,8 +117,14 @@ void showLoadFailure(const std::string& shownName) {
   showMessageBox(MessageBoxKind::LoadFailed);
 }
 
+const ProfileEntry& profileAskedAbout() { return askedAbout; }
+
 void showMessageBox(MessageBoxKind kind) {
   if (Widget* focused = focusedIn(messageBoxWidgets, messageBoxFocus)) focused->setFocus(FocusMode::Lose);
+  if (kind == MessageBoxKind::ConfirmDelete) {
+    const int index = profileList.selected;
+    askedAbout = index >= 0 && index < profileList.count() ? profileList.entries[index] : ProfileEntry();
+  }
   messageBoxKind = kind;
   messageBoxWidgets.clear();
   messageBoxFocus = 0;

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "ui/profile_list.h"
+
 namespace karvossa {
 
 class Widget;
@@ -42,5 +44,10 @@ void showLoadFailure(const std::string& shownName);
 
 // The text a box of that kind shows over the current screen (empty for the reply list).
 std::string messageBoxText(MessageBoxKind kind);
+
+// The profile the delete question names: the list's selection when it opened (no folder when there was none).
+// The question holds it, so that a screen built again beneath the box, which scans the list anew, cannot
+// change what Ok removes.
+const ProfileEntry& profileAskedAbout();
 
 }  // namespace karvossa

@@ -156,6 +156,48 @@ TEST_F(FrontScreens, DeletingTheSelectedProfileRemovesItsFolder) {
   EXPECT_EQ(profileCount(), 1);
 }
 
+// The second of three prisoners, chosen by the keys, then Select, or Delete and Ok with something done to the
+// screen while the question is open: the one chosen is loaded or removed, and only that one.
+struct SecondRowCase {
+  const char* name;
+  UiCommand command;
+  void (*whileAsked)();
+};
+
+class SecondRow : public MenuFlowTest, public ::testing::WithParamInterface<SecondRowCase> {};
+
+TEST_P(SecondRow, IsTheOneActedOn) {
+  const SecondRowCase& c = GetParam();
+  for (const char* name : {"Carl", "Anna", "Bert"}) makeProfile(name);
+  enterUiState(UiState::ProfileSelect);
+  ASSERT_EQ(profileCount(), 3);
+  const std::vector<ProfileEntry> listed = profileList.entries;
+  ASSERT_EQ(focusedWidget(), &profileList);
+  press(SDLK_DOWN);
+  pressReturn();
+  ASSERT_EQ(profileList.selected, 1);
+  command(c.command);
+  if (c.command == UiCommand::DeleteProfile) {
+    ASSERT_EQ(messageLabel.text(), "Delete profile \"" + listed[1].shownName + "\"?");
+    if (c.whileAsked) c.whileAsked();
+    command(UiCommand::Ok);
+    EXPECT_FALSE(profile.isLoaded());
+  } else {
+    EXPECT_EQ(profile.name, listed[1].shownName);
+  }
+  for (int row = 0; row < 3; ++row) {
+    const bool removed = row == 1 && c.command == UiCommand::DeleteProfile;
+    EXPECT_EQ(std::filesystem::exists(listed[row].folder), !removed) << listed[row].shownName;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SecondRow,
+                         ::testing::Values(SecondRowCase{"Select", UiCommand::SelectProfile, nullptr},
+                                           SecondRowCase{"Delete", UiCommand::DeleteProfile, nullptr},
+                                           SecondRowCase{"DeleteWithTheListScannedAgain", UiCommand::DeleteProfile,
+                                                         [] { enterUiState(UiState::ProfileSelect); }}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(FrontScreens, AProfileThatWentBadAfterTheScanIsNotEntered) {
   makeProfile("Tam");
   makeProfile("Uma");

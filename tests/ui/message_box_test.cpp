@@ -87,7 +87,8 @@ TEST_F(MessageBox, TheDeleteQuestionCutsNamesLongerThanTwentyOne) {
   for (const auto& [name, text] : cases) {
     profileList.entries = {{name, "Players/x"}};
     profileList.selected = 0;
-    EXPECT_EQ(messageBoxText(MessageBoxKind::ConfirmDelete), text);
+    showMessageBox(MessageBoxKind::ConfirmDelete);
+    EXPECT_EQ(messageLabel.text(), text);
   }
 }
 
