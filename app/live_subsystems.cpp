@@ -148,12 +148,12 @@ class LiveSubsystems final : public Subsystems {
   }
   bool resizeWindow(int width, int height) override {
     // The event's size may be older than the window's: newer sizes can be on their way behind it.
-    const Vector2i size = gameWindowClientSize().value_or(Vector2i(width, height));
-    if (!setVideoMode(size.x, size.y, 0, 0)) return false;
+    const std::optional<Vector2i> size = followGameWindowSize(Vector2i(width, height));
+    if (!size) return false;
     // A size a window manager gave the window is its windowed size now: the Video page shows it, settings.cfg
     // keeps it, and Accept there leaves it alone.
-    if (!settings.fullScreen) settings.windowedSize = size;
-    handleResize(size.x, size.y);
+    if (!settings.fullScreen) settings.windowedSize = *size;
+    handleResize(size->x, size->y);
     return true;
   }
   void clearWindow() override {

@@ -79,8 +79,8 @@ class Subsystems {
   virtual bool isInstanceMessage(const SDL_Event& event) = 0;
   virtual void bringWindowToFront() = 0;
   virtual void restoreWindowIfMinimised() = 0;
-  // setVideoMode keeping the context, then handleResize, at the size the window has now (the event's size when
-  // the window system cannot tell); false when the mode cannot be set.
+  // followGameWindowSize keeping the context, then handleResize, at the size the window has now (the event's size
+  // when the window system cannot tell); false when the mode cannot be set.
   virtual bool resizeWindow(int width, int height) = 0;
   // Clears the window to black and swaps (the frame is not drawn without focus).
   virtual void clearWindow() = 0;

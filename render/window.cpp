@@ -15,6 +15,7 @@
 #include "render/gl_caps.h"
 #include "render/picture_file.h"
 #include "render/render_parameters.h"
+#include "render/window_resize.h"
 
 namespace karvossa {
 
@@ -43,6 +44,24 @@ VideoMode chooseListedMode(int width, int height, const std::vector<Vector2i>& m
   }
   return {best.x, best.y, 0};
 }
+
+// The screen surface and the GL context belong to SDL until it quits.
+SDL_Surface* openScreen(int width, int height, int bits, Uint32 flags) {
+  const LeakCheckPause libraryStartUp;
+  return SDL_SetVideoMode(width, height, bits, flags);
+}
+
+class GameWindowResize final : public ResizableWindow {
+ public:
+  std::optional<Vector2i> clientSize() override { return gameWindowClientSize(); }
+  bool setSurfaceSize(Vector2i size) override {
+    const SDL_Surface* current = SDL_GetVideoSurface();
+    if (!current) return false;
+    if (current->w == size.x && current->h == size.y) return true;
+    // X keeps the GLX context across a windowed size change; the OpenGL flag must stay.
+    return openScreen(size.x, size.y, 0, current->flags & (SDL_OPENGL | SDL_FULLSCREEN)) != nullptr;
+  }
+};
 
 void setWindowIcon() {
   SDL_Surface* icon = readPicture("Images/Icon.jpg");
@@ -84,15 +103,10 @@ VideoMode chooseFullscreenMode(int width, int height, int bits, Uint32 flags) {
 }
 
 SDL_Surface* setVideoMode(int width, int height, int bits, Uint32 flags) {
-  // The screen surface and the GL context belong to SDL until it quits.
-  const auto openScreen = [&](Uint32 screenFlags) {
-    const LeakCheckPause libraryStartUp;
-    return SDL_SetVideoMode(width, height, bits, screenFlags);
-  };
   SDL_Surface* current = SDL_GetVideoSurface();
   SDL_Surface* surface = nullptr;
   if (!current || (current->flags & SDL_FULLSCREEN) || (flags & SDL_FULLSCREEN)) {
-    surface = openScreen(flags);
+    surface = openScreen(width, height, bits, flags);
   } else {
     // The window's own size decides, not SDL's surface, which is stale after a resize: asking again for a size
     // the window has would bring it back after newer ones.
@@ -102,7 +116,7 @@ SDL_Surface* setVideoMode(int width, int height, int bits, Uint32 flags) {
       surface = current;
     } else {
       // X keeps the GLX context across a windowed size change; the OpenGL flag must stay.
-      surface = openScreen(flags | (current->flags & SDL_OPENGL));
+      surface = openScreen(width, height, bits, flags | (current->flags & SDL_OPENGL));
       if (surface && !windowHasSize) centreGameWindow();
     }
   }
@@ -111,6 +125,11 @@ SDL_Surface* setVideoMode(int width, int height, int bits, Uint32 flags) {
     cursorReplaced = true;
   }
   return surface;
+}
+
+std::optional<Vector2i> followGameWindowSize(Vector2i eventSize) {
+  GameWindowResize window;
+  return followWindowSize(window, eventSize);
 }
 
 void quitVideo() {

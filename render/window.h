@@ -45,6 +45,11 @@ std::string openWindow();
 // and, unless the window system already gave it that size, is centred on the screen. Null on failure.
 SDL_Surface* setVideoMode(int width, int height, int bits, Uint32 flags);
 
+// Takes a size the window system gave the window (the event's size when it cannot tell the window's own), by
+// the rule of followWindowSize: SDL's surface follows the window, which keeps its context and its place and is
+// never asked for a size older than its newest. The size taken, or none when the mode cannot be set.
+std::optional<Vector2i> followGameWindowSize(Vector2i eventSize);
+
 // Gives back SDL's cursor and shuts SDL down.
 void quitVideo();
 
