@@ -11,11 +11,13 @@
 #include "core/resource_locator.h"
 #include "test_bodies.h"
 #include "tests/world/test_asteroid_types.h"
+#include "tests/world/test_ships.h"
 #include "world/asteroid_field.h"
 #include "world/asteroid_type.h"
 #include "world/field_asteroid.h"
 #include "world/field_asteroid_body.h"
 #include "world/object_handle.h"
+#include "world/ship.h"
 #include "world/world.h"
 
 namespace karvossa {
@@ -183,6 +185,38 @@ TEST_F(LooseAsteroidTest, ARockRestingOnAFieldAsteroidIsPushedOffAndDoesNotRejoi
   EXPECT_GT(loose->velocity().x, 0);
   EXPECT_GT(loose->position().x, 31);
   EXPECT_EQ(field().asteroidCount(), 1);
+}
+
+// A box ship (mass 8, its mesh the collision shape) at full throttle along -z meets a turning box rock of mass 8
+// at about 12 units/s: it takes a knock, stays behind the rock and sends it on loose.
+class MeshShipRamTest : public LooseAsteroidTest {
+ protected:
+  // The ship goes before its type and the services it calls.
+  void TearDown() override {
+    flight.endFlight();
+    LooseAsteroidTest::TearDown();
+  }
+
+  test::RecordingShipServices services;
+  test::TestShipType hull;
+  test::CommandController stick;
+};
+
+TEST_F(MeshShipRamTest, AMeshShipFlownIntoAFieldRockKnocksItLooseAndIsHurt) {
+  stick.throttle = 1;
+  // Turning as the field's rocks do, and a little off the ship's axis.
+  field().addAsteroid(rock(), {0, 0, -10}, Matrix3(), {0.1f, 0.2f, 0});
+  auto* ship = new Ship(flight, hull.type, {0.3f, 0.2f, 0});
+  ship->attachController(&stick);
+  ObjectRef flown(ship);
+  run(60);
+  ASSERT_NE(flown.object(), nullptr);
+  const std::vector<LooseAsteroid*> loose = looseAsteroids(flight);
+  ASSERT_EQ(loose.size(), 1u);
+  EXPECT_EQ(field().asteroidCount(), 0);
+  EXPECT_LT(loose[0]->velocity().z, -1) << "sent on ahead of the ship";
+  EXPECT_GT(ship->position().z, loose[0]->position().z) << "the ship pushes the rock and does not pass through";
+  EXPECT_LT(ship->health(), ship->maxHealth());
 }
 
 }  // namespace
