@@ -40,8 +40,10 @@
 #include "weapons/bullet_batches.h"
 #include "weapons/weapon_specs.h"
 #include "world/asteroid_type.h"
+#include "world/player_controller.h"
 #include "world/race.h"
 #include "world/shared_colliders.h"
+#include "world/ship.h"
 #include "world/ship_services.h"
 #include "world/ship_type.h"
 #include "world/world.h"
@@ -172,6 +174,15 @@ class LiveSubsystems final : public Subsystems {
   void onCameraMouseMotion(const SDL_Event& event) override { world.camera.handleMouseMotion(event); }
   void onCameraMouseButton(const SDL_Event& event) override { world.camera.handleMouseButton(event); }
   void recordMouseClick(const SDL_Event& event) override { profile.controls().recordMouseClick(event); }
+  bool playerFlies() override {
+    const Ship* ship = battle.playerShip.objectAs<Ship>();
+    return ship && battle.playerController && ship->controller() == battle.playerController.get() && world.isActive() &&
+           !world.isPaused();
+  }
+  void handFlightToPlayer() override {
+    centrePointerInGameWindow();
+    profile.controls().dropMouseInputSoFar();
+  }
   BattleOutcome battleOutcome() override { return battle.outcome; }
   void pauseWorld() override { world.setPaused(true, secondsSinceStart()); }
   void cycleView() override { cycleViewMode(); }

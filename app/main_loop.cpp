@@ -52,6 +52,8 @@ void MainLoop::run() {
     applyResize();
     inputSuppressed = false;
     runFrame();
+    // The launch autopilot hands the ship over in a frame.
+    noteWhoHasTheControls();
   }
 }
 
@@ -103,6 +105,15 @@ void MainLoop::dispatch(SDL_Event& event) {
     default:
       break;
   }
+  noteWhoHasTheControls();
+}
+
+bool MainLoop::playerHasTheControls() const { return hasInputFocus_ && !isMenuShown() && subsystems().playerFlies(); }
+
+void MainLoop::noteWhoHasTheControls() {
+  const bool player = playerHasTheControls();
+  if (player && !playerHadTheControls_) subsystems().handFlightToPlayer();
+  playerHadTheControls_ = player;
 }
 
 void MainLoop::applyResize() {
@@ -181,12 +192,14 @@ void MainLoop::onMouseButtonDown(SDL_Event& event) {
 
 void MainLoop::onMouseButton(const SDL_Event& event) {
   Subsystems& s = subsystems();
-  s.recordMouseClick(event);
   if (isMenuShown()) {
     s.onMenuMouseButton(event);
-  } else {
-    s.onCameraMouseButton(event);
+    return;
   }
+  // A click counts in the flight only while the player flies it: not under the launch autopilot, nor in a
+  // paused or finished battle, whose clicks would wait for the next poll.
+  if (playerHasTheControls()) s.recordMouseClick(event);
+  s.onCameraMouseButton(event);
 }
 
 void runMainLoop() {

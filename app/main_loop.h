@@ -69,8 +69,13 @@ class MainLoop {
   void onMouseMotion(const SDL_Event& event);
   void onMouseButtonDown(SDL_Event& event);
   void onMouseButton(const SDL_Event& event);
+  bool playerHasTheControls() const;
+  // Hands the flight to the player whenever the controls pass to him: at the end of the launch autopilot, and
+  // on every way back from a menu or another window.
+  void noteWhoHasTheControls();
 
   bool hasInputFocus_ = true;
+  bool playerHadTheControls_ = false;
   bool quitRequested_ = false;
   Vector2i lastMotionPosition_{-1, -1};
   std::optional<Vector2i> pendingResize_;

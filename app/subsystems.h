@@ -94,6 +94,12 @@ class Subsystems {
   virtual void onCameraMouseMotion(const SDL_Event& event) = 0;
   virtual void onCameraMouseButton(const SDL_Event& event) = 0;
   virtual void recordMouseClick(const SDL_Event& event) = 0;
+  // The player's own controls fly his ship in a running battle: not the launch autopilot, not a paused or
+  // finished battle, not the attract battle.
+  virtual bool playerFlies() = 0;
+  // The controls pass to the player: the pointer goes to the window's centre, so mouse flight starts level, and
+  // what the mouse did before (clicks, motion, buttons still held from a menu) counts for nothing in the flight.
+  virtual void handFlightToPlayer() = 0;
   virtual BattleOutcome battleOutcome() = 0;
   virtual void pauseWorld() = 0;
   // F1: the next player view.

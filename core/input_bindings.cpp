@@ -73,7 +73,14 @@ void InputBindings::recordMouseClick(const SDL_Event& event) {
   // The second press of a double click arrives retyped as SDL_USEREVENT; it keeps its button and still counts.
   if ((event.type != SDL_MOUSEBUTTONDOWN && event.type != SDL_USEREVENT) || event.button.which != 0) return;
   const int button = event.button.button;
-  if (button >= 1 && button <= kMouseButtonCount) mouseClicks_ |= 1u << (button - 1);
+  if (button < 1 || button > kMouseButtonCount) return;
+  mouseClicks_ |= 1u << (button - 1);
+  heldBackButtons_ &= ~(1u << (button - 1));
+}
+
+void InputBindings::dropMouseInputSoFar() {
+  mouseClicks_ = 0;
+  heldBackButtons_ = devices_->readMouse().buttons;
 }
 
 void InputBindings::setInputDevices(InputDevices& devices) {
@@ -186,8 +193,9 @@ void InputBindings::update(float frameTime) {
   Poll poll;
   devices_->readKeyboard();
   poll.mouse = devices_->readMouse();
-  poll.heldButtons = poll.mouse.buttons;
-  poll.mouse.buttons = (poll.mouse.buttons | mouseClicks_) & ((1u << kMouseButtonCount) - 1);
+  heldBackButtons_ &= poll.mouse.buttons;
+  poll.heldButtons = poll.mouse.buttons & ~heldBackButtons_;
+  poll.mouse.buttons = (poll.heldButtons | mouseClicks_) & ((1u << kMouseButtonCount) - 1);
   mouseClicks_ = 0;
   poll.windowWidth = static_cast<float>(std::max(devices_->windowWidth(), 1));
   if (joystick_) {

@@ -37,6 +37,9 @@ class InputBindings {
   // A mouse-button event seen by the main loop: a press of the first mouse (also the second press of a double
   // click, retyped SDL_USEREVENT) counts until the next update.
   void recordMouseClick(const SDL_Event& event);
+  // The flight passes to the player: the clicks recorded and the motion gathered so far count for nothing, and a
+  // button held now counts again only once it was released.
+  void dropMouseInputSoFar();
   // Polls the devices and recomputes every action; the World calls it once per frame that steps, with 1/30.
   // What happened once since the last poll counts in each action's delta but not in its heldDelta.
   void update(float frameTime);
@@ -90,6 +93,7 @@ class InputBindings {
   int32_t joystickIndex_ = 0;
   std::unique_ptr<Joystick> joystick_;
   uint32_t mouseClicks_ = 0;
+  uint32_t heldBackButtons_ = 0;
   InputDevices* devices_;
 };
 

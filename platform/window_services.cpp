@@ -147,6 +147,13 @@ std::optional<Vector2i> gameWindowClientSize() {
   return Vector2i(attributes.width, attributes.height);
 }
 
+void centrePointerInGameWindow() {
+  if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
+  const SDL_Surface* surface = SDL_GetVideoSurface();
+  if (surface == nullptr) return;
+  SDL_WarpMouse(static_cast<Uint16>(surface->w / 2), static_cast<Uint16>(surface->h / 2));
+}
+
 void showSystemArrowCursor() {
   GameWindow game;
   if (!game) return;

@@ -34,6 +34,9 @@ bool centreGameWindow();
 // still be queued behind newer sizes. None without an X window.
 std::optional<Vector2i> gameWindowClientSize();
 
+// Puts the pointer at the centre of the game window (SDL learns of it from the motion event the move makes).
+void centrePointerInGameWindow();
+
 // The window shows the system's arrow cursor; release it before SDL_Quit.
 void showSystemArrowCursor();
 void releaseSystemArrowCursor();

@@ -19,6 +19,7 @@ using test::focusEvent;
 using test::keyDown;
 using test::keyUp;
 using test::mouseButtonDown;
+using test::mouseButtonUp;
 using test::mouseMotion;
 using test::plainEvent;
 using test::RecordingSubsystems;
@@ -179,10 +180,67 @@ TEST(MainLoop, TwoQuickPressesOfTheSameButtonReachTheMenuAsADoubleClickAndWheelN
     loop.dispatch(first);
     recorder.tickCount += 40;
     loop.dispatch(second);
-    EXPECT_THAT(recorder.calls, ElementsAre("captureBindingEvent", "recordMouseClick", "onMenuMouseButton",
-                                            c.secondCapture, "recordMouseClick", c.secondCall))
+    EXPECT_THAT(recorder.calls, ElementsAre("captureBindingEvent", "onMenuMouseButton", c.secondCapture, c.secondCall))
         << "buttons " << c.first << " and " << c.second;
   }
+}
+
+// Clicks the menus take, or made while the player does not fly, would wait for the flight's next poll.
+TEST(MainLoop, AClickReachesTheFlightsControlsOnlyWhileThePlayerFlies) {
+  struct ClickCase {
+    UiState state;
+    bool playerFlying;
+    bool recorded;
+  };
+  for (const ClickCase c : {ClickCase{UiState::PauseMenu, true, false}, ClickCase{UiState::MainMenu, false, false},
+                            ClickCase{UiState::InFlight, false, false}, ClickCase{UiState::InFlight, true, true}}) {
+    for (const int button : {SDL_BUTTON_LEFT, SDL_BUTTON_RIGHT, SDL_BUTTON_WHEELUP}) {
+      RecordingSubsystems recorder;
+      recorder.state = c.state;
+      recorder.playerFlying = c.playerFlying;
+      ScopedSubsystems scope(recorder);
+      MainLoop loop;
+      SDL_Event press = mouseButtonDown(button, 500, 400);
+      loop.dispatch(press);
+      EXPECT_EQ(std::count(recorder.calls.begin(), recorder.calls.end(), "recordMouseClick"), c.recorded ? 1 : 0)
+          << "screen " << static_cast<int>(c.state) << ", player flying " << c.playerFlying << ", button " << button;
+    }
+  }
+}
+
+TEST(MainLoop, TheFlightPassesToThePlayerOnContinueAndAfterItOnlyOnItsNextReturn) {
+  RecordingSubsystems recorder;
+  recorder.state = UiState::PauseMenu;
+  recorder.playerFlying = true;
+  recorder.onMenuPress = [&recorder] { recorder.state = UiState::InFlight; };
+  ScopedSubsystems scope(recorder);
+  MainLoop loop;
+  for (SDL_Event event :
+       {mouseButtonDown(SDL_BUTTON_LEFT, 512, 330), mouseButtonUp(SDL_BUTTON_LEFT, 512, 330), mouseMotion(600, 400)}) {
+    loop.dispatch(event);
+  }
+  EXPECT_THAT(recorder.callsWithout({"captureBindingEvent"}),
+              ElementsAre("onMenuMouseButton", "handFlightToPlayer", "recordMouseClick", "onCameraMouseButton",
+                          "onCameraMouseMotion"))
+      << "the release of the press on Continue reaches the flight, which counts no release as a click";
+}
+
+TEST(MainLoop, TheFlightPassesToThePlayerWhenTheAutopilotHandsItOverAndWhenTheWindowIsBack) {
+  RecordingSubsystems recorder;
+  recorder.state = UiState::InFlight;
+  recorder.afterSwap = [&recorder](int swapped) {
+    if (swapped == 1) recorder.playerFlying = true;
+    if (swapped == 2) recorder.events = {focusEvent(false), focusEvent(true)};
+    if (swapped == 3) recorder.events = {plainEvent(SDL_QUIT)};
+  };
+  ScopedSubsystems scope(recorder);
+  runMainLoop();
+  EXPECT_THAT(
+      recorder.callsWithout({"pollEvent", "waitEvent", "runBattleEndStep", "updatePlayerView", "renderWorld",
+                             "drawDebugShapes", "drawHudOverlay", "drawScreenMessages", "setAudioListener",
+                             "updateAudio", "pauseAllAudio(true)", "pauseAllAudio(false)", "restoreWindowIfMinimised"}),
+      ElementsAre("advanceWorld", "swapBuffers", "handFlightToPlayer", "advanceWorld", "swapBuffers",
+                  "handFlightToPlayer", "advanceWorld", "swapBuffers"));
 }
 
 struct SecondPressCase {
@@ -220,7 +278,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SecondPressCase{"OnTheSameScreen",
                                       false,
                                       [](RecordingSubsystems&) {},
-                                      {"captureBindingEvent(double)", "recordMouseClick", "onMenuMouseButton(double)"}},
+                                      {"captureBindingEvent(double)", "onMenuMouseButton(double)"}},
                       // The first press started a capture: the second is the capture's, which binds nothing with it.
                       SecondPressCase{"OnTheRowWhoseCaptureTheFirstStarted",
                                       false,

@@ -122,6 +122,8 @@ void RecordingSubsystems::onMenuMouseButton(const SDL_Event& event) {
 void RecordingSubsystems::onCameraMouseMotion(const SDL_Event&) { record("onCameraMouseMotion"); }
 void RecordingSubsystems::onCameraMouseButton(const SDL_Event&) { record("onCameraMouseButton"); }
 void RecordingSubsystems::recordMouseClick(const SDL_Event&) { record("recordMouseClick"); }
+bool RecordingSubsystems::playerFlies() { return playerFlying; }
+void RecordingSubsystems::handFlightToPlayer() { record("handFlightToPlayer"); }
 BattleOutcome RecordingSubsystems::battleOutcome() { return outcome; }
 void RecordingSubsystems::pauseWorld() { record("pauseWorld"); }
 void RecordingSubsystems::cycleView() { record("cycleView"); }

@@ -26,6 +26,7 @@ class RecordingSubsystems : public Subsystems {
   bool flightActive = true;
   bool fullHud = false;
   bool captureEverything = false;
+  bool playerFlying = false;
   bool resizeSucceeds = true;
   bool instanceMessages = false;  // every SYSWM event carries the instance message
   UiState state = UiState::ProfileSelect;
@@ -106,6 +107,8 @@ class RecordingSubsystems : public Subsystems {
   void onCameraMouseMotion(const SDL_Event& event) override;
   void onCameraMouseButton(const SDL_Event& event) override;
   void recordMouseClick(const SDL_Event& event) override;
+  bool playerFlies() override;
+  void handFlightToPlayer() override;
   BattleOutcome battleOutcome() override;
   void pauseWorld() override;
   void cycleView() override;

@@ -89,6 +89,69 @@ TEST_F(InputBindingsTest, MouseClickBetweenUpdatesCountsOnceAsDown) {
   }
 }
 
+// What the mouse did in a menu or before the player had the controls: the clicks, the motion and a button still
+// held from the press on Continue.
+TEST_F(InputBindingsTest, MouseInputFromBeforeTheControlsPassCountsForNothingInTheFlight) {
+  struct Case {
+    const char* what;
+    InputBinding binding;
+    uint32_t clickedButton;
+    uint32_t heldButtons;
+    Vector2i motion;
+  };
+  const Case cases[] = {
+      {"a left click", {DeviceType::MouseButton, 0, 1, PositiveAxis}, 1, 0, {}},
+      {"a right click", {DeviceType::MouseButton, 0, 3, PositiveAxis}, 3, 0, {}},
+      {"a wheel notch", {DeviceType::MouseButton, 0, 4, PositiveStep}, 4, 0, {}},
+      {"the left button still held", {DeviceType::MouseButton, 0, 1, PositiveAxis}, 1, 1, {}},
+      {"the motion gathered", {DeviceType::MouseAxis, 0, 0, PositiveStep}, 0, 0, {200, 0}},
+  };
+  for (const Case& c : cases) {
+    InputBindings bindings;
+    bindings.setInputDevices(devices_);
+    InputAction& action = bindings.findOrCreateAction("Test");
+    action.bindings = {c.binding};
+    devices_.mouseButtons = c.heldButtons;
+    devices_.mouseMotion = c.motion;
+    if (c.clickedButton != 0) {
+      SDL_Event press{};
+      press.type = SDL_MOUSEBUTTONDOWN;
+      press.button.button = static_cast<Uint8>(c.clickedButton);
+      bindings.recordMouseClick(press);
+    }
+    bindings.dropMouseInputSoFar();
+    bindings.update(kStep);
+    EXPECT_FALSE(action.isHeld()) << c.what;
+    EXPECT_EQ(action.value, 0) << c.what;
+    EXPECT_EQ(action.delta, 0) << c.what;
+    bindings.update(kStep);
+    EXPECT_FALSE(action.isHeld()) << c.what << ", in the next update";
+  }
+}
+
+TEST_F(InputBindingsTest, AButtonHeldWhenTheControlsPassCountsAgainFromItsNextPress) {
+  InputAction& fire = bind(DeviceType::MouseButton, 0, 1, PositiveAxis);
+  devices_.mouseButtons = 1;
+  bindings_.dropMouseInputSoFar();
+  bindings_.update(kStep);
+  EXPECT_FALSE(fire.isHeld());
+  devices_.mouseButtons = 0;
+  bindings_.update(kStep);
+  devices_.mouseButtons = 1;
+  bindings_.update(kStep);
+  EXPECT_TRUE(fire.wasJustPressed());
+  // Released and pressed again between two updates.
+  bindings_.dropMouseInputSoFar();
+  SDL_Event press{};
+  press.type = SDL_MOUSEBUTTONDOWN;
+  press.button.button = 1;
+  bindings_.recordMouseClick(press);
+  bindings_.update(kStep);
+  EXPECT_TRUE(fire.isHeld());
+  bindings_.update(kStep);
+  EXPECT_TRUE(fire.isHeld()) << "held on since that press";
+}
+
 TEST_F(InputBindingsTest, RawInputsByDeviceAndUsage) {
   struct Case {
     const char* what;

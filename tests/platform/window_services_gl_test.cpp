@@ -174,6 +174,32 @@ TEST_F(WindowServicesTest, AHiddenCursorUnderTheGrabStillSeesThePointerWhereItIs
   SDL_WM_GrabInput(SDL_GRAB_OFF);
 }
 
+// Mouse flight steers by the pointer's offset from the centre: after the move SDL's own idea of the pointer is
+// the centre once the loop has taken the queued events.
+TEST_F(WindowServicesTest, ThePointerIsPutAtTheCentreOfTheWindow) {
+  XWarpPointer(observer_.get(), 0, window_, 0, 0, 0, 0, 10, 20);
+  XSync(observer_.get(), False);
+  centrePointerInGameWindow();
+  int x = -1;
+  int y = -1;
+  // A bounded wait only guards against a hang.
+  for (int round = 0; round < 300 && (x != 160 || y != 120); ++round) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+    }
+    SDL_GetMouseState(&x, &y);
+    if (x != 160 || y != 120) SDL_Delay(10);
+  }
+  EXPECT_EQ(x, 160);
+  EXPECT_EQ(y, 120);
+  int rootX = 0, rootY = 0, windowX = 0, windowY = 0;
+  unsigned mask = 0;
+  Window root = 0, child = 0;
+  XQueryPointer(observer_.get(), window_, &root, &child, &rootX, &rootY, &windowX, &windowY, &mask);
+  EXPECT_EQ(windowX, 160);
+  EXPECT_EQ(windowY, 120);
+}
+
 TEST(WindowServicesWithoutWindow, EveryServiceIsANoOp) {
   ASSERT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
   EXPECT_EQ(gameWindowId(), 0u);
@@ -183,6 +209,7 @@ TEST(WindowServicesWithoutWindow, EveryServiceIsANoOp) {
   EXPECT_FALSE(centreGameWindow());
   EXPECT_FALSE(gameWindowClientSize());
   EXPECT_FALSE(setGlxSwapInterval(1));
+  centrePointerInGameWindow();
 }
 
 }  // namespace
