@@ -14,10 +14,7 @@ namespace {
 
 constexpr std::string_view kDefaultMusicFolder = "Music/Default/";
 
-}  // namespace
-
-MenuPicture layoutAudioSettings() {
-  placeSettingsPanel(kOptionsBand);
+void showAudioSettings() {
   soundDeviceList.clear();
   const int count = audioSystem.listDevices();
   for (int i = 0; i < count; ++i) soundDeviceList.addItem(audioSystem.deviceNames()[static_cast<size_t>(i)], i);
@@ -26,6 +23,13 @@ MenuPicture layoutAudioSettings() {
   effectsVolumeSlider.setValue(settings.effectsVolume);
   shuffleMusicCheck.checked = settings.shuffleMusic;
   noDefaultMusicCheck.checked = !settings.playDefaultMusic;
+}
+
+}  // namespace
+
+MenuPicture layoutAudioSettings() {
+  placeSettingsPanel(kOptionsBand);
+  if (!rebuildingUiState()) showAudioSettings();
   Widget* const rows[] = {&soundDeviceList, &musicVolumeSlider, &effectsVolumeSlider, &shuffleMusicCheck,
                           &noDefaultMusicCheck};
   for (int row = 0; row < 5; ++row) addSettingsRow(*rows[row], row);

@@ -12,11 +12,8 @@ constexpr int kKeyboardOnly = 0;
 constexpr int kMouse = 1;
 constexpr int kFirstJoystick = 2;
 
-}  // namespace
-
-MenuPicture layoutDeviceSettings() {
+void showDeviceSettings() {
   const Controls& controls = profile.controls();
-  placeSettingsPanel(kOptionsBand);
   if (controls.joystickEnabled()) {
     inputDeviceList.select(controls.joystickIndex() + kFirstJoystick);
   } else {
@@ -27,6 +24,13 @@ MenuPicture layoutDeviceSettings() {
   const bool steered = inputDeviceList.selectedIndex() != kKeyboardOnly;
   invertYCheck.setEnabled(steered);
   sensitivitySlider.setEnabled(steered);
+}
+
+}  // namespace
+
+MenuPicture layoutDeviceSettings() {
+  placeSettingsPanel(kOptionsBand);
+  if (!rebuildingUiState()) showDeviceSettings();
   addSettingsRow(inputDeviceList, 0);
   addSettingsRow(invertYCheck, 1);
   addSettingsRow(sensitivitySlider, 2);

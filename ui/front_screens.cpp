@@ -48,7 +48,8 @@ bool nameTaken(const std::string& name) {
 MenuPicture layoutProfileSelect() {
   setMusicMode(MusicMode::Menu);
   addWidgetAt(menuPanel, {cx - 290, cy - 170, cx + 290, cy + 170});
-  scanProfiles();
+  // The list and its selection stay what the player sees, and what a question over it is about.
+  if (!rebuildingUiState()) scanProfiles();
   addWidgetAt(profileList, {cx - 250, cy - 140, cx + 90, cy + 140});
   const int firstRow = cy - 125;
   addWidgetAt(selectProfileButton, point(cx + 120, firstRow));

@@ -235,7 +235,7 @@ void rebuildForNewWindowSize() {
     for (Widget* widget : activeWidgets) widget->relayout();
     return;
   }
-  enterUiState(state);
+  rebuildUiState();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "base/global_order.h"
 #include "ui/front_screens.h"
 #include "ui/menu_background.h"
+#include "ui/menu_message_box.h"
 #include "ui/scene_visibility.h"
 #include "ui/screen_layouts.h"
 #include "ui/widget.h"
@@ -18,6 +19,7 @@ namespace {
 
 UiState currentState = UiState::InFlight;
 bool listsFilled = false;
+bool rebuilding = false;
 uint32_t generation = 0;
 
 MenuPicture layOut(UiState state) {
@@ -66,6 +68,21 @@ MenuPicture layOut(UiState state) {
   return MenuPicture::None;
 }
 
+void showPicture(UiState state, MenuPicture picture) {
+  if (state == UiState::ControlsReference) {
+    setMenuBackground(picture);
+  } else if (state != UiState::Story) {
+    setSceneVisible(picture == MenuPicture::None);
+    setMenuBackground(picture);
+  }
+}
+
+// Two lit widgets would tell the player that the keys reach the screen: they reach the box.
+void holdFocusUnderBox() {
+  if (messageBoxKind == MessageBoxKind::None || focusIndex >= static_cast<int>(activeWidgets.size())) return;
+  if (activeWidgets[focusIndex]->focused()) activeWidgets[focusIndex]->setFocus(FocusMode::Lose);
+}
+
 }  // namespace
 
 UiState getUiState() { return currentState; }
@@ -83,15 +100,32 @@ void enterUiState(UiState state) {
   }
   const MenuPicture picture = layOut(state);
   focusFirstWidget(activeWidgets, focusIndex);
+  holdFocusUnderBox();
   currentState = state;
-  if (state == UiState::ControlsReference) {
-    setMenuBackground(picture);
-  } else if (state != UiState::Story) {
-    setSceneVisible(picture == MenuPicture::None);
-    setMenuBackground(picture);
-  }
+  showPicture(state, picture);
   if (state == UiState::ProfileSelect && profileCount() == 0) enterUiState(UiState::NewProfile);
 }
+
+void rebuildUiState() {
+  const int keptIndex = focusIndex;
+  Widget* const kept = keptIndex < static_cast<int>(activeWidgets.size()) ? activeWidgets[keptIndex] : nullptr;
+  activeWidgets.clear();
+  noteScreenRebuilt();
+  rebuilding = true;
+  const MenuPicture picture = layOut(currentState);
+  rebuilding = false;
+  if (kept != nullptr && keptIndex < static_cast<int>(activeWidgets.size()) && activeWidgets[keptIndex] == kept) {
+    for (Widget* widget : activeWidgets) widget->relayout();
+  } else {
+    if (kept != nullptr && kept->focused()) kept->setFocus(FocusMode::Lose);
+    focusIndex = 0;
+    focusFirstWidget(activeWidgets, focusIndex);
+    holdFocusUnderBox();
+  }
+  showPicture(currentState, picture);
+}
+
+bool rebuildingUiState() { return rebuilding; }
 
 void addWidgetAt(Widget& widget, const Rect& rect) {
   widget.setRect(rect);

@@ -40,8 +40,17 @@ enum class UiState : int {
 UiState getUiState();
 
 // Leaves the current screen and builds the new one (also the current one again). Entering ProfileSelect with
-// no profile to list moves on to NewProfile at once.
+// no profile to list moves on to NewProfile at once. Under an open message box the new screen gets no focus
+// until the box closes.
 void enterUiState(UiState state);
+
+// Lays the current screen out again where it is, for a new window size: its layout runs with
+// rebuildingUiState true, and the focus stays on the widget that had it. Under an open message box the screen
+// only keeps the widget that gets the focus back when the box closes.
+void rebuildUiState();
+// True while rebuildUiState runs a layout: the layout keeps what its widgets show (the values being edited,
+// their lists and selections) and reads nothing again.
+bool rebuildingUiState();
 
 // The widgets of the current screen and the index of the focused one among them.
 extern std::vector<Widget*> activeWidgets;

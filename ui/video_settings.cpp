@@ -31,11 +31,14 @@ Vector2i chosenResolution(bool fullscreen) {
   return fullscreen ? settings.fullScreenSize : settings.windowedSize;
 }
 
-}  // namespace
+Vector2i sizeInUse() { return settings.fullScreen ? settings.fullScreenSize : settings.windowedSize; }
 
-MenuPicture layoutVideoSettings() {
-  placeSettingsPanel(kOptionsBand);
-  showResolution(settings.fullScreen ? settings.fullScreenSize : settings.windowedSize);
+// The size the resolution list showed when the screen opened, the size then in use.
+Vector2i sizeAtOpening;
+
+void showVideoSettings() {
+  sizeAtOpening = sizeInUse();
+  showResolution(sizeAtOpening);
   fullscreenCheck.checked = settings.fullScreen;
   textureFilterList.select(
       textureFilterIndex(settings.trilinear, settings.anisotropy, static_cast<int>(textureFilterList.items().size())));
@@ -46,6 +49,25 @@ MenuPicture layoutVideoSettings() {
   detailSlider.setValue(detailSliderFromLodScale(settings.lodScale));
   smokeCheck.checked = settings.smoke;
   viewLagSlider.setValue(lagSliderFromOutsideLag(settings.outsideLag));
+}
+
+// A resize changes the size in use: a list the player left alone follows it, so that Accept keeps the window
+// as it is now.
+void followTheWindowSize() {
+  if (chosenResolution(fullscreenCheck.checked) != sizeAtOpening) return;
+  sizeAtOpening = sizeInUse();
+  showResolution(sizeAtOpening);
+}
+
+}  // namespace
+
+MenuPicture layoutVideoSettings() {
+  placeSettingsPanel(kOptionsBand);
+  if (rebuildingUiState()) {
+    followTheWindowSize();
+  } else {
+    showVideoSettings();
+  }
   Widget* const rows[] = {&resolutionList,   &fullscreenCheck, &textureFilterList, &frameSyncCheck,
                           &bumpMappingCheck, &detailSlider,    &smokeCheck,        &viewLagSlider};
   for (int row = 0; row < 8; ++row) addSettingsRow(*rows[row], row);

@@ -195,7 +195,9 @@ INSTANTIATE_TEST_SUITE_P(Table, SecondRow,
                          ::testing::Values(SecondRowCase{"Select", UiCommand::SelectProfile, nullptr},
                                            SecondRowCase{"Delete", UiCommand::DeleteProfile, nullptr},
                                            SecondRowCase{"DeleteWithTheListScannedAgain", UiCommand::DeleteProfile,
-                                                         [] { enterUiState(UiState::ProfileSelect); }}),
+                                                         [] { enterUiState(UiState::ProfileSelect); }},
+                                           SecondRowCase{"DeleteWithTheScreenRebuilt", UiCommand::DeleteProfile,
+                                                         rebuildUiState}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FrontScreens, AProfileThatWentBadAfterTheScanIsNotEntered) {

@@ -176,7 +176,7 @@ TEST_F(MenuScreensDrawTest, TheExitFadeEndsInAQuitEvent) {
   EXPECT_EQ(SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_QUITMASK), 1);
 }
 
-TEST_F(MenuScreensDrawTest, AResizeRebuildsTheScreenButNotTheStory) {
+TEST_F(MenuScreensDrawTest, AResizeRebuildsTheScreenWhereItIsButNotTheStory) {
   enterUiState(UiState::MainMenu);
   drawAt(now);
   SDL_Event down{};
@@ -184,9 +184,13 @@ TEST_F(MenuScreensDrawTest, AResizeRebuildsTheScreenButNotTheStory) {
   down.key.keysym.sym = SDLK_DOWN;
   onMenuKeyDown(down);
   ASSERT_FALSE(activeWidgets[1]->focused());
+  const Widget* focused = activeWidgets[focusIndex];
+  const uint32_t menu = screenGeneration();
   invalidateMenuLayout();
   drawAt(now);
-  EXPECT_TRUE(activeWidgets[1]->focused());
+  EXPECT_NE(screenGeneration(), menu);
+  EXPECT_TRUE(focused->focused());
+  EXPECT_FALSE(activeWidgets[1]->focused());
 
   enterUiState(UiState::Story);
   const uint32_t story = screenGeneration();

@@ -4,6 +4,7 @@
 #include "campaign/profile.h"
 #include "render/shared_media.h"
 #include "tests/ui/menu_flow_fixture.h"
+#include "ui/menu_commands.h"
 #include "ui/menu_message_box.h"
 #include "ui/ui_state.h"
 #include "ui/widget_set.h"
@@ -118,17 +119,22 @@ TEST_F(MessageBox, TheReplyBoxGrowsAroundItsListWithCancelBelow) {
   emailTemplates.erase(9999);
 }
 
+// The loaded profile's one mail, made from a template of two replies under the id, open on its screen.
+void openMailOfTwoReplies(uint32_t templateId) {
+  EmailTemplate letter;
+  letter.replies = {{"Yes.", false, 0}, {"No.", false, 0}};
+  emailTemplates[templateId] = letter;
+  profile.inbox = {{templateId, true, {0, 1}}};
+  mailList.selected = 0;
+  enterUiState(UiState::PadMessage);
+}
+
 TEST_F(MessageBox, ClickingAReplyAnswersTheMailAndGoesNoFurther) {
   makeProfile("Ned");
   enterUiState(UiState::ProfileSelect);
   press(SDLK_RIGHT);
   pressReturn();
-  EmailTemplate letter;
-  letter.replies = {{"Yes.", false, 0}, {"No.", false, 0}};
-  emailTemplates[9998] = letter;
-  profile.inbox = {{9998, true, {0, 1}}};
-  mailList.selected = 0;
-  enterUiState(UiState::PadMessage);
+  openMailOfTwoReplies(9998);
   showMessageBox(MessageBoxKind::ReplyOptions);
   const Rect option = replyOptions.getRect();
   click(option.x0 + 10, option.y0 + 2);
@@ -137,6 +143,37 @@ TEST_F(MessageBox, ClickingAReplyAnswersTheMailAndGoesNoFurther) {
   EXPECT_TRUE(profile.inbox[0].offeredReplies.empty());
   emailTemplates.erase(9998);
 }
+
+// The screen beneath the reply box built again, for a new window size or by a command: only the box is lit,
+// and the screen's focus comes back where it was when the box closes.
+struct UnderTheBoxCase {
+  const char* name;
+  void (*build)();
+};
+
+class ScreenBuiltUnderTheBox : public MenuFlowTest, public ::testing::WithParamInterface<UnderTheBoxCase> {};
+
+TEST_P(ScreenBuiltUnderTheBox, GetsNoFocusUntilItCloses) {
+  makeProfile("Oda");
+  enterUiState(UiState::ProfileSelect);
+  command(UiCommand::SelectProfile);
+  openMailOfTwoReplies(9997);
+  const Widget* screenFocus = focusedWidget();
+  command(UiCommand::Reply);
+  ASSERT_EQ(messageBoxKind, MessageBoxKind::ReplyOptions);
+  GetParam().build();
+  for (const Widget* widget : activeWidgets) EXPECT_FALSE(widget->focused());
+  EXPECT_EQ(focusedWidget(), &replyOptions);
+  pressEscape();
+  EXPECT_EQ(messageBoxKind, MessageBoxKind::None);
+  EXPECT_EQ(focusedWidget(), screenFocus);
+  emailTemplates.erase(9997);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ScreenBuiltUnderTheBox,
+                         ::testing::Values(UnderTheBoxCase{"Rebuilt", rebuildUiState},
+                                           UnderTheBoxCase{"Entered", [] { enterUiState(UiState::PadMessage); }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MessageBox, ABoxOverAnyScreenTakesTheKeysAndLeavesTheScreen) {
   makeProfile("Max");

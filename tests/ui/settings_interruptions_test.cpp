@@ -102,5 +102,80 @@ INSTANTIATE_TEST_SUITE_P(Table, DeviceListCancelled,
                          ::testing::Values(DeviceCancelCase{"ByEscape", false}, DeviceCancelCase{"ByItsCaption", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A resize lays the page out again: the changes not yet accepted and the row the player is on stay.
+struct RebuildCase {
+  const char* name;
+  UiState page;
+  int rowsDown;
+  void (*edit)();
+  bool (*showsTheEdit)();
+};
+
+class PageRebuilt : public MenuFlowTest, public ::testing::WithParamInterface<RebuildCase> {
+ protected:
+  void TearDown() override {
+    settings.setDefaults();
+    profile.controls().mouseFlight = false;
+    MenuFlowTest::TearDown();
+  }
+};
+
+TEST_P(PageRebuilt, KeepsTheEditsAndTheFocus) {
+  const RebuildCase& c = GetParam();
+  profile.controls().mouseFlight = true;
+  enterUiState(c.page);
+  const Widget* firstRow = focusedWidget();
+  c.edit();
+  for (int i = 0; i < c.rowsDown; ++i) press(SDLK_DOWN);
+  const Widget* focused = focusedWidget();
+  ASSERT_NE(focused, firstRow);
+  rebuildUiState();
+  EXPECT_EQ(getUiState(), c.page);
+  EXPECT_TRUE(c.showsTheEdit());
+  EXPECT_EQ(focusedWidget(), focused);
+  int lit = 0;
+  for (const Widget* widget : activeWidgets) lit += widget->focused() ? 1 : 0;
+  EXPECT_EQ(lit, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PageRebuilt,
+    ::testing::Values(RebuildCase{"Video", UiState::VideoSettings, 3,
+                                  [] {
+                                    smokeCheck.checked = !settings.smoke;
+                                    detailSlider.setValue(1);
+                                  },
+                                  [] { return smokeCheck.checked != settings.smoke && detailSlider.value() == 1; }},
+                      RebuildCase{"Audio", UiState::AudioSettings, 2,
+                                  [] {
+                                    musicVolumeSlider.setValue(0.875f);
+                                    shuffleMusicCheck.checked = !settings.shuffleMusic;
+                                  },
+                                  [] {
+                                    return musicVolumeSlider.value() == 0.875f &&
+                                           shuffleMusicCheck.checked != settings.shuffleMusic;
+                                  }},
+                      RebuildCase{"Devices", UiState::DeviceSettings, 2,
+                                  [] {
+                                    inputDeviceList.select(0);
+                                    invertYCheck.checked = !profile.controls().invert;
+                                  },
+                                  [] {
+                                    return inputDeviceList.selectedIndex() != 1 &&
+                                           invertYCheck.checked != profile.controls().invert;
+                                  }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The resolution list shows the size in use: a window resized under a list the player left alone shows its new
+// size, which Accept then keeps.
+TEST_F(PageRebuilt, AnUntouchedResolutionFollowsTheWindow) {
+  settings.windowedSize = {1024, 768};
+  enterUiState(UiState::VideoSettings);
+  const std::string before = resolutionList.items()[static_cast<size_t>(resolutionList.selectedIndex())].text;
+  settings.windowedSize = {900, 700};
+  rebuildUiState();
+  EXPECT_EQ(resolutionList.items()[static_cast<size_t>(resolutionList.selectedIndex())].text, "900x700") << before;
+}
+
 }  // namespace
 }  // namespace karvossa::testing
