@@ -1,10 +1,14 @@
 #include "ui/front_screens.h"
 
+#include <set>
+#include <string>
+
 #include "audio/music_tracks.h"
 #include "base/text_compare.h"
 #include "campaign/battle.h"
 #include "campaign/profile.h"
 #include "core/directory_iterator.h"
+#include "core/file_paths.h"
 #include "core/log.h"
 #include "render/font.h"
 #include "ui/menu_hooks.h"
@@ -41,6 +45,15 @@ bool nameTaken(const std::string& name) {
     if (equalsNoCase(entry->shownName, name)) return true;
   }
   return false;
+}
+
+// A folder the player may not even know of (a failed create leaves one) is no news on the screen: run.log
+// tells of it, once a run.
+void tellSkipped(const std::string& folder) {
+  static std::set<std::string> told;
+  if (!told.insert(fullPath(folder)).second) return;
+  log.status() << "Skipping profile \"" << folder << "\": its player file is missing, unreadable or damaged"
+               << std::endl;
 }
 
 }  // namespace
@@ -114,8 +127,7 @@ void scanProfiles() {
     std::string folder = std::string(kProfilesFolder) + "/" + listing.name();
     std::string shownName = readProfileName(folder);
     if (shownName.empty()) {
-      log.warning() << "Skipping profile \"" << folder << "\": its player file is missing, unreadable or damaged"
-                    << std::endl;
+      tellSkipped(folder);
       continue;
     }
     profileList.entries.push_back({std::move(shownName), std::move(folder)});

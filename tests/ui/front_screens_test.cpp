@@ -8,8 +8,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "campaign/profile.h"
+#include "core/log.h"
 #include "core/settings.h"
 #include "tests/support/file_fixtures.h"
 #include "tests/ui/menu_flow_fixture.h"
@@ -199,6 +201,26 @@ INSTANTIATE_TEST_SUITE_P(Table, SecondRow,
                                            SecondRowCase{"DeleteWithTheScreenRebuilt", UiCommand::DeleteProfile,
                                                          rebuildUiState}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The first frame rebuilds the screen the start built; the player may also come back to it.
+TEST_F(FrontScreens, AStrayFolderIsToldOfOnceInTheRunLogOnly) {
+  makeProfile("Vic");
+  std::filesystem::create_directories("Players/stray");
+  LogCapture runLog;
+  std::ostringstream screen;
+  log.buffer().addTarget(&screen, LogError, LogError);
+  enterUiState(UiState::ProfileSelect);
+  rebuildUiState();
+  command(UiCommand::CreateProfile);
+  command(UiCommand::Cancel);
+  ASSERT_EQ(getUiState(), UiState::ProfileSelect);
+  log.buffer().removeTarget(&screen);
+  const std::string text = runLog.text();
+  const size_t first = text.find("Skipping profile \"Players/stray\"");
+  ASSERT_NE(first, std::string::npos) << text;
+  EXPECT_EQ(text.find("Skipping profile", first + 1), std::string::npos) << text;
+  EXPECT_EQ(screen.str(), "");
+}
 
 TEST_F(FrontScreens, AProfileThatWentBadAfterTheScanIsNotEntered) {
   makeProfile("Tam");
