@@ -36,6 +36,7 @@
 #include "render/software_cursor.h"
 #include "render/window.h"
 #include "ui/menus.h"
+#include "ui/settings_screens.h"
 #include "ui/ui_state.h"
 #include "weapons/bullet_batches.h"
 #include "weapons/weapon_specs.h"
@@ -103,6 +104,7 @@ class LiveSubsystems final : public Subsystems {
   void enterUiState(UiState state) override { karvossa::enterUiState(state); }
 
   void endBattle() override { karvossa::endBattle(); }
+  void dropUnacceptedSettings() override { karvossa::dropUnacceptedSettings(); }
   bool isProfileLoaded() override { return profile.isLoaded(); }
   bool exitChosen() override { return getFlowPhase() == FlowPhase::ExitFade; }
   bool saveProfile(bool tellPlayer) override {

@@ -64,6 +64,7 @@ bool shutDown() {
   Subsystems& s = subsystems();
   log.status() << "Exiting..." << std::endl;
   s.endBattle();
+  s.dropUnacceptedSettings();
   // A quit the player did not choose (a logout, a shutdown) must not wait on a box nobody will answer.
   const bool stored = !s.isProfileLoaded() || s.saveProfile(s.exitChosen());
   s.disableJoystick();

@@ -51,6 +51,8 @@ class Subsystems {
 
   // Shutdown; endBattle is the battle entry's teardown (HUD, battle, flight, backdrop, resources, sounds).
   virtual void endBattle() = 0;
+  // What the open settings screen shows and the player did not accept is not saved with the profile.
+  virtual void dropUnacceptedSettings() = 0;
   virtual bool isProfileLoaded() = 0;
   // The player chose Exit in the menus; the other quits are SIGTERM and the window's close.
   virtual bool exitChosen() = 0;

@@ -13,6 +13,7 @@
 #include "ui/menu_status_text.h"
 #include "ui/open_document.h"
 #include "ui/screen_layouts.h"
+#include "ui/settings_screens.h"
 #include "ui/ui_state.h"
 #include "ui/widget_set.h"
 #include "world/world.h"
@@ -76,7 +77,7 @@ void back() {
       enterUiState(UiState::SettingsMenu);
       break;
     case UiState::ControlSettings:
-      profile.loadControls();
+      dropUnacceptedSettings();
       enterUiState(UiState::SettingsMenu);
       break;
     case UiState::PadHome:

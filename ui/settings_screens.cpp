@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "campaign/profile.h"
 #include "ui/menu_layout.h"
 #include "ui/screen_layouts.h"
 #include "ui/widget_set.h"
@@ -47,6 +48,10 @@ MenuPicture layoutSettingsMenu() {
   addWidgetAt(devicesButton, menuAreaMovedBy(1));
   addWidgetAt(backButton, menuArea);
   return MenuPicture::None;
+}
+
+void dropUnacceptedSettings() {
+  if (getUiState() == UiState::ControlSettings) profile.loadControls();
 }
 
 void applySettingsScreen(UiState screen) {

@@ -27,4 +27,9 @@ void applyAudioSettings();
 void applyControlSettings();
 void applyDeviceSettings();
 
+// Leaves what the open settings screen shows unaccepted, as its Cancel does; a quit does it before the profile is
+// saved. The control screen edits the profile's bindings themselves: they are read back from its file. The other
+// screens hold their changes in their widgets until Accept.
+void dropUnacceptedSettings();
+
 }  // namespace karvossa

@@ -40,6 +40,7 @@ const std::vector<std::string> kBattleTeardown = {
 
 std::vector<std::string> shutDownOrder(bool profileLoaded) {
   std::vector<std::string> order = kBattleTeardown;
+  order.push_back("dropUnacceptedSettings");
   order.push_back("isProfileLoaded");
   if (profileLoaded) order.insert(order.end(), {"exitChosen", "saveProfile"});
   for (const char* step : {"disableJoystick", "stopMusic", "stopAllSounds", "releaseMenus", "clearAsteroidTypes",

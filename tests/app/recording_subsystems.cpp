@@ -62,6 +62,7 @@ void RecordingSubsystems::enterUiState(UiState newState) {
 }
 void RecordingSubsystems::createHud() { record("createHud"); }
 void RecordingSubsystems::endBattle() { record("endBattle"); }
+void RecordingSubsystems::dropUnacceptedSettings() { record("dropUnacceptedSettings"); }
 bool RecordingSubsystems::isProfileLoaded() {
   record("isProfileLoaded");
   return profileLoaded;

@@ -73,6 +73,7 @@ class RecordingSubsystems : public Subsystems {
   void enterUiState(UiState state) override;
   void createHud() override;
   void endBattle() override;
+  void dropUnacceptedSettings() override;
   bool isProfileLoaded() override;
   bool exitChosen() override;
   bool saveProfile(bool tellPlayer) override;

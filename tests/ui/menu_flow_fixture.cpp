@@ -23,6 +23,8 @@ int MenuFlowTest::battlesLaunched = 0;
 
 void MenuFlowTest::SetUpTestSuite() {
   resourceLocator.clear();
+  // As the game has them: the working directory (a profile's controls.dat), then the data set.
+  addSearchRoot(".");
   addSearchRoot(KARVOSSA_GAME_DIR "/Data");
   useStandInFonts();
 }

@@ -1,6 +1,7 @@
-// Drives the menus in-process without a window: a scratch working directory (for Players/), the data set as
-// the search root (for the mail), stand-in fonts, the real command dispatcher, a hand-run menu clock, and the
-// flight replaced by call counters. Events are pushed as the loop would hand them on, with keysym.unicode set.
+// Drives the menus in-process without a window: a scratch working directory (for Players/), it and the data set
+// as the search roots (for a profile's controls and the mail), stand-in fonts, the real command dispatcher, a hand-run
+// menu clock, and the flight replaced by call counters. Events are pushed as the loop would hand them on, with
+// keysym.unicode set.
 #pragma once
 
 #include <SDL.h>
