@@ -169,11 +169,21 @@ void Camera::placeAttached(Vector3 p, const Matrix3& m, const CameraTargetState&
   angularVelocity_ = target.angularVelocity;
 }
 
-void Camera::placeOrbit(float renderTime, Vector3 p, const Matrix3& m) {
+Vector3 Camera::orbitOffset(float renderTime) const {
   const float a = (renderTime + orbitPhase_) * orbitSpeed_;
   const float c = std::cos(a), s = std::sin(a);
-  const Vector3 local{offset_.x * c - offset_.z * s, offset_.y, offset_.x * s + offset_.z * c};
-  position_ = p + m.transform(local);
+  return {offset_.x * c - offset_.z * s, offset_.y, offset_.x * s + offset_.z * c};
+}
+
+FollowPose Camera::followPose(float renderTime) const {
+  if (mode != CameraMode::Orbit) return {offset_, relativeOrientation_};
+  // The orbit looks at the body with the body's up: in the body's frame, at the offset towards its centre.
+  const Vector3 offset = orbitOffset(renderTime);
+  return {offset, Matrix3::fromForwardUp((-offset).normalized(), {0, 1, 0})};
+}
+
+void Camera::placeOrbit(float renderTime, Vector3 p, const Matrix3& m) {
+  position_ = p + m.transform(orbitOffset(renderTime));
   orientation_ = Matrix3::fromForwardUp((p - position_).normalized(), m.c1);
   velocity_ = Vector3();
   angularVelocity_ = Vector3();

@@ -33,6 +33,12 @@ struct CameraShake {
   float releaseEnd = 0;
 };
 
+// Where a following camera stands in the followed body's frame, and its turn from the body's axes.
+struct FollowPose {
+  Vector3 offset;
+  Matrix3 turn;
+};
+
 struct ShakeSample {
   float angle = 0;
   Vector3 axis{0, 0, -1};  // not necessarily of unit length
@@ -88,6 +94,9 @@ class Camera {
   Vector3 getTargetOffset() const { return offset_; }
   // The camera's turn from the followed body's axes.
   const Matrix3& relativeOrientation() const { return relativeOrientation_; }
+  // The camera's place in the followed body's frame at render time t, leaving out the chase lag and the shakes:
+  // the follow offset and turn, or in Orbit the circling offset looking at the body.
+  FollowPose followPose(float renderTime) const;
   const Matrix3& orientation() const { return orientation_; }
   View view() const { return {position_, orientation_}; }
   // The frame driver stops the free camera by writing its velocity.
@@ -121,6 +130,7 @@ class Camera {
  private:
   Vector3 chaseOffsetFromTarget(const Matrix3& targetOrientation) const;
   void placeAttached(Vector3 p, const Matrix3& m, const CameraTargetState& target);
+  Vector3 orbitOffset(float renderTime) const;
   void placeOrbit(float renderTime, Vector3 p, const Matrix3& m);
   void placeChase(float renderTime, Vector3 p, const Matrix3& m, const CameraTargetState& target);
   void moveFree();

@@ -12,10 +12,10 @@ ObjectSoundPlace soundPlaceOf(const Ship& ship) {
   place.velocity = ship.velocity();
   place.followedByCamera = ship.isCameraTarget();
   if (place.followedByCamera) {
-    // The camera stands at the target offset in the ship's frame, turned from its axes.
-    const FlightCamera& camera = ship.world().camera;
-    place.orientation = camera.relativeOrientation().transposed();
-    place.position = place.orientation.transform(-camera.getTargetOffset());
+    // The camera stands at its offset in the ship's frame, turned from its axes; in the orbit both move.
+    const FollowPose view = ship.world().camera.followPose(ship.world().time());
+    place.orientation = view.turn.transposed();
+    place.position = place.orientation.transform(-view.offset);
   }
   return place;
 }

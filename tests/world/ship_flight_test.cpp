@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 
 #include "audio/audio_system.h"
 #include "audio/object_sound.h"
@@ -268,6 +269,47 @@ TEST_F(ShipFlightTest, TheFollowedShipIsHeardWhereTheCameraSeesIt) {
       EXPECT_TRUE(voice->hasFlag(VoiceFlag::Relative));
       EXPECT_NEAR(length(voice->position - r * c.heard), 0, 1e-4f) << voice->position;
     }
+    audioSystem.stopAll();
+    flight.camera.setTarget(nullptr);
+    delete ship;
+  }
+}
+
+TEST_F(ShipFlightTest, TheOrbitedShipIsHeardWhereTheOrbitingCameraSeesIt) {
+  // The showcase circles the carrier behind the menus: its hum goes round the listener with the view, at the
+  // distance the picture shows, whatever turn a view on board left behind.
+  const test::HeldSound engine(hull.type.shipSounds.emplace_back().sound, "Sounds/Engine.wav");
+  hull.type.shipSounds.back().mode = static_cast<int32_t>(ShipSoundMode::ConstantLoop);
+  const Matrix3 turnedAround(Vector3(-1, 0, 0), Vector3(0, 1, 0), Vector3(0, 0, -1));
+  const float speed = 0.05f;
+  struct Case {
+    const char* view;
+    float phase;  // seconds
+    Matrix3 turnBefore;
+  };
+  const Case cases[] = {
+      {"orbit start", 0, Matrix3(1.0f)},
+      {"a quarter round", 0.5f * std::numbers::pi_v<float> / speed, Matrix3(1.0f)},
+      {"a quarter round after looking behind", 0.5f * std::numbers::pi_v<float> / speed, turnedAround},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.view);
+    flyShip();
+    ship->setOrientation(Matrix3::fromForwardUp(Vector3(1, 0, -1).normalized(), {0, 1, 0}));
+    const float r = ship->radius();
+    const Vector3 tailRight(r, 0, r);
+    hull.type.shipSounds.back().offset = tailRight;
+    flight.camera.attach(ship, r * Vector3(0, 0.3f, -2.5f), c.turnBefore);
+    flight.camera.orbit(ship, r * Vector3(0, 3, 10), speed, c.phase);
+    runSteps(1);
+    flight.camera.update(flight.time());
+    const Camera& camera = flight.camera;
+    const Vector3 seen = camera.orientation().transformTransposed(
+        ship->position() + ship->orientation().transform(tailRight) - camera.position());
+    ASSERT_EQ(engine.voices().size(), 1u);
+    const Voice& voice = *engine.voices()[0];
+    EXPECT_TRUE(voice.hasFlag(VoiceFlag::Relative));
+    EXPECT_NEAR(length(voice.position - seen), 0, 1e-3f * r) << voice.position << " seen at " << seen;
     audioSystem.stopAll();
     flight.camera.setTarget(nullptr);
     delete ship;
