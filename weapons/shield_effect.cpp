@@ -1,7 +1,6 @@
 #include "weapons/shield_effect.h"
 
 #include "audio/audio_system.h"
-#include "audio/voice.h"
 #include "render/effect_list.h"
 #include "world/ship.h"
 #include "world/ship_sound_place.h"
@@ -26,9 +25,7 @@ void ShieldEffect::stepAfterCollision(float time) {
     delete this;
     return;
   }
-  if (voice_ && !voice_->hasFlag(VoiceFlag::Relative)) {
-    voice_->setPositionVelocity(shielded->position(), shielded->velocity());
-  }
+  if (voice_) placeShipVoice(*voice_, *shielded, {});
 }
 
 void ShieldEffect::collect(float, EffectList& list) {

@@ -146,7 +146,6 @@ class Ship : public RigidBody, public Drawable, public Damageable, public TeamMe
   void shakeCameraIfTarget(float amplitude, float attack, float hold, float release);
   void shakeForBoost(float duration);
   void updateEngineSounds(float time);
-  void placeVoice(Voice& voice, Vector3 offset) const;
   void createVoices();
 
   const ShipType* type_;

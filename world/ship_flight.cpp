@@ -274,7 +274,7 @@ void Ship::startBoostSound(float) {
     if (mode == ShipSoundMode::BoostStart) {
       if (Voice* voice = audioSystem.createVoice(sound, 150, FlightSounds)) {
         voice->setReferenceDistance(5.0f);
-        placeVoice(*voice, record.offset);
+        placeShipVoice(*voice, *this, record.offset);
         audioSystem.releaseVoice(voice);
       }
     } else if (mode == ShipSoundMode::BoostLoop) {
@@ -285,7 +285,7 @@ void Ship::startBoostSound(float) {
       }
       voices_[i]->setGain(1.0f);
       voices_[i]->setLooping(true);
-      placeVoice(*voices_[i], record.offset);
+      placeShipVoice(*voices_[i], *this, record.offset);
     }
   }
 }
@@ -317,18 +317,8 @@ void Ship::updateEngineSounds(float time) {
         }
       }
     }
-    if (voice) placeVoice(*voice, record.offset);
+    if (voice) placeShipVoice(*voice, *this, record.offset);
   }
-}
-
-void Ship::placeVoice(Voice& voice, Vector3 offset) const {
-  const ObjectSoundPlace place = soundPlaceOf(*this);
-  voice.setRelative(place.followedByCamera);
-  if (place.followedByCamera) {
-    voice.setPosition(place.pointAt(offset));
-    return;
-  }
-  voice.setPositionVelocity(place.pointAt(offset), velocity_ + cross(angularVelocity_, offset));
 }
 
 }  // namespace karvossa

@@ -1,5 +1,6 @@
 #include "world/ship_sound_place.h"
 
+#include "audio/voice.h"
 #include "world/ship.h"
 #include "world/world.h"
 
@@ -18,6 +19,16 @@ ObjectSoundPlace soundPlaceOf(const Ship& ship) {
     place.position = place.orientation.transform(-view.offset);
   }
   return place;
+}
+
+void placeShipVoice(Voice& voice, const Ship& ship, Vector3 offset) {
+  const ObjectSoundPlace place = soundPlaceOf(ship);
+  voice.setRelative(place.followedByCamera);
+  if (place.followedByCamera) {
+    voice.setPosition(place.pointAt(offset));
+    return;
+  }
+  voice.setPositionVelocity(place.pointAt(offset), ship.velocity() + cross(ship.angularVelocity(), offset));
 }
 
 }  // namespace karvossa

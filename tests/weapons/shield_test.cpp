@@ -1,12 +1,14 @@
-// The ram and energy shields raised by the ship's special: their lifetime, the energy-shield flag and the
-// flicker of a seen shield.
+// The ram and energy shields raised by the ship's special: their lifetime, the energy-shield flag, the flicker
+// of a seen shield and where its hum is heard.
 #include <gtest/gtest.h>
 
 #include "tests/weapons/armed_ships.h"
 #include "tests/weapons/device_services.h"
 #include "tests/weapons/weapon_range.h"
+#include "tests/world/test_sounds.h"
 #include "weapons/energy_shield.h"
 #include "weapons/ram_shield.h"
+#include "world/ship_type.h"
 
 namespace karvossa {
 namespace {
@@ -85,6 +87,44 @@ TEST_F(ShieldTest, ASeenShieldFlickersAndIsDrawnAtTheShip) {
   list.setView({{}, Matrix3::fromForwardUp({0, 0, 1}, {0, 1, 0})}, 0.7f);
   shield.collect(range.flight.time(), list);
   EXPECT_TRUE(list.transparent().empty()) << "behind the camera";
+}
+
+TEST_F(ShieldTest, TheFollowedShipsShieldIsHeardWhereTheCameraSeesItThroughAChangeOfView) {
+  // Raised in the chase view, the hum follows a change made during its 3 s as the engine's does: the listener's
+  // axes are the camera's, and a ship the camera leaves is heard at its place in the world.
+  const test::HeldSound hum(sharedShipMedia.shieldSound, "Sounds/Shield.wav");
+  const Matrix3 turnedAround(Vector3(-1, 0, 0), Vector3(0, 1, 0), Vector3(0, 0, -1));
+  struct Case {
+    const char* change;
+    bool followed;
+    Vector3 offset;  // the camera's in the ship's frame, and its turn from the ship's axes
+    Matrix3 turn;
+    Vector3 heard;  // in the listener's frame while followed, else in the world
+  };
+  const Case cases[] = {
+      {"to the cockpit", true, {}, Matrix3(1.0f), {0, 0, 0}},
+      {"looking behind", true, {0, 0.5f, -4}, turnedAround, {0, -0.5f, -4}},
+      {"to another ship", false, {}, Matrix3(1.0f), {0, 0, -20}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    range.boxType.type.flags = ShipEnergyShield;
+    Ship& ship = range.ship({0, 0, -20});
+    Ship& other = range.ship({0, 40, -20});
+    range.flight.camera.attach(&ship, {0, 1, 5}, Matrix3(1.0f));
+    ship.raiseShield();
+    range.runSteps(1);
+    range.flight.camera.attach(c.followed ? &ship : &other, c.offset, c.turn);
+    range.runSteps(1);
+    ASSERT_EQ(hum.voices().size(), 1u);
+    const Voice& voice = *hum.voices()[0];
+    EXPECT_EQ(voice.hasFlag(VoiceFlag::Relative), c.followed);
+    EXPECT_NEAR(length(voice.position - c.heard), 0, 1e-4f) << voice.position;
+    range.flight.camera.setTarget(nullptr);
+    delete &ship;
+    delete &other;
+    range.runSteps(1);
+  }
 }
 
 }  // namespace
