@@ -4,6 +4,7 @@
 #include "render/effect_list.h"
 #include "tests/weapons/weapon_range.h"
 #include "tests/world/test_asteroid_types.h"
+#include "tests/world/test_sounds.h"
 #include "weapons/bolt_bullet.h"
 #include "weapons/disruptor_bullet.h"
 #include "weapons/explosion.h"
@@ -14,6 +15,7 @@
 #include "world/asteroid_type.h"
 #include "world/field_asteroid.h"
 #include "world/message.h"
+#include "world/race.h"
 
 namespace karvossa {
 namespace {
@@ -164,6 +166,47 @@ TEST_F(BulletTest, WarningsGoAheadOnceASecondButNeverToTheOwner) {
     EXPECT_FLOAT_EQ(messages[i].warning.time - messages[i - 1].warning.time, 1.0f);
   }
   EXPECT_TRUE(range.pilot(shooter).messages.empty());
+}
+
+TEST_F(BulletTest, AShellIsHeardByOneVoiceOnlyWhileNearTheCamera) {
+  // Flying along x past the camera at the origin: one voice on the shell from the step it comes within a squared
+  // distance of 50, none once it has left or gone.
+  Ship& shooter = range.ship({0, 100, 0});
+  const test::HeldSound whistle(races[static_cast<size_t>(shooter.type().race)].sounds[ProjectileBulletSound],
+                                "Sounds/Bullet.wav");
+  range.flight.camera.setPose({}, Matrix3());
+  struct Case {
+    const char* path;
+    float miss;  // how far it passes from the camera
+    float duration;
+    int stepsHeard;
+  };
+  const Case cases[] = {
+      {"passes by", 3, 2, 12},
+      {"passes beyond hearing", 8, 2, 0},
+      {"ends within hearing", 3, 0.7f, 7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    shell.BulletDuration = c.duration;
+    const ShellBullet* bullet = &fire(shooter, {-20.5f, c.miss, 0}, {1, 0, 0});
+    const Voice* heard = nullptr;
+    int stepsHeard = 0;
+    for (int step = 0; step < 70; ++step) {
+      range.runSteps(1);
+      const bool flying = countObjects<ShellBullet>(range.flight) == 1;
+      const bool near = flying && lengthSquared(bullet->position) < 50;
+      const std::vector<const Voice*> voices = whistle.voices();
+      ASSERT_EQ(voices.size(), near ? 1u : 0u) << "step " << step;
+      if (!near) continue;
+      ++stepsHeard;
+      EXPECT_TRUE(heard == nullptr || voices[0] == heard) << "the same voice while near";
+      heard = voices[0];
+      EXPECT_EQ(voices[0]->position, bullet->position);
+      EXPECT_EQ(voices[0]->velocity, bullet->velocity);
+    }
+    EXPECT_EQ(stepsHeard, c.stepsHeard);
+  }
 }
 
 TEST_F(BulletTest, BoltsLoseTheirDamageInTheLastThirtyPercent) {
