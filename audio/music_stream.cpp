@@ -100,8 +100,17 @@ void MusicStream::play(const MemoryFile* file, bool loop) {
   }
   info_ = ov_info(&vorbis_, 0);
   state_ = StreamState::Playing;
+  int queued = 0;
   for (ALuint buffer : buffers_) {
-    if (fillBuffer(buffer)) alSourceQueueBuffers(source_, 1, &buffer);
+    if (!fillBuffer(buffer)) continue;
+    alSourceQueueBuffers(source_, 1, &buffer);
+    ++queued;
+  }
+  if (queued == 0) {
+    // A track without samples counts as one that cannot be played, so a playlist passes it over.
+    state_ = StreamState::Stopped;
+    closeStream();
+    throw MusicError("the track holds no samples");
   }
   alSourcePlay(source_);
   thread_ = std::thread(&MusicStream::streamThread, this);

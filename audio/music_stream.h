@@ -45,7 +45,8 @@ class MusicStream {
   MusicStream(const MusicStream&) = delete;
   MusicStream& operator=(const MusicStream&) = delete;
 
-  // Stops what plays, then starts the track from its first sample; throws MusicError when it cannot be decoded.
+  // Stops what plays, then starts the track from its first sample; throws MusicError when it cannot be decoded
+  // or holds no samples.
   void play(const MemoryFile* file, bool loop);
   // The source plays on until its queued buffers run out.
   void pause();
