@@ -84,7 +84,7 @@ void AudioSystem::updateMusic() {
     fade = 1.0f - (1.0f - fadeTarget_) * (t - fadeStart_) / (fadeEnd_ - fadeStart_);
   }
   applyMusicGain(fade);
-  if (musicStream_->state() == StreamState::Stopped && musicMode == MusicMode::BattlePlaylist) {
+  if (musicStream_->state() == StreamState::Stopped && musicMode == MusicMode::BattlePlaylist && !allPaused_) {
     musicMode = MusicMode::Silence;
     setMusicMode(MusicMode::BattlePlaylist);
   }

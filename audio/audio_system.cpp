@@ -123,6 +123,7 @@ void AudioSystem::stopGroup(uint32_t mask) {
 void AudioSystem::stopAll() { stopGroup(~0u); }
 
 void AudioSystem::pauseAll(bool pause) {
+  allPaused_ = pause;
   if (musicStream_) pause ? musicStream_->pause() : musicStream_->resume();
   for (Voice* voice : activeVoices_) {
     if (!voice->hasFlag(VoiceFlag::Looping) || !voice->holdsSource()) continue;
@@ -153,7 +154,8 @@ void AudioSystem::update() {
   const uint32_t tick = now();
   checkAlError("at start of update");
   reapVoices(tick);
-  scheduleSources(tick);
+  // In the background nothing starts: waiting loops keep waiting until the focus returns.
+  if (!allPaused_) scheduleSources(tick);
   dropWaitingOneShots();
   updateMusic();
   if (context_) alcProcessContext(context_);

@@ -50,6 +50,7 @@ class AudioSystem {
   void stopGroup(uint32_t mask);
   void stopAll();
   // Window focus lost (true) or regained (false): the music and the playing looping voices pause or resume.
+  // While paused, update starts nothing: no waiting voice gets a source and the playlist does not advance.
   void pauseAll(bool pause);
   void setEffectsVolume(float gain);
   float effectsVolume() const { return effectsVolume_; }
@@ -124,6 +125,7 @@ class AudioSystem {
   const MemoryFile* musicFile_ = nullptr;
   bool musicLoop_ = true;
   bool musicFailed_ = false;
+  bool allPaused_ = false;
   float effectsVolume_ = 1.0f;
   float musicVolume_ = 1.0f;
   float fadeStart_ = 0;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <thread>
 
 #include "audio/music_stream.h"
@@ -190,6 +191,49 @@ TEST_F(MusicTracks, AnUndecodablePlaylistTrackIsPassedOverUntilTheListChanges) {
     askForTheNextBattleTrack();
     audioSystem.update();
     EXPECT_EQ(musicFailures(logText()) - before, 2) << "a new list tries its tracks afresh";
+  }
+}
+
+// Behind another window nothing starts: neither a loop that waits for a source nor the next shuffled track; both
+// start when the focus comes back.
+TEST_F(MusicTracks, NothingStartsWhileTheWindowIsInTheBackground) {
+  settings.playDefaultMusic = true;
+  settings.shuffleMusic = true;
+  SoundBuffer* tone = makeTone(1);
+  Voice* loop = nullptr;
+  std::string track;
+  struct Case {
+    const char* what;
+    std::function<void()> arrange;  // leaves something that the next update would start
+    std::function<bool()> started;
+  };
+  const Case cases[] = {
+      {"a waiting loop",
+       [&] {
+         loop = audioSystem.createVoice(tone, 150, FlightSounds);
+         loop->setLooping(true);
+       },
+       [&] { return loop->holdsSource(); }},
+      {"the shuffled playlist at a track's end",
+       [&] {
+         askForTheNextBattleTrack();
+         track = lastMusicTrack;
+         for (int i = 0; i < 300 && audioSystem.musicStream()->state() != StreamState::Stopped; ++i)
+           std::this_thread::sleep_for(std::chrono::milliseconds(10));
+         ASSERT_EQ(audioSystem.musicStream()->state(), StreamState::Stopped) << "the short track is read through";
+       },
+       [&] { return lastMusicTrack != track; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.arrange();
+    audioSystem.pauseAll(true);
+    fakeTicks += 100;
+    audioSystem.update();
+    EXPECT_FALSE(c.started());
+    audioSystem.pauseAll(false);
+    audioSystem.update();
+    EXPECT_TRUE(c.started());
   }
 }
 
