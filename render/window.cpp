@@ -15,6 +15,7 @@
 #include "render/gl_caps.h"
 #include "render/picture_file.h"
 #include "render/render_parameters.h"
+#include "render/window_request.h"
 #include "render/window_resize.h"
 
 namespace karvossa {
@@ -62,6 +63,17 @@ class GameWindowResize final : public ResizableWindow {
     return openScreen(size.x, size.y, 0, current->flags & (SDL_OPENGL | SDL_FULLSCREEN)) != nullptr;
   }
 };
+
+void setContextAttributes(const WindowRequest& request) {
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, request.depthBits);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, request.samples > 0 ? 1 : 0);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, request.samples);
+}
 
 void setWindowIcon() {
   SDL_Surface* icon = readPicture("Images/Icon.jpg");
@@ -161,43 +173,55 @@ std::string openWindow() {
     line << "\n";
     return mode;
   };
-  VideoMode mode = modeFor(size);
-
-  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 0);
-  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 0);
-  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 0);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, settings.bitsDepth > 16 ? settings.bitsDepth : 16);
-  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
-  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, settings.antialias > 0 ? 1 : 0);
-  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, settings.antialias > 0 ? settings.antialias : 0);
+  const WindowRequest asked{size, std::max(settings.bitsDepth, 16), std::max(settings.antialias, 0)};
 
   setWindowIcon();
   SDL_WM_SetCaption("Karvossa", "Karvossa");
   SDL_WM_GrabInput(settings.fullScreen ? SDL_GRAB_ON : SDL_GRAB_OFF);
 
   keepDriverScratchMemory();
-  SDL_Surface* surface = setVideoMode(mode.width, mode.height, mode.bits, flags);
-  if (!surface && size != defaultSize) {
-    // A size the display refuses must not lock the player out: the default size is tried instead.
-    const std::string refused = std::to_string(mode.width) + "x" + std::to_string(mode.height);
-    log.warning() << "The display refused a " << refused << " window (" << sizeKey << " in settings.cfg); "
-                  << "trying the default size" << std::endl;
-    size = defaultSize;
-    mode = modeFor(size);
-    surface = setVideoMode(mode.width, mode.height, mode.bits, flags);
-    if (!surface) {
-      throw Exception("The display refused a " + refused + " window (" + sizeKey +
-                      " in settings.cfg), and one of the default size too.");
+  VideoMode mode;
+  std::optional<Vector2i> modeSize;
+  SDL_Surface* surface = nullptr;
+  WindowRequest opened;
+  for (const WindowRequest& request : windowRequests(asked, defaultSize)) {
+    if (modeSize != request.size) {
+      mode = modeFor(request.size);
+      modeSize = request.size;
     }
+    opened = request;
+    setContextAttributes(request);
+    surface = setVideoMode(mode.width, mode.height, mode.bits, flags);
+    if (surface) break;
+  }
+  const std::string askedSize = std::to_string(asked.size.x) + "x" + std::to_string(asked.size.y);
+  if (!surface && asked.size != defaultSize) {
+    throw Exception("The display refused a " + askedSize + " window (" + sizeKey +
+                    " in settings.cfg), and one of the default size too.");
   }
   if (!surface) return "32-bit color";
   publishGameWindow();
+  size = opened.size;
 
   windowSize = Vector2i(mode.width, mode.height);
   GLint depthBits = 0;
   glGetIntegerv(GL_DEPTH_BITS, &depthBits);
   depthBufferBits = depthBits;
+  // What settings.cfg asked and the display refused is given up for good, with the key named, so that the next
+  // start opens at once.
+  if (opened.samples != asked.samples) {
+    log.warning() << "The display refused " << asked.samples << " samples (Ren.Antialias in settings.cfg); "
+                  << "multisampling is off" << std::endl;
+  }
+  if (opened.depthBits != asked.depthBits) {
+    log.warning() << "The display refused a " << asked.depthBits << "-bit depth buffer (Ren.BitsDepth in "
+                  << "settings.cfg); it gave " << depthBits << " bits" << std::endl;
+    settings.bitsDepth = depthBits;
+  }
+  if (opened.size != asked.size) {
+    log.warning() << "The display refused a " << askedSize << " window (" << sizeKey << " in settings.cfg); "
+                  << "the default size is used" << std::endl;
+  }
   if (settings.fullScreen) {
     settings.fullScreenSize = Vector2i(surface->w, surface->h);
     settings.bitsColor = surface->format->BitsPerPixel;

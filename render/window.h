@@ -36,9 +36,11 @@ VideoMode chooseFullscreenMode(int width, int height, int bits, const Fullscreen
 VideoMode chooseFullscreenMode(int width, int height, int bits, Uint32 flags);
 
 // Opens (or reopens) the window and context from the settings and sets the viewport. A windowed size is first
-// limited to the screen; a size the display refuses falls back to the default size, and when that fails too
-// Exception names the setting. Returns the missing feature ("32-bit color" when no window of the default size
-// opens, "multitexture", "cube map", "texture rectangle"), or empty.
+// limited to the screen; what the display refuses is given up in the order of windowRequests (samples, depth
+// bits, size), each key given up named in a warning and what was obtained kept in the settings. When no request
+// opens and the size was not the default, Exception names the size's setting. Returns the missing feature
+// ("32-bit color" when no window of the default size opens, "multitexture", "cube map", "texture rectangle"), or
+// empty.
 std::string openWindow();
 
 // SDL's mode setting, except that a windowed window changing size stays windowed, keeps its OpenGL context
