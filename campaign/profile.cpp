@@ -1,8 +1,6 @@
 #include "campaign/profile.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -16,6 +14,7 @@
 #include "core/file_paths.h"
 #include "core/file_replacement.h"
 #include "core/log.h"
+#include "core/regular_file.h"
 
 namespace karvossa {
 
@@ -32,28 +31,6 @@ constexpr std::uint32_t kPrisonerNumberRange = 260000000;
 // After a failed controls save, while errno still holds its cause.
 void tellControlsNotSaved(const std::string& folder, std::string_view consequence) {
   if (profileSaveFailed) profileSaveFailed(folder + Controls::kFileName, std::strerror(errno), consequence);
-}
-
-// Only a regular file is read (a folder, device or pipe of that name is no profile), and any read error makes
-// the file unreadable. Opened without blocking, so that a pipe cannot hold the profile scan.
-bool readPlainFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
-  bytes.clear();
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat info {};
-  bool readable = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-  std::uint8_t buffer[16384];
-  while (readable) {
-    const ssize_t count = ::read(fd, buffer, sizeof buffer);
-    if (count <= 0) {
-      readable = count == 0;
-      break;
-    }
-    bytes.insert(bytes.end(), buffer, buffer + count);
-  }
-  ::close(fd);
-  if (!readable) bytes.clear();
-  return readable;
 }
 
 // The folder without its final separator, so that lstat sees what the name itself is.
@@ -127,7 +104,7 @@ bool Profile::load(const std::string& profileFolder) {
   loadEmailTemplates();
   const std::string loadFolder = withFinalSeparator(profileFolder);
   std::vector<std::uint8_t> bytes;
-  if (!readPlainFile(loadFolder + kPlayerFileName, bytes)) {
+  if (!readRegularFile(loadFolder + kPlayerFileName, bytes)) {
     controls_.loadForProfile(loadFolder);
     return false;
   }
@@ -183,7 +160,7 @@ std::string saveFailureText(const std::string& file, const std::string& reason, 
 
 std::string readProfileName(std::string_view profileFolder) {
   std::vector<std::uint8_t> bytes;
-  if (!readPlainFile(joinPath(profileFolder, kPlayerFileName), bytes)) return "";
+  if (!readRegularFile(joinPath(profileFolder, kPlayerFileName), bytes)) return "";
   return decodeProfileName(bytes);
 }
 

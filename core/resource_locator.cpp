@@ -1,6 +1,7 @@
 #include "core/resource_locator.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <climits>
@@ -11,6 +12,7 @@
 #include "core/file_paths.h"
 #include "core/log.h"
 #include "core/memory_zip.h"
+#include "core/regular_file.h"
 
 namespace karvossa {
 
@@ -26,13 +28,13 @@ constexpr std::size_t kInflateBlock = 65536;
 
 // Nothing, with errno saying why, when the path holds no readable plain file.
 std::unique_ptr<std::FILE, FileCloser> openPlainFile(const std::string& path) {
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-  struct stat info {};
-  if (file && fstat(fileno(file.get()), &info) != 0) {
-    file.reset();
-  } else if (file && S_ISDIR(info.st_mode)) {
-    file.reset();
-    errno = EISDIR;
+  const int fd = openRegularFile(path);
+  if (fd < 0) return nullptr;
+  std::unique_ptr<std::FILE, FileCloser> file(fdopen(fd, "rb"));
+  if (!file) {
+    const int cause = errno;
+    ::close(fd);
+    errno = cause;
   }
   return file;
 }
@@ -117,8 +119,9 @@ BoxArchive* ResourceLocator::findArchive(std::string_view path) {
   }
   const std::string onDisk = findPathIgnoringCase(path);
   if (onDisk.empty() || pathKind(onDisk) != FileEntry) return nullptr;
+  // Only a regular file: opening a named pipe of that name would wait for ever.
   struct stat info {};
-  unzFile zip = stat(onDisk.c_str(), &info) == 0 ? unzOpen64(onDisk.c_str()) : nullptr;
+  unzFile zip = stat(onDisk.c_str(), &info) == 0 && S_ISREG(info.st_mode) ? unzOpen64(onDisk.c_str()) : nullptr;
   return openArchive(path, zip, static_cast<std::uint64_t>(info.st_size));
 }
 

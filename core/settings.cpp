@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <locale>
 #include <sstream>
+#include <vector>
 
 #include "base/global_order.h"
 #include "core/file_replacement.h"
 #include "core/log.h"
+#include "core/regular_file.h"
 #include "core/settings_registry.h"
 
 namespace karvossa {
@@ -74,11 +75,15 @@ void Settings::bind(SettingsRegistry& registry) {
 }
 
 void loadSettings(std::string_view path) {
-  std::ifstream in{std::string(path)};
-  if (!in.is_open()) {
+  std::vector<std::uint8_t> bytes;
+  if (!readRegularFile(std::string(path), bytes)) {
+    if (errno != ENOENT) {
+      log.warning() << "Could not read the settings from \"" << path << "\": " << std::strerror(errno) << std::endl;
+    }
     saveSettings(path);
     return;
   }
+  std::istringstream in(std::string(bytes.begin(), bytes.end()));
   readSettings(in);
 }
 

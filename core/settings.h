@@ -58,8 +58,9 @@ extern Settings settings;
 
 // Reads the file into settings and clamps anisotropy, outsideLag, the window sizes, the volumes (0 to 1) and
 // maxChannels (at least 1); a value that is no number keeps a number field as it was, and a yes/no field reads
-// any word but yes, true or on as no. A file that cannot be opened is created with the defaults. Failures to
-// read are silent; a failure to write logs a warning.
+// any word but yes, true or on as no. Only a regular file is read, and opening it never waits; one that cannot be
+// read is replaced with the defaults, as a missing one is created, with a warning naming the reason (a failure to
+// write logs a warning too).
 void loadSettings(std::string_view path = kSettingsFileName);
 // Rewrites the file from settings: a header line, an empty line and the bound keys. The file is
 // replaced whole, through a scratch file beside it named as the file with ".tmp" appended.
