@@ -4,17 +4,19 @@
 // until one side is gone or five minutes have passed. On equal terms each side should win about as often as
 // the other.
 //
-// The campaign: the three stage battles of the campaign from 10 seeds each, entered as the game enters them,
+// The campaign: the three stage battles of the campaign from 80 seeds each, entered as the game enters them,
 // with the player's ship (a Shark, the Spearhead in the Final) flown instead of the player in three ways: by a
-// combat pilot of middling skill; by a novice (a model of a person new to the game: full stick straight at the
-// nearest enemy, the trigger held while it is near the nose, blind to incoming fire, no secondary, no shield);
-// and by an idle player, who does nothing once the autopilot hands over. A battle ends one of three ways: won
-// (the last enemy is gone), downed (the player's ship is gone, which loses the battle) or timed out (neither
-// after kBattleLimit: in the game it would go on, the squad unable to finish the enemy). The first battle should
-// still be on when the player takes the stick, be won by the novice with most of the squad alive and by the
-// middling pilot nearly always, and mostly not be won without the player; the second should be won by the
-// middling pilot in most seeds and by the novice in some; the Final by the middling pilot in some and now and
-// then by the novice.
+// combat pilot of middling skill, who swerves round what he would hit as a practised player does; by a novice (a
+// model of a person new to the game: full stick straight at the nearest enemy, the trigger held while it is near
+// the nose, blind to incoming fire and to what lies in his way, no secondary, no shield); and by an idle player,
+// who does nothing once the autopilot hands over. A battle ends one of three ways: won (the last enemy is gone),
+// downed (the player's ship is gone, which loses the battle) or timed out (neither after kBattleLimit: in the
+// game it would go on, the squad unable to finish the enemy). Every battle should still be on when the player
+// takes the stick. The first should be won by the novice nearly always, with most of the squad alive, and seldom
+// without the player. The second should be won by the novice and by the middling pilot in most seeds, with more
+// than a third of the squad alive a minute into the fight, and seldom without the player. The Final should be
+// won by the novice and by the middling pilot in about half the seeds or more, most of the squad alive a minute
+// in, and almost never without the player.
 //
 // The beams: the player's Shark held in each beam of the capital ships of the first two battles should live
 // long enough to see what is hitting it and get out.
@@ -61,7 +63,7 @@ namespace {
 
 constexpr int kDuelSeeds = 20;  // unless the command line asks for more
 constexpr int kDuelSteps = 300 * 30;
-constexpr int kCampaignSeeds = 10;  // unless the command line asks for more
+constexpr int kCampaignSeeds = 80;  // unless the command line asks for others
 const char* const kStageNames[] = {"0", "1", "Final"};
 constexpr float kBattleLimit = 600;  // seconds of battle time
 constexpr float kMiddlingSkill = 0.5f;
@@ -108,7 +110,8 @@ void duelTable(int seeds) {
 // A model of a person new to the game in the pilot's seat. He locks the nearest enemy and keeps it until it is
 // gone, turns at full stick straight at its marker (no lead), holds the trigger while it is within kTriggerCone
 // of the nose, and boosts only to close a long way to it. He does not see incoming fire (no avoidance of shots
-// or mines), and never fires a secondary weapon or raises a shield.
+// or mines) nor swerve round the ships and rocks in his way, and never fires a secondary weapon or raises a
+// shield.
 class NovicePilot : public AIPilot {
  public:
   static constexpr float kTriggerCone = 0.9848f;  // cosine of 10 degrees
@@ -118,7 +121,8 @@ class NovicePilot : public AIPilot {
   Ship* currentTarget() override { return target_.objectAs<Ship>(); }
   const AIParams& params() const override { return kBlind; }
 
-  void think(float, SteeringWish& wish, AvoidanceSum&) override {
+  void think(float, SteeringWish& wish, AvoidanceSum& avoidance) override {
+    avoidance.weight = 0;
     wish.speed = 1;
     const Ship* target = lockedTarget();
     if (!target) return;
@@ -511,13 +515,13 @@ void beamTable() {
   std::printf("\n");
 }
 
-// One row for each battle and pilot in the player's seat, from `seeds` seeds; `onlyStage` below 0 flies all three
-// battles, an empty `onlySeat` every pilot.
-void campaignTable(int onlyStage, const std::string& onlySeat, int seeds) {
+// One row for each battle and pilot in the player's seat, from `seeds` seeds counted from `firstSeed`;
+// `onlyStage` below 0 flies all three battles, an empty `onlySeat` every pilot.
+void campaignTable(int onlyStage, const std::string& onlySeat, int seeds, int firstSeed) {
   std::printf(
-      "The campaign, %d seeds each, the player's ship flown by a combat pilot of middling skill, a novice or an idle "
-      "player\n",
-      seeds);
+      "The campaign, %d seeds each (%d to %d), the player's ship flown by a combat pilot of middling skill, a novice "
+      "or an idle player\n",
+      seeds, firstSeed, firstSeed + seeds - 1);
   const char* const header = "%-6s %-9s %5s %6s %5s %8s %12s %10s %8s %10s %9s\n";
   std::printf(header, "battle", "pilot", "won", "downed", "timed", "seconds", "wingmen lost", "alive 60 s", "lowest",
               "enemy left", "player's");
@@ -529,7 +533,7 @@ void campaignTable(int onlyStage, const std::string& onlySeat, int seeds) {
       if (!onlySeat.empty() && onlySeat != seatName(seat)) continue;
       int won = 0, downed = 0, timedOut = 0, lost = 0, wingmen = 0, alive = 0;
       float seconds = 0, left = 0, share = 0, hull = 0;
-      for (uint32_t seed = 1; seed <= static_cast<uint32_t>(seeds); ++seed) {
+      for (uint32_t seed = static_cast<uint32_t>(firstSeed); seed < static_cast<uint32_t>(firstSeed + seeds); ++seed) {
         const BattleRecord r = flyStage(stage, seed * 7919, seat);
         // Each battle on the error stream, for watching a long run.
         std::fprintf(stderr, "battle %s %s seed %u: %s in %.0f s, %d of %d wingmen lost, %d alive 60 s in\n",
@@ -564,8 +568,9 @@ void campaignTable(int onlyStage, const std::string& onlySeat, int seeds) {
 
 // "duels", "crashes", "beams" or "campaign" prints that table alone: "duels 60" from 60 seeds, "campaign 1" only
 // the rows of battle 1 (0, 1 or Final), "campaign 1 novice" only its novice's row (middling, novice, idle, or
-// "all" for every pilot), and "campaign 1 all 40" those rows from 40 seeds, to see past the luck of a few. Anything
-// else (such as a benchmark flag) prints all the tables.
+// "all" for every pilot), "campaign 1 all 40" those rows from 40 seeds, and "campaign 1 all 40 41" from the 40
+// that start at seed 41, so that a long run can be split. Anything else (such as a benchmark flag) prints all the
+// tables.
 int main(int argc, char** argv) {
   using namespace karvossa;
   const std::string only = argc > 1 ? argv[1] : "";
@@ -576,6 +581,7 @@ int main(int argc, char** argv) {
   const std::string seat = only == "campaign" && argc > 3 ? argv[3] : "";
   const std::string onlySeat = seat == "all" ? "" : seat;
   const int seeds = only == "campaign" && argc > 4 ? std::max(std::atoi(argv[4]), 1) : kCampaignSeeds;
+  const int firstSeed = only == "campaign" && argc > 5 ? std::max(std::atoi(argv[5]), 1) : 1;
   const int duelSeeds = only == "duels" && argc > 2 ? std::max(std::atoi(argv[2]), 1) : kDuelSeeds;
   if (only != "campaign" && only != "crashes" && only != "beams") duelTable(duelSeeds);
   std::fflush(stdout);
@@ -595,7 +601,7 @@ int main(int argc, char** argv) {
   for (int id : {1, 2, 3, 5, 4, 0, 15}) acquireShipType(id);
   if (only != "campaign" && only != "beams") crashTable();
   if (only != "campaign" && only != "crashes") beamTable();
-  if (only != "crashes" && only != "beams") campaignTable(onlyStage, onlySeat, seeds);
+  if (only != "crashes" && only != "beams") campaignTable(onlyStage, onlySeat, seeds, firstSeed);
   endBattle();
   return 0;
 }
