@@ -121,6 +121,9 @@ class Hud {
   // The player's place by his rating score among himself and the first nine wingmen by the damage they dealt,
   // a wingman ahead on a tie: before anyone has scored, the player is behind all of them.
   static int squadRank();
+  // How many of the friendly team fly beside the player: all but him and the carrier, which joins the team when
+  // it warps back after a win.
+  static int wingmenCount();
 
   std::set<RigidBody*> nearbyMines;
   std::map<const WorldObject*, TimedMarker> timedMarkers;

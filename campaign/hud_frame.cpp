@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "campaign/battle.h"
 #include "campaign/hud.h"
@@ -147,13 +148,19 @@ void Hud::drawWarnings(const Ship& ship, float now) {
 
 void Hud::drawWingLines(float) {
   const auto scaled = [](int x, int y) { return Vector2i(x * 5 / 4, y * 5 / 4); };
-  const size_t members = battle.friendlyTeam.members().size();
   glColor4f(0.5f, 0.5f, 0.5f, 1);
-  standardFont.drawText("Wingmen: " + std::to_string(members > 0 ? members - 1 : 0), scaled(215, 0), scaled(1024, 726),
-                        AlignBottom);
+  standardFont.drawText("Wingmen: " + std::to_string(wingmenCount()), scaled(215, 0), scaled(1024, 726), AlignBottom);
   const int rank = squadRank();
   if (rank == 1) glColor4f(1, 0.9f, 0.65f, 1);
   standardFont.drawText("Rank: " + std::to_string(rank), scaled(739, 0), scaled(1024, 726), AlignBottom);
+}
+
+int Hud::wingmenCount() {
+  const std::vector<Ship*>& members = battle.friendlyTeam.members();
+  const auto* carrier = battle.carrier.objectAs<Ship>();
+  const bool carrierAmong = carrier && carrier->team() == &battle.friendlyTeam;
+  const size_t others = members.size() - (carrierAmong ? 1 : 0);
+  return static_cast<int>(others > 0 ? others - 1 : 0);
 }
 
 int Hud::squadRank() {

@@ -7,6 +7,7 @@
 
 #include "campaign/battle.h"
 #include "campaign/battle_entry.h"
+#include "campaign/hud.h"
 #include "tests/campaign/battle_flow_fixture.h"
 #include "tests/campaign/data_set_ship_types.h"
 #include "weapons/warp_portal.h"
@@ -137,6 +138,19 @@ TEST_F(BattleArrivalTest, LeavingTheBattleWhileTheCarrierWarpsBackEndsItsPassage
   EXPECT_TRUE(portals().empty());
   EXPECT_EQ(battle.carrierPilot, nullptr);
   EXPECT_EQ(battle.returnPortal.object(), nullptr);
+}
+
+TEST_F(BattleArrivalTest, TheCarrierThatComesBackIsNoWingman) {
+  spawnPlayer({0, 0, 300})->flags |= Invulnerable;
+  for (int i = 0; i < 9; ++i) spawnWingman({20.0f * static_cast<float>(i), 0, 320})->flags |= Invulnerable;
+  battle.carrierPilot = std::make_unique<ScriptedPilot>();
+  runUntil(1);
+  EXPECT_EQ(Hud::wingmenCount(), 9);
+  runUntil(6);
+  const Ship* carrier = battle.carrier.objectAs<Ship>();
+  ASSERT_NE(carrier, nullptr);
+  ASSERT_EQ(carrier->team(), &battle.friendlyTeam);
+  EXPECT_EQ(Hud::wingmenCount(), 9);
 }
 
 }  // namespace
