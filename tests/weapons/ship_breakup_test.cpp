@@ -27,7 +27,7 @@ class BreakupServices : public test::RecordingShipServices, public BreakupWitnes
     breakup = new ShipBreakup(ship.world(), ship, *this);
     return {breakup->hullEndTime(), breakup->getEndTime()};
   }
-  bool blackoutOnLoss() const override { return true; }
+  bool blackoutOnLoss() const override { return lossBlacksOut; }
   void setBlackoutTime(float time) override { blackoutTime = time; }
   void raiseEarliestVictoryTime(float time) override { victoryNotBefore = time; }
 
@@ -36,6 +36,7 @@ class BreakupServices : public test::RecordingShipServices, public BreakupWitnes
   std::vector<Controller*> friendlyPilots() const override { return wingmen; }
 
   ShipBreakup* breakup = nullptr;
+  bool lossBlacksOut = true;
   float blackoutTime = 0;
   float victoryNotBefore = 0;
   Ship* player = nullptr;
@@ -140,6 +141,26 @@ INSTANTIATE_TEST_SUITE_P(
                       BreakupCase{"other", ShipMediumStarship, 4, 0.2f, 16, 0, 2, 20, true, 0},
                       BreakupCase{"otherLarge", 0, 30, 0.2f, 120, 0, 6, 20, true, 0.25f}),
     [](const ::testing::TestParamInfo<BreakupCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ShipBreakupTest, OnlyTheLossOfTheFollowedShipFlashesWhiteThenBlack) {
+  struct Case {
+    const char* what;
+    bool followed, lossBlacksOut, blackout;
+  };
+  const Case cases[] = {
+      {"the ship the camera follows", true, true, true},
+      {"a ship beside it", false, true, false},
+      {"the followed ship of a battle that has no player", true, false, false},
+  };
+  Ship& bystander = range.ship({0, 0, -50});
+  for (const Case& c : cases) {
+    range.flight.camera.setTarget(&bystander);
+    services.blackoutTime = 0;
+    services.lossBlacksOut = c.lossBlacksOut;
+    kill(ShipFighter, 1.5f, {}, c.followed);
+    EXPECT_EQ(services.blackoutTime > 0, c.blackout) << c.what;
+  }
+}
 
 TEST_F(ShipBreakupTest, AFollowedShipBlacksOutItsPlayerUntilTheHullEndTime) {
   Ship& ship = kill(ShipFighter, 1.5f, {}, true);
