@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <map>
 #include <set>
 #include <string>
@@ -13,6 +14,7 @@
 
 #include "base/random.h"
 #include "campaign/battle.h"
+#include "campaign/carrier_bays.h"
 #include "campaign/hud.h"
 #include "campaign/profile.h"
 #include "core/resource_locator.h"
@@ -374,6 +376,55 @@ TEST_F(BattleSetupTest, LaunchPathsClearTheCarrierAndHeadForTheBattle) {
     }
   }
   EXPECT_EQ(seen.size(), 100u) << "every ship of the ten squads flown by its own autopilot";
+}
+
+TEST_F(BattleSetupTest, LaunchPathsFollowTheirTableForEachBayAndSlot) {
+  // First leg, turn point (rear bays) and end point in the carrier's body frame, worked out from the per-slot
+  // data: the side bays shift A along x and lengthen the leg, the rear bays shift B, the right-hand bays take the
+  // mirror slot's data with x negated.
+  struct Case {
+    int bay, slot;
+    float firstLeg;
+    bool hasTurn;
+    Vector3 turn, end;
+  };
+  const Case cases[] = {
+      {0, 3, 20, false, {}, {-43, -12.5f, -29}},
+      {2, 5, 29, false, {}, {-58, 6.5f, -29}},
+      {8, 2, 26, false, {}, {53, -12.5f, -29}},
+      {3, 4, 17, true, {-22.5f, 31, 31.5f}, {-18.5f, 40, -25.6f}},
+      {4, 7, 17, true, {-23.5f, 13, 36}, {-19.5f, 22, -21.1f}},
+      {5, 0, 19, true, {15.5f, 30, 28.5f}, {11.5f, 39, -28.6f}},
+      {6, 9, 19, true, {29, 23, 35}, {25, 32, -22.1f}},
+  };
+  constexpr Vector3 kSlotOffsets[] = {
+      {1.2f, 0.6f, 5.6f}, {-1.2f, 0.6f, 5.6f}, {1.2f, -0.6f, 5.6f}, {-1.2f, -0.6f, 5.6f}, {0, 0, 5.6f},
+      {1.2f, 0.6f, 2.8f}, {-1.2f, 0.6f, 2.8f}, {1.2f, -0.6f, 2.8f}, {-1.2f, -0.6f, 2.8f}, {0, 0, 2.8f}};
+  startBattle(offerWith({0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, {kCruiser}));
+  const Ship& carrier = *battle.carrier.objectAs<Ship>();
+  const Vector3 centreOfMass = carrier.type().shape->centreOfMass();
+  const auto toWorld = [&](Vector3 body) { return carrier.position() + carrier.orientation().transform(body); };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "bay " << c.bay << ", slot " << c.slot);
+    const CarrierLaunchBay& bay = kCarrierLaunchBays[static_cast<size_t>(c.bay)];
+    const Matrix3 bayFrame = Matrix3::fromForwardUp(bay.direction, {0, 1, 0});
+    const Vector3 start = toWorld(bay.position - centreOfMass + bayFrame.transform(kSlotOffsets[c.slot]));
+    const auto flown = std::find_if(battle.launchPilots.begin(), battle.launchPilots.end(),
+                                    [&](const auto& pilot) { return length(pilot->ship->position() - start) < 1e-3f; });
+    ASSERT_NE(flown, battle.launchPilots.end()) << "a ship sits in the slot";
+    const std::deque<Waypoint>& path = (*flown)->waypoints();
+    ASSERT_EQ(path.size(), c.hasTurn ? 4u : 3u);
+    const Vector3 out = carrier.orientation().transform(bay.direction);
+    EXPECT_LT(length(path[0].position - (start + out * c.firstLeg)), 5e-3f) << "the first leg";
+    EXPECT_EQ(path[0].kind, Waypoint::Plain);
+    if (c.hasTurn) {
+      EXPECT_LT(length(path[1].position - toWorld(c.turn)), 5e-3f) << "the turn";
+      EXPECT_EQ(path[1].kind, Waypoint::Plain);
+    }
+    const Waypoint& end = path[path.size() - 2];
+    EXPECT_LT(length(end.position - toWorld(c.end)), 5e-3f) << "the end, where the ship boosts";
+    EXPECT_EQ(end.kind, Waypoint::Boost);
+  }
 }
 
 TEST_F(BattleSetupTest, SquadsBeyondTheCarriersBaysStayBehind) {
