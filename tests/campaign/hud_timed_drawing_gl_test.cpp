@@ -19,7 +19,10 @@
 #include "render/shared_media.h"
 #include "tests/campaign/hud_drawing_fixture.h"
 #include "tools/datakit/formats/png_writer.h"
+#include "weapons/weapon.h"
+#include "weapons/weapon_specs.h"
 #include "world/damage_info.h"
+#include "world/intercept_point.h"
 #include "world/player_controller.h"
 #include "world/ship.h"
 #include "world/ship_services.h"
@@ -49,6 +52,16 @@ class HudTimedDrawingTest : public test::HudDrawingTest {
     blow.amount = player->health() - share * player->maxHealth();
     player->takeDamage(blow);
     return player->health() / player->maxHealth();
+  }
+  // The player's fighter in place of the unarmed one, armed as in a battle.
+  void armPlayer() {
+    battle.playerShip.reset();
+    delete player;
+    setShipServices(&liveShipServices());
+    player = new Ship(world, *shipType(kFighterType), {});
+    setShipServices(nullptr);
+    player->setTeam(&friends);
+    battle.playerShip.reset(player);
   }
 };
 
@@ -195,13 +208,7 @@ TEST_F(HudTimedDrawingTest, TheCrosshairRingsMoveApartAndBrightenOverAnObjectAnd
     return Rings{runs[0].moment / runs[0].sum, runs[1].moment / runs[1].sum, runs[0].sum};
   };
   // The player's fighter armed as in a battle, so that its crosshair reaches out along the line of fire.
-  battle.playerShip.reset();
-  delete player;
-  setShipServices(&liveShipServices());
-  player = new Ship(world, *shipType(kFighterType), {});
-  setShipServices(nullptr);
-  player->setTeam(&friends);
-  battle.playerShip.reset(player);
+  armPlayer();
   ASSERT_GT(Hud::crosshairLength(*player), 40);
   // Nothing in the line of fire but what a case puts there: the cruiser moves off to the side.
   cruiser->setPosition({400, 0, -600});
@@ -233,6 +240,56 @@ TEST_F(HudTimedDrawingTest, TheCrosshairRingsMoveApartAndBrightenOverAnObjectAnd
       EXPECT_NEAR(seen.strength, expected.strength, 4) << c.what << " at " << now;
     }
   }
+}
+
+TEST_F(HudTimedDrawingTest, TheLeadRingSitsWhereTheGunsBulletsMeetAFighterAndFollowsItSmoothly) {
+  // The lead is taken for the first gun's bullets.
+  armPlayer();
+  ASSERT_FALSE(player->weapons().empty());
+  const auto* gun = dynamic_cast<const Weapon*>(player->weapons().front().get());
+  ASSERT_NE(gun, nullptr);
+  ASSERT_NE(&gun->getSpec(), findWeaponSpec("FighterBeam"));
+  const float bulletSpeed = gun->getSpec().BulletSpeed;
+  // An enemy fighter crossing ahead, locked.
+  Ship* fighter = new Ship(world, *shipType(kFighterType), {-20, 10, -150});
+  fighter->setTeam(&enemies);
+  const Vector3 crossing(15, 0, 0);
+  fighter->setVelocity(crossing);
+  world.collisionTree.update();
+  hud.target.reset(fighter);
+  hud.targetLocked = true;
+  // Where bullets fired now meet the fighter drawn at that render time (the simulation time stays 0).
+  const auto meeting = [&](float now) {
+    return player->position() +
+           interceptPoint(fighter->position() + crossing * now - player->position(), crossing, bulletSpeed);
+  };
+
+  Picture first = hudAt(1);
+  const Vector3 exact = hud.leadPoint;
+  const Vector3 ahead = exact - (fighter->position() + crossing);
+  const float flight = length(ahead) / length(crossing);
+  EXPECT_GT(dot(ahead, crossing), 0) << "ahead of the fighter, along its way";
+  EXPECT_NEAR(length(cross(ahead, crossing)), 0, 1e-2f * length(ahead) * length(crossing));
+  EXPECT_NEAR(length(exact - player->position()), bulletSpeed * flight, 0.01f * bulletSpeed * flight)
+      << "a bullet gets there as the fighter does";
+  const Vector2 ring = glProjection(exact);
+  const int x = static_cast<int>(ring.x), y = static_cast<int>(ring.y);
+  const auto litNear = [&](int px, int py) {
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx)
+        if (test::covered(first, px + dx, py + dy)) return true;
+    return false;
+  };
+  for (const auto& [px, py] : {std::pair{x + 14, y}, {x - 14, y}, {x, y + 14}, {x, y - 14}})
+    EXPECT_TRUE(litNear(px, py)) << "the ring of 14 round " << x << ", " << y << " at " << px << ", " << py;
+  EXPECT_FALSE(test::covered(first, x, y)) << "the ring is open in its middle";
+
+  // Within a twentieth of a second the ring moves a fifth of the way to the new lead; after a longer pause it
+  // starts again at the lead itself.
+  hudAt(1.03f);
+  EXPECT_LT(length(hud.leadPoint - (exact * 0.8f + meeting(1.03f) * 0.2f)), 1e-2f);
+  hudAt(1.2f);
+  EXPECT_LT(length(hud.leadPoint - meeting(1.2f)), 1e-2f);
 }
 
 TEST_F(HudTimedDrawingTest, TheHealthColumnTurnsWarningRedBelowThirtyPerCent) {
