@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "campaign/mission_offers.h"
 #include "campaign/player_file.h"
 #include "campaign/profile.h"
+#include "core/clock.h"
 #include "core/resource_locator.h"
 #include "tests/support/child_test_process.h"
 #include "tests/support/file_fixtures.h"
@@ -33,8 +35,10 @@
 #include "ui/ui_state.h"
 #include "ui/video_mode_hook.h"
 #include "ui/widget_set.h"
+#include "world/combat_pilot.h"
 #include "world/damage_info.h"
 #include "world/object_handle.h"
+#include "world/player_controller.h"
 #include "world/ship.h"
 #include "world/team.h"
 #include "world/world.h"
@@ -400,6 +404,79 @@ TEST_F(GameWalkThroughTheCampaign, TwoBattlesWonLeadToTheLastBattleWithTheAdvanc
   pressReturn();
   ASSERT_EQ(getUiState(), UiState::PadMission);
 
+  shutDownTheGame();
+  expectNoFlightLeft();
+}
+
+// A battle that decides itself: the player's ship kept whole, the carrier gone home, every enemy downed as the
+// flight deals damage, and nothing set by hand from then on. The flight runs frames of eight steps on a clock of
+// its own, so the minute it takes passes quickly.
+TEST_F(GameWalkThroughTheCampaign, AWonBattleEndsWithTheCarriersReturnTheRecallTheResultsAndTheSave) {
+  ASSERT_NO_FATAL_FAILURE(createPrisoner());
+  ASSERT_NO_FATAL_FAILURE(walkToTheFirstMissionTurn());
+  ASSERT_NO_FATAL_FAILURE(walkIntoTheBattle());
+  const int turnFlown = profile.turn;
+  Ship* player = battle.playerShip.objectAs<Ship>();
+  ASSERT_NE(player, nullptr);
+  player->flags |= Invulnerable;
+  double clock = secondsSinceStart();
+  world.setClock([&clock] { return clock; });
+  const auto frame = [&] {
+    clock += World::kMaxStepsPerFrame * World::kStepLength;
+    turn();
+  };
+  const auto flyUntil = [&](const std::function<bool()>& done) {
+    for (int frames = 0; frames < 1000 && !done(); ++frames) frame();
+    return done();
+  };
+
+  ASSERT_TRUE(flyUntil([] { return !battle.carrier.object(); })) << "the carrier warps out after the launch";
+  ASSERT_EQ(battle.state, BattleState::Fighting);
+  const auto downEveryEnemy = [] {
+    for (Ship* enemy : std::vector<Ship*>(battle.enemyTeam.members())) {
+      DamageInfo lethal;
+      lethal.amount = 1e9f;
+      lethal.kind = DamageKind::Projectile;
+      enemy->takeDamage(lethal);
+    }
+    return battle.state != BattleState::Fighting;
+  };
+  // The reinforcements come as the first enemies go, and are downed in their turn.
+  for (int frames = 0; frames < 1000 && !downEveryEnemy(); ++frames) frame();
+  ASSERT_EQ(battle.state, BattleState::CarrierInbound);
+  EXPECT_EQ(battle.outcome, BattleOutcome::InProgress);
+  EXPECT_TRUE(hud.missionComplete);
+  EXPECT_FALSE(battle.playerController->weaponsEnabled);
+
+  ASSERT_TRUE(flyUntil([] { return battle.carrier.object() != nullptr; })) << "the carrier warps back";
+  EXPECT_EQ(battle.carrier.objectAs<Ship>()->team(), &battle.friendlyTeam);
+  EXPECT_EQ(Hud::wingmenCount(), static_cast<int>(battle.friendlyTeam.members().size()) - 2);
+
+  ASSERT_TRUE(flyUntil([] { return battle.state != BattleState::CarrierInbound; }));
+  ASSERT_EQ(battle.state, BattleState::ReturnToCarrier);
+  frame();
+  EXPECT_TRUE(hud.returnShown) << "the recall is on the screen";
+  for (size_t i = 0; i < battle.friendlyPilots.size(); ++i) {
+    EXPECT_EQ(battle.friendlyPilots[i]->manoeuvre(), CombatPilot::Manoeuvre::ReturnToCarrier) << i;
+  }
+
+  ASSERT_TRUE(flyUntil([] { return getUiState() != UiState::InFlight; }));
+  EXPECT_EQ(battle.outcome, BattleOutcome::Won);
+  ASSERT_EQ(getUiState(), UiState::MissionComplete);
+  EXPECT_EQ(profile.turn, turnFlown + 1);
+  EXPECT_EQ(profile.completedBattles, (std::set<std::int32_t>{0}));
+  Profile saved;
+  ASSERT_TRUE(saved.load(profile.folder));
+  EXPECT_EQ(saved.turn, turnFlown + 1);
+  EXPECT_EQ(saved.completedBattles, (std::set<std::int32_t>{0}));
+  EXPECT_EQ(saved.debt, Profile::kStartingDebt - 5200);
+  EXPECT_EQ(saved.ownRecord.battles, 1u);
+
+  world.setClock(secondsSinceStart);
+  for (int skips = 0; skips < 4 && getFlowPhase() != FlowPhase::Idle; ++skips) pressEscape();
+  pressReturn();
+  skipFade(FlowPhase::ResultsFade);
+  ASSERT_NO_FATAL_FAILURE(skipTheTitle("Your cell, week 2"));
   shutDownTheGame();
   expectNoFlightLeft();
 }
