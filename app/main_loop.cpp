@@ -131,6 +131,8 @@ void MainLoop::onActiveEvent(const SDL_Event& event) {
   s.updateAudio();
   hasInputFocus_ = event.active.gain == 1;
   if (!hasInputFocus_) heldKeys_.releaseAll();
+  // The exit's fade ends only in a drawn frame, and none is drawn in the background.
+  if (!hasInputFocus_ && s.exitChosen()) quitRequested_ = true;
   if (hasInputFocus_) s.restoreWindowIfMinimised();
 }
 

@@ -235,12 +235,12 @@ TEST(MainLoop, TheFlightPassesToThePlayerWhenTheAutopilotHandsItOverAndWhenTheWi
   };
   ScopedSubsystems scope(recorder);
   runMainLoop();
-  EXPECT_THAT(
-      recorder.callsWithout({"pollEvent", "waitEvent", "runBattleEndStep", "updatePlayerView", "renderWorld",
-                             "drawDebugShapes", "drawHudOverlay", "drawScreenMessages", "setAudioListener",
-                             "updateAudio", "pauseAllAudio(true)", "pauseAllAudio(false)", "restoreWindowIfMinimised"}),
-      ElementsAre("advanceWorld", "swapBuffers", "handFlightToPlayer", "advanceWorld", "swapBuffers",
-                  "handFlightToPlayer", "advanceWorld", "swapBuffers"));
+  EXPECT_THAT(recorder.callsWithout({"pollEvent", "waitEvent", "runBattleEndStep", "updatePlayerView", "renderWorld",
+                                     "drawDebugShapes", "drawHudOverlay", "drawScreenMessages", "setAudioListener",
+                                     "updateAudio", "pauseAllAudio(true)", "pauseAllAudio(false)",
+                                     "restoreWindowIfMinimised", "exitChosen"}),
+              ElementsAre("advanceWorld", "swapBuffers", "handFlightToPlayer", "advanceWorld", "swapBuffers",
+                          "handFlightToPlayer", "advanceWorld", "swapBuffers"));
 }
 
 struct SecondPressCase {
@@ -376,9 +376,9 @@ TEST(MainLoop, LosingFocusRunsNoFramesWhileEventsAreStillDispatchedAndQuitStillE
   ScopedSubsystems scope(recorder);
   runMainLoop();
   EXPECT_EQ(recorder.framesSwapped, 0);
-  EXPECT_THAT(recorder.calls,
-              ElementsAre("pollEvent", "pauseAllAudio(true)", "updateAudio", "waitEvent", "captureBindingEvent",
-                          "onMenuKeyDown", "waitEvent", "onMenuMouseMotion", "waitEvent", "pollEvent"));
+  EXPECT_THAT(recorder.calls, ElementsAre("pollEvent", "pauseAllAudio(true)", "updateAudio", "exitChosen", "waitEvent",
+                                          "captureBindingEvent", "onMenuKeyDown", "waitEvent", "onMenuMouseMotion",
+                                          "waitEvent", "pollEvent"));
 }
 
 TEST(MainLoop, RegainingFocusResumesAudioRestoresTheWindowAndRunsFramesAgain) {
@@ -389,9 +389,22 @@ TEST(MainLoop, RegainingFocusResumesAudioRestoresTheWindowAndRunsFramesAgain) {
   ScopedSubsystems scope(recorder);
   runMainLoop();
   EXPECT_EQ(recorder.framesSwapped, 1);
-  const std::vector<std::string> head(recorder.calls.begin(), recorder.calls.begin() + 9);
-  EXPECT_THAT(head, ElementsAre("pollEvent", "pauseAllAudio(true)", "updateAudio", "waitEvent", "pauseAllAudio(false)",
-                                "updateAudio", "restoreWindowIfMinimised", "pollEvent", "advanceWorld"));
+  const std::vector<std::string> head(recorder.calls.begin(), recorder.calls.begin() + 10);
+  EXPECT_THAT(head, ElementsAre("pollEvent", "pauseAllAudio(true)", "updateAudio", "exitChosen", "waitEvent",
+                                "pauseAllAudio(false)", "updateAudio", "restoreWindowIfMinimised", "pollEvent",
+                                "advanceWorld"));
+}
+
+// The player chose Exit and went to another window before its fade was over.
+TEST(MainLoop, AnExitStartedEndsTheLoopWithoutFramesWhenTheFocusGoes) {
+  RecordingSubsystems recorder;
+  recorder.state = UiState::MainMenu;
+  recorder.playerChoseExit = true;
+  recorder.events = {focusEvent(false)};
+  recorder.afterSwap = [&recorder](int) { recorder.events.push_back(plainEvent(SDL_QUIT)); };
+  ScopedSubsystems scope(recorder);
+  runMainLoop();
+  EXPECT_EQ(recorder.framesSwapped, 0);
 }
 
 TEST(MainLoop, QuitEndsTheLoopOnlyOnceTheQueueIsEmpty) {
