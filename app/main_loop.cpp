@@ -188,8 +188,9 @@ void MainLoop::onMouseButtonDown(SDL_Event& event) {
     screenOfFirstPress_.reset();
     return;
   }
+  const uint32_t screen = s.screenGeneration();
   onMouseButton(event);
-  screenOfFirstPress_ = s.screenGeneration();
+  screenOfFirstPress_ = screen;
 }
 
 void MainLoop::onMouseButton(const SDL_Event& event) {

@@ -80,8 +80,8 @@ class MainLoop {
   Vector2i lastMotionPosition_{-1, -1};
   std::optional<Vector2i> pendingResize_;
   DoubleClickDetector doubleClick_;
-  // The screen a press left behind (none after a press the capture took): the next press can complete a double
-  // click only there.
+  // The screen a press was made on (none for a press the capture took): the next press can complete a double
+  // click only while it is still shown.
   std::optional<uint32_t> screenOfFirstPress_;
   HeldKeys heldKeys_;
 };

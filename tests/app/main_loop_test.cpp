@@ -284,12 +284,26 @@ INSTANTIATE_TEST_SUITE_P(
                                       false,
                                       [](RecordingSubsystems& recorder) { recorder.captureEverything = true; },
                                       {"captureBindingEvent(double)"}},
-                      SecondPressCase{"OnAScreenTheFirstOpened",
+                      SecondPressCase{"OnAScreenOpenedBetweenThePresses",
                                       false,
                                       [](RecordingSubsystems& recorder) { ++recorder.generation; },
                                       {}},
                       SecondPressCase{"AfterTheCaptureTookTheFirst", true, [](RecordingSubsystems&) {}, {}}),
     [](const ::testing::TestParamInfo<SecondPressCase>& info) { return std::string(info.param.name); });
+
+TEST(MainLoop, TheSecondPressOfADoubleClickNeverActsOnAScreenTheFirstOpened) {
+  RecordingSubsystems recorder;
+  recorder.state = UiState::SettingsMenu;
+  recorder.onMenuPress = [&recorder] { ++recorder.generation; };
+  ScopedSubsystems scope(recorder);
+  MainLoop loop;
+  SDL_Event first = mouseButtonDown(SDL_BUTTON_LEFT, 300, 380);
+  loop.dispatch(first);
+  recorder.tickCount += 100;
+  SDL_Event second = mouseButtonDown(SDL_BUTTON_LEFT, 301, 381);
+  loop.dispatch(second);
+  EXPECT_THAT(recorder.calls, ElementsAre("captureBindingEvent", "onMenuMouseButton"));
+}
 
 // Each frame's events, then a quit after the last frame.
 void runFramesOfEvents(RecordingSubsystems& recorder, std::vector<std::vector<SDL_Event>> frames) {
