@@ -127,6 +127,10 @@ void startBindingCapture(int partMask, bool axisOnly, InputAction* action) {
 
 bool isCapturingBinding() { return capture.capturing; }
 
+bool isCapturingInto(int partMask, bool axisOnly, const InputAction* action) {
+  return capture.capturing && capture.action == action && capture.partMask == partMask && capture.axisOnly == axisOnly;
+}
+
 void setBindingCaptureDevices(InputDevices& devices) { capture.devices = &devices; }
 
 bool onBindingCaptureEvent(const SDL_Event& event) {

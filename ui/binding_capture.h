@@ -16,6 +16,8 @@ inline constexpr const char* kCaptureStatusText = "Input new control, or press e
 // nothing: the capture then only waits for its end).
 void startBindingCapture(int partMask, bool axisOnly, InputAction* action);
 bool isCapturingBinding();
+// True while a capture runs for that row: its action, part and kind.
+bool isCapturingInto(int partMask, bool axisOnly, const InputAction* action);
 // The devices whose joystick axes are read when a capture starts; SDL's unless set.
 void setBindingCaptureDevices(InputDevices& devices);
 

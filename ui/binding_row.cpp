@@ -7,6 +7,7 @@
 #include "core/input_action.h"
 #include "platform/held_keys.h"
 #include "render/font.h"
+#include "ui/binding_capture.h"
 #include "ui/font_metrics.h"
 #include "ui/menu_hooks.h"
 
@@ -14,6 +15,11 @@ namespace karvossa {
 
 void BindingRow::setBinding(InputAction* action) {
   action_ = action;
+  // A capture still running for the row keeps it blank, through a rebuild of the screen too.
+  if (isCapturingInto(partMask_, axisOnly_, action)) {
+    bindingText_.clear();
+    return;
+  }
   bindingText_ = action ? action->describeBindings(static_cast<uint8_t>(partMask_), axisOnly_) : "none";
 }
 

@@ -21,7 +21,8 @@ class BindingRow : public Widget {
   bool onKey(const SDL_KeyboardEvent& event) override;
   bool onMouseButton(const SDL_MouseButtonEvent& event) override;
 
-  // Shows the action's bindings of this row's part and kind ("none" when there are none).
+  // Shows the action's bindings of this row's part and kind ("none" when there are none), or nothing while a
+  // capture runs for the row.
   void setBinding(InputAction* action);
   const std::string& bindingText() const { return bindingText_; }
   InputAction* action() const { return action_; }

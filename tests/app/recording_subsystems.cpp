@@ -188,6 +188,7 @@ SDL_Event mouseButton(Uint8 type, int button, int x, int y) {
   event.type = type;
   event.button.type = type;
   event.button.button = static_cast<Uint8>(button);
+  event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
   event.button.x = static_cast<Uint16>(x);
   event.button.y = static_cast<Uint16>(y);
   return event;
