@@ -291,7 +291,11 @@ bool onMenuMouseMotion(const SDL_Event& event) {
 bool onMenuMouseButton(const SDL_Event& event) {
   const bool press = event.button.state == SDL_PRESSED;
   if (getFlowPhase() != FlowPhase::Idle) {
-    if (press) stepFlowPhase();
+    if (press) {
+      stepFlowPhase();
+      // The press was the phase's: the second press of a double click must not act on what the phase revealed.
+      noteScreenRebuilt();
+    }
     return false;
   }
   const SDL_MouseButtonEvent button = inUiSpace(event.button);

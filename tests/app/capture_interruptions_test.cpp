@@ -129,6 +129,12 @@ INSTANTIATE_TEST_SUITE_P(
                             [] { return doubleClickOn(controlsButton); }, UiState::ControlSettings, false},
         CaptureInterruption{"DoubleClickOnBack", UiState::SettingsMenu, [] { return doubleClickOn(backButton); },
                             UiState::MainMenu, false},
+        CaptureInterruption{"DoubleClickThroughTheWeekTitle", UiState::PadHome,
+                            [] {
+                              startFlowPhase(FlowPhase::Title, 1e9);
+                              return doubleClickOn(emailsEntry);
+                            },
+                            UiState::PadHome, false},
         CaptureInterruption{"ReturnHeldOnARow", UiState::ControlSettings,
                             [] {
                               return std::vector<SDL_Event>{returnKey(), returnKey(), returnKey(), returnKey()};
