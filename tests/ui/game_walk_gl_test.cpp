@@ -105,9 +105,13 @@ class GameWalk : public ::testing::Test {
     runFrame();
   }
 
+  // A press and its release, as a key tapped: a key pressed again while still down is a held key's repeat.
   void press(SDLKey sym, uint16_t unicode = 0) {
     SDL_Event event{};
     event.key = testing::keyPress(sym, unicode);
+    SDL_PushEvent(&event);
+    event.key.type = SDL_KEYUP;
+    event.key.state = SDL_RELEASED;
     SDL_PushEvent(&event);
     turn();
   }
