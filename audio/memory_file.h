@@ -2,6 +2,7 @@
 // (`musicFile`) and the intro player's music are held this way.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -10,9 +11,14 @@ namespace karvossa {
 
 class MemoryFile {
  public:
+  // The largest file taken as a track: hours of music, and still a bounded read.
+  static constexpr size_t kMaxBytes = size_t{128} << 20;
+
   // Reads the file through the search roots. A file that cannot be opened or read changes nothing and logs
-  // nothing: the old bytes stay (so the previous track plays again).
-  bool load(const std::string& name);
+  // nothing: the old bytes stay (so the previous track plays again). A file larger than kMaxBytes, or one whose
+  // first bytes are no Ogg page, is refused before it is read: nothing changes and `refusal`, when given, says
+  // why. True when the bytes were read.
+  bool load(const std::string& name, std::string* refusal = nullptr);
   // Frees the bytes.
   void release();
 

@@ -22,9 +22,15 @@ namespace {
 std::vector<std::string> knownPlaylist;
 std::vector<std::string> undecodableTracks;
 
-// False when the track (or the previous bytes, when it cannot be read) could not be decoded.
+// False when the track was refused unread, or it (or the previous bytes, when it cannot be read) could not be
+// decoded.
 bool startTrack(const std::string& path, bool loop) {
-  musicFile.load(path);
+  std::string refusal;
+  musicFile.load(path, &refusal);
+  if (!refusal.empty()) {
+    log.error() << "Could not play music \"" << path << "\": " << refusal << std::endl;
+    return false;
+  }
   if (!musicFile.holdsBytes()) return true;
   return audioSystem.playMusic(&musicFile, loop);
 }

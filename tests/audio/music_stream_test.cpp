@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <functional>
@@ -167,7 +168,9 @@ TEST_F(MusicStreaming, VolumeAndFadeSetTheMusicGain) {
 // Every way of starting the stored track again meets the same bytes: none lets the error out or logs it again.
 TEST_F(MusicStreaming, ATrackThatIsNotVorbisIsLoggedOnceAndLeavesSilence) {
   MemoryFile junk;
-  put("junk.ogg", std::vector<uint8_t>(5000, 0x42));
+  std::vector<uint8_t> bytes(5000, 0x42);
+  std::copy_n("OggS", 4, bytes.begin());  // past the first look, which reads no further
+  put("junk.ogg", bytes);
   ASSERT_TRUE(junk.load("junk.ogg"));
   int pendingLoads = 0;
   audioSystem.setResourceHooks(nullptr, [&] { ++pendingLoads; });
