@@ -99,7 +99,7 @@ $500,000,000. You will not pay it in money. You will pay it by flying for the pe
 carrier Varorove, against the most dangerous ships of the three alien races Earth is at war with.</p>
 <p>Between battles you sit in your cell. Your PAD, a hand-held terminal, is your only window: it carries your
 orders, your mail, the squadron's archive and the passing weeks. Battles won take rewards off the debt, though
-not every battle pays. When the debt reaches zero you are free. Few prisoners get that far.</p>
+not every battle pays.</p>
 
 <h2 id="start">2. First steps</h2>
 <ol>
@@ -143,13 +143,14 @@ escape pod is recovered after the battle and you are revived in the infirmary. T
 <table>
 <tr><th>Page</th><th>What it holds</th></tr>
 <tr><td>Emails</td><td>Your inbox. Unread mail is marked. Some mail offers replies: a reply can cost you or earn
-you money, and says so. Its answer arrives the next week.</td></tr>
+you money, and says so. Answer in a quiet week and the answer comes the next week; answer on a battle week and
+it comes as soon as the battle is over (though not after the Final).</td></tr>
 <tr><td>Archive</td><td>The squadron's documents: ship class sheets, race dossiers, prison regulations and war
 reports. Worth reading before you meet a new enemy.</td></tr>
 <tr><td>Mission</td><td>On a battle week: the battle your squad must fly and its briefing. Battles are
 compulsory.</td></tr>
 <tr><td>Ship</td><td>On a battle week: the fighter you will fly, with its speed, handling and armour ratings.
-Greyed-out slots hold no ship yet.</td></tr>
+Greyed-out slots show ships you cannot choose for this battle.</td></tr>
 </table>
 <p><b>Next Week</b> (bottom right) lets a quiet week go by. On a battle week the button reads <b>Fly
 Mission</b> and launches the battle once a ship is chosen. Neither works while a mail is open or unread: open
@@ -159,7 +160,8 @@ every mail first.</p>
 <p>The war goes on week by week. Most weeks are quiet; on battle weeks your squad is sent out. A battle won
 with every enemy destroyed brings a harder one on the next battle week; until then the same battle waits for
 you. After a win the results screen ranks the ten pilots of the squad by score
-and, for a battle that pays, shows the reward taken off your debt. After a loss you are revived; the battle is not paid, and the PAD tells you how often you have been brought back.</p>
+and, for a battle that pays, shows the reward taken off your debt. After a loss you are revived and the battle
+is not paid; from the second time on, the loss screen tells you how often you have been brought back.</p>
 <div class="note">Mail does not wait: once the week has passed, its mail is gone and can no longer be
 answered, so reply before you press Next Week or Fly Mission.</div>
 )";
