@@ -1,6 +1,6 @@
 // The fight report: how the data set's battles come out, printed as two tables (a report, not a benchmark).
 //
-// Fighter duels: six fighters of one type against six of another, from 20 seeds each, flown by combat pilots
+// Fighter duels: six fighters of one type against six of another, from 80 seeds each, flown by combat pilots
 // until one side is gone or five minutes have passed. On equal terms each side should win about as often as
 // the other.
 //
@@ -12,11 +12,12 @@
 // who does nothing once the autopilot hands over. A battle ends one of three ways: won (the last enemy is gone),
 // downed (the player's ship is gone, which loses the battle) or timed out (neither after kBattleLimit: in the
 // game it would go on, the squad unable to finish the enemy). Every battle should still be on when the player
-// takes the stick. The first should be won by the novice nearly always, with most of the squad alive, and seldom
-// without the player. The second should be won by the novice and by the middling pilot in most seeds, with more
-// than a third of the squad alive a minute into the fight, and seldom without the player. The Final should be
-// won by the novice and by the middling pilot in about half the seeds or more, most of the squad alive a minute
-// in, and almost never without the player.
+// takes the stick. The first should be won by the novice nine times in ten or more, with most of the squad alive
+// and his hull hurt, and by the squad without the player one time in five at most. The second should be won by
+// the novice and by the middling pilot seven times in ten or more, more than a third of the squad alive a minute
+// after the hand-over, and by the squad alone three times in ten at most. The Final should be won by the novice
+// and by the middling pilot two times in five or more, most of the squad alive a minute in, and by the squad
+// alone one time in ten at most.
 //
 // The beams: the player's Shark held in each beam of the capital ships of the first two battles should live
 // long enough to see what is hitting it and get out.
@@ -61,7 +62,7 @@
 namespace karvossa {
 namespace {
 
-constexpr int kDuelSeeds = 20;  // unless the command line asks for more
+constexpr int kDuelSeeds = 80;  // unless the command line asks for others
 constexpr int kDuelSteps = 300 * 30;
 constexpr int kCampaignSeeds = 80;  // unless the command line asks for others
 const char* const kStageNames[] = {"0", "1", "Final"};

@@ -65,7 +65,7 @@ const std::map<std::string, std::vector<std::string>> kFleet = {
       "BeamMediumHigh", "BeamSlowExtreme", "ReymReflectorWall", "MineFreezeMedium", "MineFreezeLong"}},
     {"Duzevadod.1",
      {"ProjectileLow", "ProjectileLow", "BeamSlowVeryHigh", "ProjectileLow", "ProjectileLow", "FighterDuzevadod",
-      "FighterDuzevadod", "FighterDisruptor", "HomingWeakLow", "ReymReflectorWall", "MineExplosiveMedium",
+      "FighterDuzevadod", "FighterDisruptor", "HomingStrongMedium", "ReymReflectorWall", "MineExplosiveMedium",
       "MineTimedMedium"}},
     {"RizoRar.Fighter", {"FighterRizoRar", "FighterRizoRar"}},
     {"Zurozaver.Fighter", {"FighterBeam", "FighterZurozaver"}},
@@ -130,18 +130,15 @@ std::set<int32_t> shippedBattleClasses() {
   return classes;
 }
 
-// Every weapon and device a mount builds is on a piloted ship of a shipped battle, but for the two only the
-// carrier carries and the one only a random mount draws, and works as it is flown there: a fighter beam plays its loop
-// sound (only a beam on its type's first mount does), and a ship whose chase or patrol pilot holds its triggers has no
-// fixed mount, which a held trigger never fires.
+// Every weapon and device a mount builds is on a piloted ship of a shipped battle, but for the three only the
+// carrier carries, and works as it is flown there: a fighter beam plays its loop sound (only a beam on its type's
+// first mount does), and a ship whose chase or patrol pilot holds its triggers has no fixed mount, which a held
+// trigger never fires.
 TEST_F(ShippedFleetTest, EveryWeaponAndDeviceFliesInAShippedBattle) {
   // No mount builds these: fighter sub-type 4 gives no weapon, and the warp gate is the portal's, not a mount's.
   const std::set<std::string> unmountable = {"FighterAimed", "ZurozaverWarpGate"};
   // Only the carrier mounts these, and its scripted pilot never fires.
-  const std::set<std::string> carriedOnly = {"ProjectileVeryHigh", "HomingWeakVeryHigh"};
-  // No shipped ship mounts this level between the first battle's light seeker and the Final's: only a random
-  // mount may draw it.
-  const std::set<std::string> drawnOnly = {"HomingStrongMedium"};
+  const std::set<std::string> carriedOnly = {"ProjectileVeryHigh", "HomingWeakLow", "HomingWeakVeryHigh"};
   std::set<const WeaponSpec*> onPilotedShips;
   for (int32_t id : shippedBattleClasses()) {
     test::FlightFixture range;
@@ -161,7 +158,7 @@ TEST_F(ShippedFleetTest, EveryWeaponAndDeviceFliesInAShippedBattle) {
     }
   }
   for (const WeaponSection& section : weaponSections()) {
-    if (!unmountable.contains(section.name) && !drawnOnly.contains(section.name)) {
+    if (!unmountable.contains(section.name)) {
       EXPECT_NE(onPilotedShips.contains(section.record), carriedOnly.contains(section.name)) << section.name;
     }
   }

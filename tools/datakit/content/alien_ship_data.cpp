@@ -149,7 +149,8 @@ ShipDataFile zurozaver2() {
 
 ShipDataFile duzevadod1() {
   ShipDataFile f;
-  // The lowest levels of the turrets and the seeker: the first battle's lone enemy bites a new pilot, not kills.
+  // The lowest levels of the turrets, and a seeker of its own: the first battle's lone enemy bites a new pilot,
+  // not kills.
   f.mounts = {
       mount({1.7f, 2.6f, -4.0f}, kForward, 120, kProjectile, 1),
       mount({-1.7f, 2.6f, -4.0f}, kForward, 120, kProjectile, 1), mount({0, -2.3f, -6.05f}, kForward, 90, kBeamSlow, 4),
@@ -160,7 +161,7 @@ ShipDataFile duzevadod1() {
       mount({0.9f, -1.6f, -6.3f}, kForward, 8, kFighterWeapon, kFighterDuzevadod),
       mount({-0.9f, -1.6f, -6.3f}, kForward, 8, kFighterWeapon, kFighterDuzevadod),
       mount({0, -1.2f, -6.3f}, kForward, 8, kFighterWeapon, kDisruptor),
-      mount({0, 3.0f, 1.5f}, kUp, 160, kHomingWeak, 1), mount({0, 0, 0}, kForward, 360, kDevice, kReflectorWall),
+      mount({0, 3.0f, 1.5f}, kUp, 160, kHomingStrong, 2), mount({0, 0, 0}, kForward, 360, kDevice, kReflectorWall),
       mount({1.0f, -1.0f, 8.7f}, kBack, 90, kMineExplosive, 2), mount({-1.0f, -1.0f, 8.7f}, kBack, 90, kMineTimed, 2)};
   // The square drive nozzles: as wide as high.
   for (float x : {-1.8f, 0.0f, 1.8f}) f.burns.push_back({{x, 0, 8.75f}, {0.55f, 0, 0}, {0, 0.6f, 0}, {0, 0, 4}});
