@@ -9,6 +9,7 @@
 
 #include "campaign/battle.h"
 #include "campaign/hud.h"
+#include "campaign/hud_atlas_layout.h"
 #include "campaign/hud_local.h"
 #include "core/input_bindings.h"
 #include "render/font.h"
@@ -239,7 +240,7 @@ void Hud::drawMousePointer() {
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glColor4f(0.5f, 0.5f, 0.5f, 0.6f);
-  drawAtlasQuad({left, top}, {left + 40.6f, top + 40.6f}, {0, 197}, {58, 255});
+  drawAtlasQuad({left, top}, {left + 40.6f, top + 40.6f}, kHudPointer.topLeft(), kHudPointer.bottomRight());
 }
 
 }  // namespace karvossa

@@ -8,6 +8,7 @@
 
 #include "campaign/battle.h"
 #include "campaign/hud.h"
+#include "campaign/hud_atlas_layout.h"
 #include "campaign/hud_local.h"
 #include "render/font.h"
 #include "render/shared_media.h"
@@ -22,7 +23,7 @@ namespace {
 
 constexpr float kCx = 896, kCy = 640;
 constexpr float kDegree = 3.14159265f / 180;
-constexpr float kArcHalf = 95.5f;
+constexpr float kArcHalf = kHudArcGauge.width / 2.0f;
 
 // Quad-strip pairs of the arc, in degrees: 8 steps to 45, 16 to 135, 8 to 156.
 float arcSample(int i) {
@@ -88,11 +89,14 @@ void Hud::drawReadyIndicators(const Ship& ship, float now) {
   const float specialFade = readyFade(special, specialReady, specialChangeTime, now);
   if (boost > 0.000001f) {
     setColour(kHudThrottleColour, boost);
-    drawAtlasQuad({kCx - 33, kCy - 100}, {kCx, kCy - 72}, {93, 200}, {126, 228});
+    drawAtlasQuad({kCx - 33, kCy - 100}, {kCx, kCy - 72}, kHudReadyIndicator.topLeft(),
+                  kHudReadyIndicator.bottomRight());
   }
   if (specialFade > 0.000001f) {
     setColour(kHudSpecialColour, specialFade);
-    drawAtlasQuad({kCx, kCy - 100}, {kCx + 33, kCy - 72}, {126, 200}, {93, 228});
+    // The same sector mirrored about the gauge's vertical.
+    const Vector2 topLeft = kHudReadyIndicator.topLeft(), bottomRight = kHudReadyIndicator.bottomRight();
+    drawAtlasQuad({kCx, kCy - 100}, {kCx + 33, kCy - 72}, {bottomRight.x, topLeft.y}, {topLeft.x, bottomRight.y});
   }
 }
 
@@ -116,7 +120,7 @@ void Hud::drawFrameLines() {
 void Hud::drawArcGauge(Vector2 centre, Vector3 colour, bool mirrored, float value, float marker) {
   const float theta = arcGaugeAngle(value);
   const float side = mirrored ? -kArcHalf : kArcHalf;
-  const Vector2 pictureCentre{95.5f, 95};
+  const Vector2 pictureCentre = kHudArcGaugeCentre;
   const auto pair = [&](float a) {
     glColor4f(colour.x, colour.y, colour.z, a / 3.14159265f * 0.9f + 0.1f);
     const Vector2 c = hudAtlasCoordinate(pictureCentre);
@@ -155,9 +159,10 @@ void Hud::drawHealthColumn(const Ship& ship) {
   const float h = healthFraction(ship);
   const float top = (2 * h - 1) * 71.5f;
   const bool low = h < 0.3f;
-  constexpr float kStripTop = 193, kStripBottom = 198;
+  constexpr float kStripTop = kHudHealthStrip.topLeft().y, kStripBottom = kHudHealthStrip.bottomRight().y;
   const auto section = [&](float y0, float alpha0, float v0, float y1, float alpha1, float v1) {
-    const Vector2 t0 = hudAtlasCoordinate({85, v0}), t1 = hudAtlasCoordinate({126, v1});
+    const Vector2 t0 = hudAtlasCoordinate({kHudHealthStrip.topLeft().x, v0});
+    const Vector2 t1 = hudAtlasCoordinate({kHudHealthStrip.bottomRight().x, v1});
     const auto colour = [&](float alpha) {
       if (low) {
         glColor4f(warningPulse, 0, 0, 1);

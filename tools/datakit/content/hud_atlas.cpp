@@ -18,7 +18,7 @@ float distanceTo(Vector2 p, Vector2 centre) {
 // The gauge band between the frame circles (radius 76 and 100 on the canvas, the square's edge at 95.5):
 // a solid band with fine graduation gaps every 5.625 degrees, the filled arc of the gauge.
 float arcGauge(Vector2 p) {
-  const Vector2 centre(95.5f, 95);
+  const Vector2 centre = kHudArcGaugeCentre;
   const float r = distanceTo(p, centre);
   const float band = coverage(std::max(78.5f - r, r - 93.5f));
   const float angle = std::atan2(p.x - centre.x, p.y - centre.y);
@@ -61,7 +61,7 @@ float pointer(Vector2 p) {
 }
 
 template <class Shape>
-void paintRegion(Canvas& canvas, const AtlasRegion& region, Shape shape) {
+void paintRegion(Canvas& canvas, const HudAtlasRegion& region, Shape shape) {
   for (int y = 0; y < region.height; ++y)
     for (int x = 0; x < region.width; ++x)
       canvas.paint(region.x + x, region.y + y, Vector3(1),
@@ -71,7 +71,7 @@ void paintRegion(Canvas& canvas, const AtlasRegion& region, Shape shape) {
 }  // namespace
 
 Picture paintHudAtlas() {
-  Canvas canvas(256, 256);
+  Canvas canvas(kHudAtlasSize, kHudAtlasSize);
   paintRegion(canvas, kHudArcGauge, arcGauge);
   paintRegion(canvas, kHudHealthStrip, healthStrip);
   paintRegion(canvas, kHudReadyIndicator, readyIndicator);
