@@ -11,28 +11,11 @@
 #include "world/mounted_weapon.h"
 #include "world/object_handle.h"
 #include "world/ship_data.h"
+#include "world/weapon_catalog.h"
 
 namespace karvossa {
 
 class Ship;
-
-// Weapon type numbers of a mount and of a ship type's weapon biases (0 to 10 index the biases).
-enum class WeaponType : int {
-  Projectile = 0,
-  HomingWeak = 1,
-  HomingStrong = 2,
-  Scatter = 3,
-  MineExplosive = 4,
-  MineTimed = 5,
-  MineCluster = 6,
-  MineFreeze = 7,
-  BeamFast = 8,
-  BeamMedium = 9,
-  BeamSlow = 10,
-  Fighter = 11,  // the mount level selects the fighter weapon
-  Device = 12,
-  Random = 100,  // a random weapon of the mount's level
-};
 
 // A shot may leave up to one step before the next fire time.
 inline constexpr float kFireLeadTime = 0.033333335f + 9.9999997e-07f;

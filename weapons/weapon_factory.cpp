@@ -28,13 +28,28 @@ namespace s = sections;
 
 constexpr int32_t kBarracudaTypeId = 4;
 
-constexpr std::array<WeaponChoice, 8> kLevel1 = {{{0, 1}, {0, 2}, {1, 1}, {1, 2}, {4, 1}, {4, 2}, {7, 1}, {8, 1}}};
+constexpr WeaponChoice choice(WeaponType type, int32_t level) { return {weaponNumber(type), level}; }
+
+// What a random mount of each level may become.
+constexpr std::array<WeaponChoice, 8> kLevel1 = {
+    choice(WeaponType::Projectile, 1), choice(WeaponType::Projectile, 2),    choice(WeaponType::HomingWeak, 1),
+    choice(WeaponType::HomingWeak, 2), choice(WeaponType::MineExplosive, 1), choice(WeaponType::MineExplosive, 2),
+    choice(WeaponType::MineFreeze, 1), choice(WeaponType::BeamFast, 1)};
 constexpr std::array<WeaponChoice, 11> kLevel2 = {
-    {{0, 3}, {0, 4}, {1, 3}, {1, 4}, {2, 1}, {3, 1}, {4, 3}, {5, 2}, {7, 2}, {8, 2}, {9, 1}}};
+    choice(WeaponType::Projectile, 3),    choice(WeaponType::Projectile, 4),   choice(WeaponType::HomingWeak, 3),
+    choice(WeaponType::HomingWeak, 4),    choice(WeaponType::HomingStrong, 1), choice(WeaponType::Scatter, 1),
+    choice(WeaponType::MineExplosive, 3), choice(WeaponType::MineTimed, 2),    choice(WeaponType::MineFreeze, 2),
+    choice(WeaponType::BeamFast, 2),      choice(WeaponType::BeamMedium, 1)};
 constexpr std::array<WeaponChoice, 10> kLevel3 = {
-    {{2, 2}, {2, 3}, {3, 2}, {3, 3}, {4, 4}, {5, 3}, {6, 2}, {7, 3}, {8, 3}, {9, 2}}};
-constexpr std::array<WeaponChoice, 4> kLevel4 = {{{2, 4}, {6, 3}, {9, 3}, {10, 4}}};
-constexpr std::array<WeaponChoice, 3> kLevel5 = {{{5, 5}, {10, 5}, {10, 6}}};
+    choice(WeaponType::HomingStrong, 2), choice(WeaponType::HomingStrong, 3),  choice(WeaponType::Scatter, 2),
+    choice(WeaponType::Scatter, 3),      choice(WeaponType::MineExplosive, 4), choice(WeaponType::MineTimed, 3),
+    choice(WeaponType::MineCluster, 2),  choice(WeaponType::MineFreeze, 3),    choice(WeaponType::BeamFast, 3),
+    choice(WeaponType::BeamMedium, 2)};
+constexpr std::array<WeaponChoice, 4> kLevel4 = {choice(WeaponType::HomingStrong, 4),
+                                                 choice(WeaponType::MineCluster, 3), choice(WeaponType::BeamMedium, 3),
+                                                 choice(WeaponType::BeamSlow, 4)};
+constexpr std::array<WeaponChoice, 3> kLevel5 = {choice(WeaponType::MineTimed, 5), choice(WeaponType::BeamSlow, 5),
+                                                 choice(WeaponType::BeamSlow, 6)};
 
 // The section of a family's level, or null for a level the family lacks.
 template <class Spec, size_t N>
@@ -94,11 +109,11 @@ Weapon* buildBeam(Ship& owner, const WeaponMount& mount, WeaponType type, int32_
   }
 }
 
-Weapon* buildDevice(Ship& owner, const WeaponMount& mount, int32_t number) {
-  switch (number) {
-    case 1:
+Weapon* buildDevice(Ship& owner, const WeaponMount& mount, DeviceWeapon device) {
+  switch (device) {
+    case DeviceWeapon::GravityWell:
       return new AniwerGravity(owner, mount);
-    case 2:
+    case DeviceWeapon::ReflectorWall:
       return new ReymReflectorWall(owner, mount);
     default:
       return nullptr;
@@ -135,39 +150,39 @@ Weapon* buildMineLauncher(Ship& owner, const WeaponMount& mount, WeaponType type
   return spec ? new MineLauncher(owner, mount, *spec, kind) : nullptr;
 }
 
-Weapon* buildFighterWeapon(Ship& owner, const WeaponMount& mount, int32_t subType) {
-  switch (subType) {
-    case 1:
+Weapon* buildFighterWeapon(Ship& owner, const WeaponMount& mount, FighterWeapon weapon) {
+  switch (weapon) {
+    case FighterWeapon::Gun:
       if (owner.type().id == kBarracudaTypeId) return new PairedFighterGun(owner, mount);
       return new FighterGun(owner, mount, BoltKind::Fighter);
-    case 2:
+    case FighterWeapon::Persuader:
       return new FighterPersuader(owner, mount);
-    case 3:
+    case FighterWeapon::Sawtooth:
       return new FighterGun(owner, mount, BoltKind::Sawtooth);
-    case 5:
+    case FighterWeapon::Disruptor:
       return new FighterDisruptor(owner, mount);
-    case 6:
+    case FighterWeapon::Beam:
       return new FighterBeam(owner, mount);
-    case 7:
+    case FighterWeapon::Mine:
       return new FighterMine(owner, mount);
-    case 8:
+    case FighterWeapon::Missile:
       return new FighterMissile(owner, mount);
-    case 9:
+    case FighterWeapon::Overheat:
       return new FighterOverheat(owner, mount);
-    case 10:
+    case FighterWeapon::AdvAlpha:
       return new FighterGun(owner, mount, BoltKind::AdvAlpha);
-    case 11:
+    case FighterWeapon::AdvBeta:
       return new FighterGun(owner, mount, BoltKind::AdvBeta);
-    case 12:
+    case FighterWeapon::AdvGamma:
       return new FighterGun(owner, mount, BoltKind::AdvGamma);
-    case 13:
+    case FighterWeapon::RizoRar:
       return new FighterGun(owner, mount, BoltKind::RizoRar);
-    case 14:
+    case FighterWeapon::Duzevadod:
       return new FighterGun(owner, mount, BoltKind::Duzevadod);
-    case 15:
+    case FighterWeapon::Zurozaver:
       return new FighterGun(owner, mount, BoltKind::Zurozaver);
     default:
-      // Sub-type 4 has no weapon.
+      // Level 4 and the levels past the last select no weapon.
       return nullptr;
   }
 }
@@ -190,9 +205,9 @@ Weapon* buildWeapon(Ship& owner, const WeaponMount& mount, int32_t type, int32_t
     case WeaponType::BeamSlow:
       return buildBeam(owner, mount, kind, level);
     case WeaponType::Fighter:
-      return buildFighterWeapon(owner, mount, level);
+      return buildFighterWeapon(owner, mount, static_cast<FighterWeapon>(level));
     case WeaponType::Device:
-      return buildDevice(owner, mount, level);
+      return buildDevice(owner, mount, static_cast<DeviceWeapon>(level));
     default:
       return nullptr;
   }
@@ -244,7 +259,7 @@ bool drawRandomWeapon(const ShipType& type, int32_t level, Random& random, Weapo
 Weapon* createWeapon(Ship& owner, const WeaponMount& mount) {
   WeaponMount built = mount;
   WeaponChoice choice{mount.weaponType, mount.level};
-  if (choice.type == static_cast<int32_t>(WeaponType::Random)) {
+  if (choice.type == weaponNumber(WeaponType::Random)) {
     if (!drawRandomWeapon(owner.type(), mount.level, owner.world().random(), choice)) return nullptr;
     built.weaponType = choice.type;
     built.level = choice.level;

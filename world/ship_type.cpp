@@ -81,10 +81,6 @@ const RealKey kRealKeys[] = {{"Density", &ShipParams::Density},
                              {"InertiaTensorBias", &ShipParams::InertiaTensorBias},
                              {"Health", &ShipParams::Health}};
 const IntKey kIntKeys[] = {{"FighterRating", &ShipParams::FighterRating}, {"GroupSize", &ShipParams::GroupSize}};
-// Index i sets weaponBiases[i].
-const char* const kBiasKeys[kWeaponBiasCount] = {
-    "ProjectileBias",  "HomingWeakBias", "HomingStrongBias", "ScatterBias",    "MineExplosiveBias", "MineTimedBias",
-    "MineClusterBias", "MineFreezeBias", "BeamFastBias",     "BeamMediumBias", "BeamSlowBias"};
 
 template <typename Key, std::size_t N>
 const Key* findKey(const Key (&keys)[N], std::string_view name) {
@@ -115,7 +111,8 @@ void readWeaponBiases(ConfigTokenizer& tokens, ConfigToken& token, ShipParams& p
     tokens.readLine();
     if (tokens.next(token) != TokenType::Identifier) return;
     for (int i = 0; i < kWeaponBiasCount; ++i) {
-      if (equalsNoCase(token.text, kBiasKeys[i])) params.weaponBiases[static_cast<size_t>(i)] = tokens.readFloat();
+      if (equalsNoCase(token.text, kWeaponBiasKeys[i]))
+        params.weaponBiases[static_cast<size_t>(i)] = tokens.readFloat();
     }
   }
 }
@@ -192,10 +189,8 @@ struct MediaNeeds {
   bool persuader = false;
   std::set<int32_t> fighterLevels;
 
-  bool level(int32_t l) const { return fighterLevels.count(l) != 0; }
+  bool has(FighterWeapon weapon) const { return fighterLevels.count(weaponLevel(weapon)) != 0; }
 };
-
-constexpr int32_t kFighterWeapon = 11;
 
 void holdSound(SoundHandle& holder, bool needed, const char* name) {
   holder.reset(needed ? ResourceCache::acquireSound(name) : nullptr);
@@ -203,21 +198,21 @@ void holdSound(SoundHandle& holder, bool needed, const char* name) {
 
 void setSharedMedia(const MediaNeeds& needs) {
   SharedShipMedia& m = sharedShipMedia;
-  const bool missiles = needs.level(5) || needs.level(8);
+  const bool missiles = needs.has(FighterWeapon::Disruptor) || needs.has(FighterWeapon::Missile);
   holdSound(m.teleportSound, needs.flags & ShipTeleport, "Sounds/Teleport.wav");
   holdSound(m.shieldSound, needs.flags & ShipEnergyShield, "Sounds/Shield.wav");
   holdSound(m.enginePowerdownSound, needs.flags & ShipRepair, "Sounds/EnginePowerdown.wav");
   holdSound(m.photonSound, needs.persuader, "Sounds/Weapons/Photon.wav");
   holdSound(m.sawtoothGunsSound, needs.sawtooth, "Sounds/Weapons/SawtoothGuns.wav");
-  holdSound(m.plutexShotSound, needs.level(10), "Sounds/Weapons/Plutex_shot.wav");
-  holdSound(m.spearheadShotSound, needs.level(11), "Sounds/Weapons/Spearhead_shot.wav");
-  holdSound(m.rizorarShotSound, needs.level(12), "Sounds/Weapons/Rizorar_shot.wav");
-  holdSound(m.machineGunSound, needs.level(9), "Sounds/Weapons/Machingun.wav");
-  holdSound(m.overheatSound, needs.level(9), "Sounds/Overheat.wav");
+  holdSound(m.plutexShotSound, needs.has(FighterWeapon::AdvAlpha), "Sounds/Weapons/Plutex_shot.wav");
+  holdSound(m.spearheadShotSound, needs.has(FighterWeapon::AdvBeta), "Sounds/Weapons/Spearhead_shot.wav");
+  holdSound(m.rizorarShotSound, needs.has(FighterWeapon::AdvGamma), "Sounds/Weapons/Rizorar_shot.wav");
+  holdSound(m.machineGunSound, needs.has(FighterWeapon::Overheat), "Sounds/Weapons/Machingun.wav");
+  holdSound(m.overheatSound, needs.has(FighterWeapon::Overheat), "Sounds/Overheat.wav");
   holdSound(m.missileLaunchSound, missiles, "Sounds/Weapons/Missile_launch.wav");
   holdSound(m.missileTravelSound, missiles, "Sounds/Weapons/Missile_travel.wav");
   holdSound(m.missileExplosionSound, missiles, "Sounds/ExplosionMissile.wav");
-  holdSound(m.mineLaunchSound, needs.level(7), "Sounds/Weapons/Mine_launch.wav");
+  holdSound(m.mineLaunchSound, needs.has(FighterWeapon::Mine), "Sounds/Weapons/Mine_launch.wav");
   const bool ramShield = needs.flags & ShipRamShield;
   m.ramShieldModel.reset(ramShield ? ResourceCache::acquireModel("Models/Effects/ram-shield.model") : nullptr);
   holdSound(m.ramShieldSound, ramShield, "Sounds/Duzevadod_shield.wav");
@@ -309,7 +304,7 @@ void loadShipMediaInUse() {
     needs.sawtooth = needs.sawtooth || id == 2;
     needs.persuader = needs.persuader || id == 5;
     for (const WeaponMount& mount : type.weaponMounts) {
-      if (mount.weaponType == kFighterWeapon) needs.fighterLevels.insert(mount.level);
+      if (mount.weaponType == weaponNumber(WeaponType::Fighter)) needs.fighterLevels.insert(mount.level);
     }
   }
   setSharedMedia(needs);

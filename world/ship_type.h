@@ -18,6 +18,7 @@
 #include "render/resource_handle.h"
 #include "world/mesh_shape.h"
 #include "world/ship_data.h"
+#include "world/weapon_catalog.h"
 
 namespace karvossa {
 
@@ -42,9 +43,6 @@ struct ShipTypeRow {
 };
 
 extern const std::array<ShipTypeRow, 15> shipTypeTable;
-
-// The number of weapon types that have a bias (weapon types 0 to 10).
-constexpr int kWeaponBiasCount = 11;
 
 // One ships.cfg block; each field is named after its key.
 struct ShipParams {

@@ -22,17 +22,22 @@
 #include "ui/ship_infos.h"
 #include "weapons/weapon_specs.h"
 #include "world/ship_type.h"
+#include "world/weapon_catalog.h"
 
 namespace karvossa {
 namespace {
 
-constexpr uint16_t kFighterWeapon = 11;
-constexpr uint8_t kMines = 7, kMissiles = 8;
-const std::set<uint8_t> kSecondaryLevels{2, 5, 7, 8};
+constexpr int32_t kFighterWeapon = weaponNumber(WeaponType::Fighter);
+constexpr uint8_t kMines = weaponLevel(FighterWeapon::Mine), kMissiles = weaponLevel(FighterWeapon::Missile);
+const std::set<uint8_t> kSecondaryLevels{weaponLevel(FighterWeapon::Persuader), weaponLevel(FighterWeapon::Disruptor),
+                                         kMines, kMissiles};
 // The gun sections of the primary fighter weapons, by the mount's level.
-const std::map<uint8_t, const char*> kGunSections{{1, "Fighter"},         {3, "FighterSawtooth"},
-                                                  {9, "FighterOverheat"}, {10, "FighterAdvAlpha"},
-                                                  {11, "FighterAdvBeta"}, {12, "FighterAdvGamma"}};
+const std::map<uint8_t, const char*> kGunSections{{weaponLevel(FighterWeapon::Gun), "Fighter"},
+                                                  {weaponLevel(FighterWeapon::Sawtooth), "FighterSawtooth"},
+                                                  {weaponLevel(FighterWeapon::Overheat), "FighterOverheat"},
+                                                  {weaponLevel(FighterWeapon::AdvAlpha), "FighterAdvAlpha"},
+                                                  {weaponLevel(FighterWeapon::AdvBeta), "FighterAdvBeta"},
+                                                  {weaponLevel(FighterWeapon::AdvGamma), "FighterAdvGamma"}};
 
 struct Device {
   uint32_t flag;

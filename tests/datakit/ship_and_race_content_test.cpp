@@ -21,6 +21,7 @@
 #include "world/ship_data_file.h"
 #include "world/ship_type.h"
 #include "world/team.h"
+#include "world/weapon_catalog.h"
 #include "world/world.h"
 
 namespace karvossa {
@@ -168,7 +169,11 @@ TEST_F(ShipContentTest, APatrolTouchedByAnEnemyTakesItsSpeedAndItsTurnBoost) {
 // The data files of every type: mounts within the hull's reach, fighter guns pointing forward (mine layers
 // backward), nozzles at the stern flaming backwards.
 TEST_F(ShipContentTest, DataFilesMatchTheirModels) {
-  const std::set<int32_t> fighterWeapons = {1, 2, 3, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+  using enum FighterWeapon;
+  std::set<int32_t> fighterWeapons;
+  for (const FighterWeapon weapon : {Gun, Persuader, Sawtooth, Disruptor, Beam, Mine, Missile, Overheat, AdvAlpha,
+                                     AdvBeta, AdvGamma, RizoRar, Duzevadod, Zurozaver})
+    fighterWeapons.insert(weaponLevel(weapon));
   for (auto& [id, use] : shipTypes) {
     ShipType& type = use.type;
     SCOPED_TRACE(type.name);
@@ -183,11 +188,12 @@ TEST_F(ShipContentTest, DataFilesMatchTheirModels) {
     }
     for (const WeaponMount& mount : type.weaponMounts) {
       EXPECT_LE(length(mount.position), radius * 1.001f);  // a gun may sit on the nose tip
-      if (mount.weaponType == 11) {
+      if (mount.weaponType == weaponNumber(WeaponType::Fighter)) {
         EXPECT_EQ(fighterWeapons.count(mount.level), 1u) << mount.level;
         const float along = mount.orientation.forward().z;
         EXPECT_NEAR(std::abs(along), 1, 1e-4f);
-        EXPECT_EQ(along > 0, mount.level == 7) << "mines go out behind, everything else fires ahead";
+        EXPECT_EQ(along > 0, mount.level == weaponLevel(FighterWeapon::Mine))
+            << "mines go out behind, everything else fires ahead";
       }
     }
     ASSERT_FALSE(type.engineBurns.empty());

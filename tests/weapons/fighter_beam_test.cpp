@@ -4,14 +4,15 @@
 
 #include "tests/weapons/armed_ships.h"
 #include "world/message.h"
+#include "world/weapon_catalog.h"
 
 namespace karvossa {
 namespace {
 
 using test::noseMount;
 
-constexpr int32_t kFighter = 11;
-constexpr int32_t kBeam = 6;
+constexpr int32_t kFighter = weaponNumber(WeaponType::Fighter);
+constexpr int32_t kBeam = weaponLevel(FighterWeapon::Beam);
 constexpr float kStep = 1.0f / 30;
 
 class BeamPilot : public test::TriggerPilot {

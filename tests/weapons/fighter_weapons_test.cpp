@@ -14,6 +14,7 @@
 #include "weapons/guided_missile.h"
 #include "weapons/paired_fighter_gun.h"
 #include "weapons/persuader_bullet.h"
+#include "world/weapon_catalog.h"
 
 namespace karvossa {
 namespace {
@@ -22,8 +23,11 @@ using test::noseMount;
 using test::objectsOf;
 namespace s = sections;
 
-constexpr int32_t kArmedFighter = 11;
 constexpr float kArmedStep = 1.0f / 30;
+
+WeaponMount fighterNoseMount(FighterWeapon weapon, float x = 0) {
+  return noseMount(weaponNumber(WeaponType::Fighter), weaponLevel(weapon), x);
+}
 
 void setGun(GunSpec& spec, float interval) {
   spec.FireInterval = interval;
@@ -81,8 +85,8 @@ class FighterWeaponTest : public ::testing::Test {
 };
 
 TEST_F(FighterWeaponTest, FourEqualGunsFireVolleysStraightAheadWithOneSound) {
-  Ship& ship = fighter({noseMount(kArmedFighter, 1, -1), noseMount(kArmedFighter, 1, 1), noseMount(kArmedFighter, 1, -0.5f),
-                        noseMount(kArmedFighter, 1, 0.5f)});
+  Ship& ship = fighter({fighterNoseMount(FighterWeapon::Gun, -1), fighterNoseMount(FighterWeapon::Gun, 1),
+                        fighterNoseMount(FighterWeapon::Gun, -0.5f), fighterNoseMount(FighterWeapon::Gun, 0.5f)});
   ASSERT_EQ(ship.weapons().size(), 4u);
   int leads = 0;
   for (size_t i = 0; i < 4; ++i) leads += weapon<FighterGun>(ship, i).isLead;
@@ -104,7 +108,7 @@ TEST_F(FighterWeaponTest, FourEqualGunsFireVolleysStraightAheadWithOneSound) {
 
 TEST_F(FighterWeaponTest, TheBarracudasPairedGunsFireByTurnsEveryHalfInterval) {
   s::Fighter.FireInterval = 0.2f;
-  Ship& ship = fighter({noseMount(kArmedFighter, 1, -1), noseMount(kArmedFighter, 1, 1)}, 4);
+  Ship& ship = fighter({fighterNoseMount(FighterWeapon::Gun, -1), fighterNoseMount(FighterWeapon::Gun, 1)}, 4);
   auto& left = weapon<PairedFighterGun>(ship, 0);
   auto& right = weapon<PairedFighterGun>(ship, 1);
   EXPECT_EQ(left.partner, &right);
@@ -120,7 +124,9 @@ TEST_F(FighterWeaponTest, TheBarracudasPairedGunsFireByTurnsEveryHalfInterval) {
 }
 
 TEST_F(FighterWeaponTest, APairedGunLeavesAWeaponOfAnotherClassAlone) {
-  Ship& ship = fighter({noseMount(kArmedFighter, 2), noseMount(kArmedFighter, 1, -1), noseMount(kArmedFighter, 1, 1)}, 4);
+  Ship& ship = fighter({fighterNoseMount(FighterWeapon::Persuader), fighterNoseMount(FighterWeapon::Gun, -1),
+                        fighterNoseMount(FighterWeapon::Gun, 1)},
+                       4);
   auto& left = weapon<PairedFighterGun>(ship, 1);
   auto& right = weapon<PairedFighterGun>(ship, 2);
   EXPECT_EQ(left.partner, &right);
@@ -133,7 +139,7 @@ TEST_F(FighterWeaponTest, APairedGunLeavesAWeaponOfAnotherClassAlone) {
 }
 
 struct BoltCase {
-  int32_t subType;
+  FighterWeapon weapon;
   const GunSpec* section;
   BoltList list;
 };
@@ -141,7 +147,7 @@ struct BoltCase {
 class FighterBoltTest : public FighterWeaponTest, public ::testing::WithParamInterface<BoltCase> {};
 
 TEST_P(FighterBoltTest, APrimaryGunFiresTheBoltOfItsSection) {
-  Ship& ship = fighter({noseMount(kArmedFighter, GetParam().subType)});
+  Ship& ship = fighter({fighterNoseMount(GetParam().weapon)});
   ASSERT_EQ(ship.weapons().size(), 1u);
   EXPECT_FALSE(ship.weapons()[0]->isSecondary());
   pilot.primary = true;
@@ -154,18 +160,18 @@ TEST_P(FighterBoltTest, APrimaryGunFiresTheBoltOfItsSection) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SubTypes, FighterBoltTest,
-                         ::testing::Values(BoltCase{1, &s::Fighter, BoltList::Bucket},
-                                           BoltCase{3, &s::FighterSawtooth, BoltList::Sawtooth},
-                                           BoltCase{9, &s::FighterOverheat, BoltList::Overheat},
-                                           BoltCase{10, &s::FighterAdvAlpha, BoltList::Bucket},
-                                           BoltCase{11, &s::FighterAdvBeta, BoltList::Bucket},
-                                           BoltCase{12, &s::FighterAdvGamma, BoltList::Bucket},
-                                           BoltCase{13, &s::FighterRizoRar, BoltList::Bucket},
-                                           BoltCase{14, &s::FighterDuzevadod, BoltList::Bucket},
-                                           BoltCase{15, &s::FighterZurozaver, BoltList::Bucket}));
+                         ::testing::Values(BoltCase{FighterWeapon::Gun, &s::Fighter, BoltList::Bucket},
+                                           BoltCase{FighterWeapon::Sawtooth, &s::FighterSawtooth, BoltList::Sawtooth},
+                                           BoltCase{FighterWeapon::Overheat, &s::FighterOverheat, BoltList::Overheat},
+                                           BoltCase{FighterWeapon::AdvAlpha, &s::FighterAdvAlpha, BoltList::Bucket},
+                                           BoltCase{FighterWeapon::AdvBeta, &s::FighterAdvBeta, BoltList::Bucket},
+                                           BoltCase{FighterWeapon::AdvGamma, &s::FighterAdvGamma, BoltList::Bucket},
+                                           BoltCase{FighterWeapon::RizoRar, &s::FighterRizoRar, BoltList::Bucket},
+                                           BoltCase{FighterWeapon::Duzevadod, &s::FighterDuzevadod, BoltList::Bucket},
+                                           BoltCase{FighterWeapon::Zurozaver, &s::FighterZurozaver, BoltList::Bucket}));
 
 TEST_F(FighterWeaponTest, ThePersuaderIsSecondaryAndShowsItsReload) {
-  Ship& ship = fighter({noseMount(kArmedFighter, 2)});
+  Ship& ship = fighter({fighterNoseMount(FighterWeapon::Persuader)});
   auto& persuader = weapon<FighterPersuader>(ship, 0);
   EXPECT_TRUE(persuader.isSecondary());
   EXPECT_FLOAT_EQ(persuader.getCharge(), 1);
@@ -185,7 +191,7 @@ TEST_F(FighterWeaponTest, ThePersuaderIsSecondaryAndShowsItsReload) {
 }
 
 TEST_F(FighterWeaponTest, TheDisruptorBoltCarriesTheMultiplierAsItsDamage) {
-  Ship& ship = fighter({noseMount(kArmedFighter, 5)});
+  Ship& ship = fighter({fighterNoseMount(FighterWeapon::Disruptor)});
   EXPECT_TRUE(ship.weapons()[0]->isSecondary());
   pilot.secondary = true;
   range.runSteps(1);
@@ -196,7 +202,7 @@ TEST_F(FighterWeaponTest, TheDisruptorBoltCarriesTheMultiplierAsItsDamage) {
 }
 
 TEST_F(FighterWeaponTest, TheMachineGunOverheatsAfterItsBudgetAndCools) {
-  Ship& ship = fighter({noseMount(kArmedFighter, 9)});
+  Ship& ship = fighter({fighterNoseMount(FighterWeapon::Overheat)});
   auto& gun = weapon<FighterOverheat>(ship, 0);
   EXPECT_FLOAT_EQ(gun.getCharge(), 0);
   pilot.primary = true;
@@ -222,7 +228,7 @@ TEST_F(FighterWeaponTest, TheMineLayerDropsFiveMinesAndThenNoMore) {
   s::FighterMine.MineSlowdown = 5;
   s::FighterMine.ExplosionRadius = 10;
   s::FighterMine.ExplosionDamage = 30;
-  Ship& ship = fighter({noseMount(kArmedFighter, 7)});
+  Ship& ship = fighter({fighterNoseMount(FighterWeapon::Mine)});
   auto& layer = weapon<FighterMine>(ship, 0);
   for (int request = 0; request < 6; ++request) {
     EXPECT_NEAR(layer.getCharge(), 1.0f - 0.2f * static_cast<float>(std::min(request, 5)), 1e-6f);
@@ -246,7 +252,7 @@ TEST_F(FighterWeaponTest, OneMissileRequestLaunchesAWholeSalvo) {
   missile.FireBurstCount = 3;
   missile.FireBurstPause = 0.2f;
   missile.BulletTurn = 0.1f;
-  Ship& ship = fighter({noseMount(kArmedFighter, 8)});
+  Ship& ship = fighter({fighterNoseMount(FighterWeapon::Missile)});
   auto& launcher = weapon<FighterMissile>(ship, 0);
   EXPECT_FLOAT_EQ(launcher.getCharge(), 1);
   pilot.secondary = true;

@@ -29,6 +29,9 @@ namespace {
 
 using test::noseMount;
 
+// A nose mount of the weapon type at the level.
+WeaponMount typedMount(WeaponType type, int32_t level) { return noseMount(weaponNumber(type), level); }
+
 // The section a weapon fires by, "paired" in front for the paired gun.
 std::string describe(const MountedWeapon& mounted) {
   const auto& weapon = dynamic_cast<const Weapon&>(mounted);
@@ -236,12 +239,12 @@ class WeaponFactoryTest : public ::testing::Test {
 
 TEST_F(WeaponFactoryTest, ARandomMountTakesTheOnlyWeaponTypeWithABias) {
   range.boxType.type.params.weaponBiases.fill(0);
-  range.boxType.type.params.weaponBiases[0] = 1;
+  range.boxType.type.params.weaponBiases[weaponNumber(WeaponType::Projectile)] = 1;
   for (int i = 0; i < 10; ++i) {
-    const Ship& armed = ship({noseMount(100, 2)});
+    const Ship& armed = ship({typedMount(WeaponType::Random, 2)});
     ASSERT_EQ(armed.weapons().size(), 1u);
     const auto& weapon = dynamic_cast<const Weapon&>(*armed.weapons()[0]);
-    EXPECT_EQ(weapon.mount().weaponType, 0);
+    EXPECT_EQ(weapon.mount().weaponType, weaponNumber(WeaponType::Projectile));
     EXPECT_TRUE(weapon.mount().level == 3 || weapon.mount().level == 4);
   }
 }
@@ -249,9 +252,9 @@ TEST_F(WeaponFactoryTest, ARandomMountTakesTheOnlyWeaponTypeWithABias) {
 TEST_F(WeaponFactoryTest, ARandomMountWithoutAnyBiasStillGetsACandidateWithAWarning) {
   range.boxType.type.name = "Earth.Shark";
   range.boxType.type.params.weaponBiases.fill(0);
-  range.boxType.type.params.weaponBiases[9] = 1;
+  range.boxType.type.params.weaponBiases[weaponNumber(WeaponType::BeamMedium)] = 1;
   screenMessages.clear();
-  const Ship& armed = ship({noseMount(100, 1)});
+  const Ship& armed = ship({typedMount(WeaponType::Random, 1)});
   ASSERT_EQ(armed.weapons().size(), 1u);
   const WeaponMount& drawn = dynamic_cast<const Weapon&>(*armed.weapons()[0]).mount();
   const std::span<const WeaponChoice> candidates = randomWeaponCandidates(1);
@@ -264,7 +267,8 @@ TEST_F(WeaponFactoryTest, ARandomMountWithoutAnyBiasStillGetsACandidateWithAWarn
 }
 
 TEST_F(WeaponFactoryTest, DevicesComeByTheirNumber) {
-  const Ship& armed = ship({noseMount(12, 1), noseMount(12, 2)});
+  const Ship& armed = ship({typedMount(WeaponType::Device, weaponLevel(DeviceWeapon::GravityWell)),
+                            typedMount(WeaponType::Device, weaponLevel(DeviceWeapon::ReflectorWall))});
   ASSERT_EQ(armed.weapons().size(), 2u);
   EXPECT_NE(dynamic_cast<const AniwerGravity*>(armed.weapons()[0].get()), nullptr);
   EXPECT_NE(dynamic_cast<const ReymReflectorWall*>(armed.weapons()[1].get()), nullptr);
@@ -272,8 +276,13 @@ TEST_F(WeaponFactoryTest, DevicesComeByTheirNumber) {
 
 TEST_F(WeaponFactoryTest, MountsWithoutAWeaponClassStayEmptyAndSilent) {
   screenMessages.clear();
-  const Ship& armed = ship({noseMount(5, 1), noseMount(10, 3), noseMount(11, 4), noseMount(11, 16), noseMount(12, 3),
-                            noseMount(13, 1), noseMount(100, 6), noseMount(0, 5), noseMount(3, 4), noseMount(6, 1)});
+  // Levels a family lacks, fighter level 4 and one past the last, a device past the last, and type 13, which
+  // names no family.
+  const Ship& armed =
+      ship({typedMount(WeaponType::MineTimed, 1), typedMount(WeaponType::BeamSlow, 3),
+            typedMount(WeaponType::Fighter, 4), typedMount(WeaponType::Fighter, 16), typedMount(WeaponType::Device, 3),
+            noseMount(13, 1), typedMount(WeaponType::Random, 6), typedMount(WeaponType::Projectile, 5),
+            typedMount(WeaponType::Scatter, 4), typedMount(WeaponType::MineCluster, 1)});
   EXPECT_TRUE(armed.weapons().empty());
   EXPECT_TRUE(screenMessages.empty());
 }

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "core/exception.h"
 #include "core/resource_locator.h"
@@ -14,6 +16,7 @@
 #include "tools/datakit/formats/model_writer.h"
 #include "tools/datakit/formats/ship_data_writer.h"
 #include "world/race.h"
+#include "world/weapon_catalog.h"
 
 namespace karvossa {
 namespace {
@@ -34,6 +37,24 @@ class ShipTypeTest : public ::testing::Test {
     readShipTypes(input);
   }
   const ShipParams& params(int id) { return shipType(id)->params; }
+  // Type 3 in use with the ship file, its media loaded as at battle entry.
+  ShipType& useWithShipFile(const ShipDataFile& data) {
+    resourceLocator.addMemoryFile("/mem/Ships/a.ship", writeShipDataFile(data));
+    resourceLocator.addSearchRoot("/mem");
+    ShipType& type = *shipType(3);
+    type.params.ModelFile = "Models/a.model";
+    type.params.LoadoutFile = "Ships/a.ship";
+    acquireShipType(3);
+    loadShipMediaInUse();
+    return type;
+  }
+  static ShipDataMount fighterMount(FighterWeapon weapon) {
+    return {{0, 0, -1},
+            {},
+            20,
+            static_cast<uint16_t>(weaponNumber(WeaponType::Fighter)),
+            static_cast<uint8_t>(weaponLevel(weapon))};
+  }
 
   testing::LogCapture log_;
 };
@@ -168,20 +189,14 @@ TEST_F(ShipTypeTest, UseCountsFollowTheTypeAndItsRace) {
 // A type in use loads its model and data at battle entry; once out of use it frees them at the next entry.
 TEST_F(ShipTypeTest, MediaFollowTheUseCountsAtBattleEntry) {
   ShipDataFile data;
-  data.mounts.push_back({{0, 0, -1}, {}, 20, 11, 9});
+  data.mounts.push_back(fighterMount(FighterWeapon::Overheat));
   data.sounds.push_back({{0, 0, 1}, 10, "Sounds/engine.wav", 1});
-  resourceLocator.addMemoryFile("/mem/Ships/a.ship", writeShipDataFile(data));
-  resourceLocator.addSearchRoot("/mem");
-  ShipType& type = *shipType(3);
-  type.params.ModelFile = "Models/a.model";
-  type.params.LoadoutFile = "Ships/a.ship";
-  acquireShipType(3);
-  loadShipMediaInUse();
+  ShipType& type = useWithShipFile(data);
   EXPECT_TRUE(type.dataLoaded);
   EXPECT_TRUE(type.model);
   ASSERT_EQ(type.weaponMounts.size(), 1u);
   EXPECT_TRUE(type.shipSounds.at(0).sound);
-  // Flag 0x20 and a machine gun (fighter weapon level 9) hold their shared sounds.
+  // Flag 0x20 and the machine gun hold their shared sounds.
   EXPECT_TRUE(sharedShipMedia.teleportSound);
   EXPECT_TRUE(sharedShipMedia.machineGunSound);
   EXPECT_TRUE(sharedShipMedia.overheatSound);
@@ -277,6 +292,56 @@ INSTANTIATE_TEST_SUITE_P(Table, UnreadableShipFileTest,
                          ::testing::Values(ShipFileCase{"NoneNamed", ""}, ShipFileCase{"Missing", "Ships/none.ship"},
                                            ShipFileCase{"DamagedHeader", "Ships/damaged.ship"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The shared sounds a fighter weapon needs are held while a type in use mounts it, and only then.
+using SharedSounds = std::vector<SoundHandle SharedShipMedia::*>;
+
+struct FighterSoundsCase {
+  const char* name;
+  FighterWeapon weapon;
+  SharedSounds held;
+};
+
+class FighterWeaponSoundsTest : public ShipTypeTest, public ::testing::WithParamInterface<FighterSoundsCase> {};
+
+TEST_P(FighterWeaponSoundsTest, AreHeldWhileATypeInUseMountsIt) {
+  ShipDataFile data;
+  data.mounts.push_back(fighterMount(GetParam().weapon));
+  useWithShipFile(data);
+  const std::pair<const char*, SoundHandle SharedShipMedia::*> sounds[] = {
+      {"plutex shot", &SharedShipMedia::plutexShotSound},
+      {"spearhead shot", &SharedShipMedia::spearheadShotSound},
+      {"rizorar shot", &SharedShipMedia::rizorarShotSound},
+      {"machine gun", &SharedShipMedia::machineGunSound},
+      {"overheat", &SharedShipMedia::overheatSound},
+      {"missile launch", &SharedShipMedia::missileLaunchSound},
+      {"missile travel", &SharedShipMedia::missileTravelSound},
+      {"missile explosion", &SharedShipMedia::missileExplosionSound},
+      {"mine launch", &SharedShipMedia::mineLaunchSound}};
+  const auto& held = GetParam().held;
+  for (const auto& [name, sound] : sounds) {
+    EXPECT_EQ(static_cast<bool>(sharedShipMedia.*sound), std::find(held.begin(), held.end(), sound) != held.end())
+        << name;
+  }
+  releaseShipType(3);
+  loadShipMediaInUse();
+}
+
+const SharedSounds kFighterMissileSounds = {&SharedShipMedia::missileLaunchSound, &SharedShipMedia::missileTravelSound,
+                                            &SharedShipMedia::missileExplosionSound};
+INSTANTIATE_TEST_SUITE_P(
+    Table, FighterWeaponSoundsTest,
+    ::testing::Values(FighterSoundsCase{"Gun", FighterWeapon::Gun, {}},
+                      FighterSoundsCase{"Disruptor", FighterWeapon::Disruptor, kFighterMissileSounds},
+                      FighterSoundsCase{"Missile", FighterWeapon::Missile, kFighterMissileSounds},
+                      FighterSoundsCase{"Mine", FighterWeapon::Mine, {&SharedShipMedia::mineLaunchSound}},
+                      FighterSoundsCase{"Overheat",
+                                        FighterWeapon::Overheat,
+                                        {&SharedShipMedia::machineGunSound, &SharedShipMedia::overheatSound}},
+                      FighterSoundsCase{"AdvAlpha", FighterWeapon::AdvAlpha, {&SharedShipMedia::plutexShotSound}},
+                      FighterSoundsCase{"AdvBeta", FighterWeapon::AdvBeta, {&SharedShipMedia::spearheadShotSound}},
+                      FighterSoundsCase{"AdvGamma", FighterWeapon::AdvGamma, {&SharedShipMedia::rizorarShotSound}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace karvossa

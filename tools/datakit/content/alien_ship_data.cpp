@@ -4,26 +4,32 @@
 
 #include "tools/datakit/content/data_set.h"
 #include "tools/datakit/content/ship_type_models.h"
+#include "world/weapon_catalog.h"
 
 namespace karvossa {
 
 namespace {
 
-// Weapon types and fighter sub-types of the mounts.
-constexpr uint16_t kProjectile = 0, kHomingWeak = 1, kHomingStrong = 2, kScatter = 3, kMineExplosive = 4,
-                   kMineTimed = 5, kMineCluster = 6, kMineFreeze = 7, kBeamFast = 8, kBeamMedium = 9, kBeamSlow = 10,
-                   kFighterWeapon = 11, kDevice = 12;
-constexpr uint8_t kDisruptor = 5, kFighterBeam = 6, kFighterAdvGamma = 12, kFighterRizoRar = 13, kFighterDuzevadod = 14,
-                  kFighterZurozaver = 15;
-constexpr uint8_t kGravityWell = 1, kReflectorWall = 2;
+using enum WeaponType;
+using enum FighterWeapon;
+using enum DeviceWeapon;
 
 const Vector3 kForward{0, 0, -1};
 const Vector3 kBack{0, 0, 1};
 const Vector3 kUp{0, 1, 0};
 const Vector3 kDown{0, -1, 0};
 
-ShipDataMount mount(Vector3 position, Vector3 direction, float cone, uint16_t type, uint8_t level) {
-  return {position, mountRotation(direction), cone, type, level};
+ShipDataMount mount(Vector3 position, Vector3 direction, float cone, WeaponType type, int32_t level) {
+  return {position, mountRotation(direction), cone, static_cast<uint16_t>(weaponNumber(type)),
+          static_cast<uint8_t>(level)};
+}
+
+ShipDataMount mount(Vector3 position, Vector3 direction, float cone, FighterWeapon weapon) {
+  return mount(position, direction, cone, Fighter, weaponLevel(weapon));
+}
+
+ShipDataMount mount(Vector3 position, Vector3 direction, float cone, DeviceWeapon device) {
+  return mount(position, direction, cone, Device, weaponLevel(device));
 }
 
 // Trails sized for the ship: start size, end size, drift, spacing and lifetime grow with it.
@@ -46,8 +52,8 @@ std::vector<ShipDataSound> cruiserSounds(const std::string& race, Vector3 engine
 ShipDataFile rizorarFighter() {
   ShipDataFile f;
   // A plasma gun in each mandible.
-  f.mounts = {mount({0.22f, -0.06f, -1.36f}, kForward, 8, kFighterWeapon, kFighterRizoRar),
-              mount({-0.22f, -0.06f, -1.36f}, kForward, 8, kFighterWeapon, kFighterRizoRar)};
+  f.mounts = {mount({0.22f, -0.06f, -1.36f}, kForward, 8, RizoRar),
+              mount({-0.22f, -0.06f, -1.36f}, kForward, 8, RizoRar)};
   f.burns = {roundNozzle({0, -0.1f, 1.66f}, 0.09f, 0.6f)};
   f.smokes = {smoke({0, 0.25f, -0.3f}, 1.8f), smoke({0.5f, 0.2f, -0.1f}, 1.8f)};
   f.sounds = fighterSounds("RizoRar", {0, -0.1f, 1.5f});
@@ -58,14 +64,11 @@ ShipDataFile rizorar1() {
   ShipDataFile f;
   // Spitting spines at the sides, fixed plasma mandibles at the prow, a seeker sac under the belly and eggs
   // dropped from the tail.
-  f.mounts = {mount({0, -0.35f, -6.35f}, kForward, 90, kProjectile, 2),
-              mount({0, 1.25f, 0}, kUp, 160, kHomingWeak, 2),
-              mount({0.9f, -0.3f, -4.4f}, kForward, 60, kScatter, 1),
-              mount({-0.9f, -0.3f, -4.4f}, kForward, 60, kScatter, 1),
-              mount({0.45f, -0.5f, -6.2f}, kForward, 8, kFighterWeapon, kFighterAdvGamma),
-              mount({-0.45f, -0.5f, -6.2f}, kForward, 8, kFighterWeapon, kFighterAdvGamma),
-              mount({0, -1.0f, -1.5f}, kDown, 160, kHomingStrong, 1),
-              mount({0, -0.6f, 7.0f}, kBack, 90, kMineExplosive, 1)};
+  f.mounts = {
+      mount({0, -0.35f, -6.35f}, kForward, 90, Projectile, 2), mount({0, 1.25f, 0}, kUp, 160, HomingWeak, 2),
+      mount({0.9f, -0.3f, -4.4f}, kForward, 60, Scatter, 1),   mount({-0.9f, -0.3f, -4.4f}, kForward, 60, Scatter, 1),
+      mount({0.45f, -0.5f, -6.2f}, kForward, 8, AdvGamma),     mount({-0.45f, -0.5f, -6.2f}, kForward, 8, AdvGamma),
+      mount({0, -1.0f, -1.5f}, kDown, 160, HomingStrong, 1),   mount({0, -0.6f, 7.0f}, kBack, 90, MineExplosive, 1)};
   for (float x : {0.35f, -0.35f}) f.burns.push_back(roundNozzle({x, -0.6f, 7.4f}, 0.3f, 3));
   f.smokes = {smoke({0, 1.3f, -2}, 8), smoke({1.5f, 0.3f, 1}, 8), smoke({-1.2f, 0.8f, 4}, 8)};
   f.sounds = cruiserSounds("RizoRar", {0, -0.6f, 7}, 15);
@@ -77,10 +80,10 @@ ShipDataFile rizorar2() {
   // The brood on its back: seekers left and right, a strong one between them, and three kinds of eggs laid
   // from the tail.
   f.mounts = {
-      mount({0, -1, -12}, kForward, 100, kScatter, 2),        mount({2.3f, 3.6f, 1}, kUp, 160, kHomingWeak, 3),
-      mount({-2.3f, 3.6f, 1}, kUp, 160, kHomingWeak, 3),      mount({0, 3.9f, 3}, kUp, 160, kHomingStrong, 4),
-      mount({0, -1.5f, 12.5f}, kBack, 90, kMineExplosive, 3), mount({0.8f, -1.8f, 12.3f}, kBack, 90, kMineExplosive, 4),
-      mount({-0.8f, -1.8f, 12.3f}, kBack, 90, kMineTimed, 5)};
+      mount({0, -1, -12}, kForward, 100, Scatter, 2),        mount({2.3f, 3.6f, 1}, kUp, 160, HomingWeak, 3),
+      mount({-2.3f, 3.6f, 1}, kUp, 160, HomingWeak, 3),      mount({0, 3.9f, 3}, kUp, 160, HomingStrong, 4),
+      mount({0, -1.5f, 12.5f}, kBack, 90, MineExplosive, 3), mount({0.8f, -1.8f, 12.3f}, kBack, 90, MineExplosive, 4),
+      mount({-0.8f, -1.8f, 12.3f}, kBack, 90, MineTimed, 5)};
   for (float x : {1.1f, -1.1f}) f.burns.push_back(roundNozzle({x, -0.9f, 12.8f}, 0.6f, 5));
   f.smokes = {smoke({2.5f, 3.5f, -1}, 16), smoke({-2.5f, 3.5f, -1}, 16), smoke({0, 1.5f, -8}, 16)};
   f.sounds = cruiserSounds("RizoRar", {0, -0.9f, 12}, 25);
@@ -89,14 +92,14 @@ ShipDataFile rizorar2() {
 
 ShipDataFile rizorar3() {
   ShipDataFile f;
-  f.mounts = {mount({0, -2.2f, -30.6f}, kForward, 90, kHomingStrong, 3)};
-  for (float z : {-18.0f, -9.6f, -1.2f}) f.mounts.push_back(mount({0, 4.6f, z}, kUp, 160, kProjectile, 3));
+  f.mounts = {mount({0, -2.2f, -30.6f}, kForward, 90, HomingStrong, 3)};
+  for (float z : {-18.0f, -9.6f, -1.2f}) f.mounts.push_back(mount({0, 4.6f, z}, kUp, 160, Projectile, 3));
   for (float x : {5.3f, -5.3f})
-    f.mounts.push_back(mount({x, -0.5f, -7.6f}, {x > 0 ? 1.0f : -1.0f, 0, 0}, 140, kScatter, 3));
+    f.mounts.push_back(mount({x, -0.5f, -7.6f}, {x > 0 ? 1.0f : -1.0f, 0, 0}, 140, Scatter, 3));
   // Its beat is sown behind it: cluster mines and timed ones.
-  f.mounts.push_back(mount({0, -4.5f, 33}, kBack, 90, kMineCluster, 2));
-  f.mounts.push_back(mount({1.6f, -4.5f, 32.5f}, kBack, 90, kMineCluster, 3));
-  f.mounts.push_back(mount({-1.6f, -4.5f, 32.5f}, kBack, 90, kMineTimed, 3));
+  f.mounts.push_back(mount({0, -4.5f, 33}, kBack, 90, MineCluster, 2));
+  f.mounts.push_back(mount({1.6f, -4.5f, 32.5f}, kBack, 90, MineCluster, 3));
+  f.mounts.push_back(mount({-1.6f, -4.5f, 32.5f}, kBack, 90, MineTimed, 3));
   for (float x : {2.2f, -2.2f}) f.burns.push_back(roundNozzle({x, -4.2f, 34.4f}, 1.1f, 8));
   f.burns.push_back(roundNozzle({0, -2, 35.6f}, 1.3f, 10));
   f.smokes = {smoke({0, 5, -14}, 40), smoke({5, 1, -4}, 40), smoke({-5, 1, 6}, 40), smoke({0, 3, 20}, 40)};
@@ -108,8 +111,7 @@ ShipDataFile zurozaverFighter() {
   ShipDataFile f;
   // A thin beam and a bolt gun from the same crystal tip. The beam takes the first mount: only a beam there
   // plays the loop sound.
-  f.mounts = {mount({0, -0.05f, -1.8f}, kForward, 8, kFighterWeapon, kFighterBeam),
-              mount({0, 0, -1.82f}, kForward, 8, kFighterWeapon, kFighterZurozaver)};
+  f.mounts = {mount({0, -0.05f, -1.8f}, kForward, 8, Beam), mount({0, 0, -1.82f}, kForward, 8, Zurozaver)};
   f.burns = {roundNozzle({0, 0, 1.3f}, 0.14f, 0.7f)};
   f.smokes = {smoke({0, 0.3f, -0.3f}, 1.8f), smoke({0.75f, 0.75f, 0.35f}, 1.8f)};
   f.sounds = fighterSounds("Zurozaver", {0, 0, 1.2f});
@@ -119,12 +121,12 @@ ShipDataFile zurozaverFighter() {
 ShipDataFile zurozaver1() {
   ShipDataFile f;
   // Pulse turrets in the prow, a ray on the back, freeze mines from the tail and the gravity well in the core.
-  f.mounts = {mount({0, 0, -8.9f}, kForward, 60, kBeamFast, 2),
-              mount({-1.155f, 2.0f, -9.25f}, kForward, 60, kBeamFast, 1),
-              mount({-1.155f, -2.0f, -9.25f}, kForward, 60, kBeamFast, 1),
-              mount({0, 2.0f, -3}, kUp, 150, kBeamMedium, 1),
-              mount({0, 0, 6.5f}, kBack, 90, kMineFreeze, 1),
-              mount({0, 0, 0}, kForward, 360, kDevice, kGravityWell)};
+  f.mounts = {mount({0, 0, -8.9f}, kForward, 60, BeamFast, 2),
+              mount({-1.155f, 2.0f, -9.25f}, kForward, 60, BeamFast, 1),
+              mount({-1.155f, -2.0f, -9.25f}, kForward, 60, BeamFast, 1),
+              mount({0, 2.0f, -3}, kUp, 150, BeamMedium, 1),
+              mount({0, 0, 6.5f}, kBack, 90, MineFreeze, 1),
+              mount({0, 0, 0}, kForward, 360, GravityWell)};
   f.burns = {roundNozzle({0, 0, 7.0f}, 0.7f, 4)};
   f.smokes = {smoke({0, 1.8f, 0}, 9), smoke({5.5f, 0, 1.5f}, 9), smoke({-3, 0, -2}, 9)};
   f.sounds = cruiserSounds("Zurozaver", {0, 0, 7}, 15);
@@ -133,14 +135,14 @@ ShipDataFile zurozaver1() {
 
 ShipDataFile zurozaver2() {
   ShipDataFile f;
-  f.mounts = {mount({0, 0, -19.8f}, kForward, 40, kBeamSlow, 6), mount({11, 0, 1.5f}, {1, 0, 0}, 150, kBeamFast, 3),
-              mount({0, 11, 1.5f}, kUp, 150, kBeamFast, 3), mount({-11, 0, 1.5f}, {-1, 0, 0}, 150, kBeamFast, 3),
-              mount({0, -11, 1.5f}, kDown, 150, kBeamFast, 3), mount({2.2f, 2.4f, -11}, kForward, 90, kBeamMedium, 2),
-              mount({-2.2f, 2.4f, -11}, kForward, 90, kBeamMedium, 3),
+  f.mounts = {mount({0, 0, -19.8f}, kForward, 40, BeamSlow, 6), mount({11, 0, 1.5f}, {1, 0, 0}, 150, BeamFast, 3),
+              mount({0, 11, 1.5f}, kUp, 150, BeamFast, 3), mount({-11, 0, 1.5f}, {-1, 0, 0}, 150, BeamFast, 3),
+              mount({0, -11, 1.5f}, kDown, 150, BeamFast, 3), mount({2.2f, 2.4f, -11}, kForward, 90, BeamMedium, 2),
+              mount({-2.2f, 2.4f, -11}, kForward, 90, BeamMedium, 3),
               // A second lens looking aft from the tip of the drive, clear of the hull, the reflector wall in the
               // hub and freeze mines let go from the drive ring.
-              mount({0, 0, 16.5f}, kBack, 40, kBeamSlow, 5), mount({0, 0, 0}, kForward, 360, kDevice, kReflectorWall),
-              mount({2, 0, 14.2f}, kBack, 90, kMineFreeze, 2), mount({-2, 0, 14.2f}, kBack, 90, kMineFreeze, 3)};
+              mount({0, 0, 16.5f}, kBack, 40, BeamSlow, 5), mount({0, 0, 0}, kForward, 360, ReflectorWall),
+              mount({2, 0, 14.2f}, kBack, 90, MineFreeze, 2), mount({-2, 0, 14.2f}, kBack, 90, MineFreeze, 3)};
   f.burns = {roundNozzle({0, 0, 14.5f}, 1.4f, 7)};
   f.smokes = {smoke({0, 6, -3}, 20), smoke({7.8f, 7.8f, 1.5f}, 20), smoke({0, -2.5f, 8}, 20)};
   f.sounds = cruiserSounds("Zurozaver", {0, 0, 14}, 25);
@@ -152,17 +154,15 @@ ShipDataFile duzevadod1() {
   // The lowest levels of the turrets, and a seeker of its own: the first battle's lone enemy bites a new pilot,
   // not kills.
   f.mounts = {
-      mount({1.7f, 2.6f, -4.0f}, kForward, 120, kProjectile, 1),
-      mount({-1.7f, 2.6f, -4.0f}, kForward, 120, kProjectile, 1), mount({0, -2.3f, -6.05f}, kForward, 90, kBeamSlow, 4),
-      mount({3.4f, 1.4f, 1.1f}, kForward, 160, kProjectile, 1),
-      mount({-3.4f, 1.4f, 1.1f}, kForward, 160, kProjectile, 1),
+      mount({1.7f, 2.6f, -4.0f}, kForward, 120, Projectile, 1),
+      mount({-1.7f, 2.6f, -4.0f}, kForward, 120, Projectile, 1), mount({0, -2.3f, -6.05f}, kForward, 90, BeamSlow, 4),
+      mount({3.4f, 1.4f, 1.1f}, kForward, 160, Projectile, 1), mount({-3.4f, 1.4f, 1.1f}, kForward, 160, Projectile, 1),
       // Fixed guns in the prow and the disruptor between them, a missile rack on the back, the reflector
       // wall in the armour, and mines dropped from the stern.
-      mount({0.9f, -1.6f, -6.3f}, kForward, 8, kFighterWeapon, kFighterDuzevadod),
-      mount({-0.9f, -1.6f, -6.3f}, kForward, 8, kFighterWeapon, kFighterDuzevadod),
-      mount({0, -1.2f, -6.3f}, kForward, 8, kFighterWeapon, kDisruptor),
-      mount({0, 3.0f, 1.5f}, kUp, 160, kHomingStrong, 2), mount({0, 0, 0}, kForward, 360, kDevice, kReflectorWall),
-      mount({1.0f, -1.0f, 8.7f}, kBack, 90, kMineExplosive, 2), mount({-1.0f, -1.0f, 8.7f}, kBack, 90, kMineTimed, 2)};
+      mount({0.9f, -1.6f, -6.3f}, kForward, 8, Duzevadod), mount({-0.9f, -1.6f, -6.3f}, kForward, 8, Duzevadod),
+      mount({0, -1.2f, -6.3f}, kForward, 8, Disruptor), mount({0, 3.0f, 1.5f}, kUp, 160, HomingStrong, 2),
+      mount({0, 0, 0}, kForward, 360, ReflectorWall), mount({1.0f, -1.0f, 8.7f}, kBack, 90, MineExplosive, 2),
+      mount({-1.0f, -1.0f, 8.7f}, kBack, 90, MineTimed, 2)};
   // The square drive nozzles: as wide as high.
   for (float x : {-1.8f, 0.0f, 1.8f}) f.burns.push_back({{x, 0, 8.75f}, {0.55f, 0, 0}, {0, 0.6f, 0}, {0, 0, 4}});
   f.smokes = {smoke({0, 2.8f, 0}, 10), smoke({3.2f, 0.5f, -3}, 10), smoke({-3.2f, 0.5f, 4}, 10),

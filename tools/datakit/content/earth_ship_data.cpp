@@ -1,35 +1,33 @@
 #include "tools/datakit/content/earth_ship_data.h"
 
 #include "tools/datakit/content/data_set.h"
+#include "world/weapon_catalog.h"
 
 namespace karvossa {
 
 namespace {
 
-// Fighter weapon sub-types (weapon type 11, the mount's level).
-constexpr uint16_t kFighterWeapon = 11;
-constexpr uint8_t kGun = 1, kPhoton = 2, kSawtooth = 3, kMines = 7, kMissiles = 8, kMachineGun = 9, kPlutex = 10,
-                  kSpearhead = 11;
-// Turret families of the carrier (weapon types 0 and 1, levels 1 to 4).
-constexpr uint16_t kProjectileTurret = 0, kHomingTurret = 1;
+using enum WeaponType;
+using enum FighterWeapon;
 
 const Vector3 kForward{0, 0, -1};
 const Vector3 kBack{0, 0, 1};
 
-ShipDataMount gun(Vector3 position, uint8_t level, float cone = 8, Vector3 direction = kForward) {
-  return {position, mountRotation(direction), cone, kFighterWeapon, level};
+ShipDataMount gun(Vector3 position, FighterWeapon weapon, float cone = 8, Vector3 direction = kForward) {
+  return {position, mountRotation(direction), cone, static_cast<uint16_t>(weaponNumber(Fighter)),
+          static_cast<uint8_t>(weaponLevel(weapon))};
 }
 
 // A wing gun harmonised as fighters' guns are: its stream crosses the nose line at the range pilots fire from,
 // so guns set wide apart hit a fighter ahead as often as guns set close together.
 constexpr float kGunConvergence = 80;
 
-ShipDataMount wingGun(Vector3 position, uint8_t level) {
-  return gun(position, level, 8, (Vector3(0, 0, -kGunConvergence) - position).normalized());
+ShipDataMount wingGun(Vector3 position, FighterWeapon weapon) {
+  return gun(position, weapon, 8, (Vector3(0, 0, -kGunConvergence) - position).normalized());
 }
 
-ShipDataMount turret(Vector3 position, Vector3 direction, uint16_t type, uint8_t level) {
-  return {position, mountRotation(direction), 150, type, level};
+ShipDataMount turret(Vector3 position, Vector3 direction, WeaponType type, uint8_t level) {
+  return {position, mountRotation(direction), 150, static_cast<uint16_t>(weaponNumber(type)), level};
 }
 
 ShipDataSmoke fighterSmoke(Vector3 offset) { return {offset, {0.25f, 1.6f, 0.3f, 0.35f, 2.5f}}; }
@@ -45,11 +43,10 @@ std::vector<ShipDataSound> fighterSounds(Vector3 engine) {
 ShipDataFile varorove() {
   ShipDataFile f;
   const Vector3 up{0, 1, 0}, down{0, -1, 0}, left{-1, 0, 0}, right{1, 0, 0};
-  f.mounts = {
-      turret({20, 7.5f, -40}, up, kProjectileTurret, 2),    turret({20, 7.5f, -20}, up, kProjectileTurret, 1),
-      turret({20, -6, -35}, down, kProjectileTurret, 2),    turret({6, 1, -25}, left, kHomingTurret, 1),
-      turret({34, 1, -25}, right, kHomingTurret, 4),        turret({20, 15.6f, 6}, up, kProjectileTurret, 4),
-      turret({-11.4f, -3, 30}, left, kProjectileTurret, 2), turret({51.4f, -3, 30}, right, kProjectileTurret, 2)};
+  f.mounts = {turret({20, 7.5f, -40}, up, Projectile, 2),    turret({20, 7.5f, -20}, up, Projectile, 1),
+              turret({20, -6, -35}, down, Projectile, 2),    turret({6, 1, -25}, left, HomingWeak, 1),
+              turret({34, 1, -25}, right, HomingWeak, 4),    turret({20, 15.6f, 6}, up, Projectile, 4),
+              turret({-11.4f, -3, 30}, left, Projectile, 2), turret({51.4f, -3, 30}, right, Projectile, 2)};
   for (float x : {9.0f, 16.3f, 23.7f, 31.0f}) f.burns.push_back(roundNozzle({x, 10.2f, 27}, 1.5f, 9));
   for (float x : {-6.3f, 46.3f}) f.burns.push_back(roundNozzle({x, -6, 36.7f}, 1.9f, 10));
   f.smokes = {carrierSmoke({20, 6, -50}),    carrierSmoke({20, 13, 7}), carrierSmoke({-6, -2.5f, 20}),
@@ -60,8 +57,8 @@ ShipDataFile varorove() {
 
 ShipDataFile shark() {
   ShipDataFile f;
-  f.mounts = {wingGun({0.42f, -0.07f, -0.58f}, kGun), wingGun({-0.42f, -0.07f, -0.58f}, kGun),
-              gun({0, -0.22f, -0.3f}, kMissiles, 20)};
+  f.mounts = {wingGun({0.42f, -0.07f, -0.58f}, Gun), wingGun({-0.42f, -0.07f, -0.58f}, Gun),
+              gun({0, -0.22f, -0.3f}, Missile, 20)};
   f.burns = {roundNozzle({0.17f, 0, 1.72f}, 0.1f, 0.6f), roundNozzle({-0.17f, 0, 1.72f}, 0.1f, 0.6f)};
   f.smokes = {fighterSmoke({0, 0.24f, 0.2f}), fighterSmoke({0.8f, -0.04f, 0.9f})};
   f.sounds = fighterSounds({0, 0, 1.6f});
@@ -72,8 +69,8 @@ ShipDataFile sawtooth() {
   ShipDataFile f;
   // One barrel at each saw tooth of both wings, and nothing else: the guns are all it has.
   for (float side : {1.0f, -1.0f}) {
-    f.mounts.push_back(wingGun({1.02f * side, -0.02f, -0.33f}, kSawtooth));
-    f.mounts.push_back(wingGun({0.62f * side, -0.02f, -0.07f}, kSawtooth));
+    f.mounts.push_back(wingGun({1.02f * side, -0.02f, -0.33f}, Sawtooth));
+    f.mounts.push_back(wingGun({0.62f * side, -0.02f, -0.07f}, Sawtooth));
   }
   f.burns = {roundNozzle({0, 0, 1.75f}, 0.15f, 0.8f)};
   f.smokes = {fighterSmoke({0, 0.2f, -0.2f}), fighterSmoke({-0.9f, -0.02f, 0.4f})};
@@ -83,8 +80,8 @@ ShipDataFile sawtooth() {
 
 ShipDataFile lurker() {
   ShipDataFile f;
-  f.mounts = {wingGun({0.3f, -0.02f, -0.75f}, kPlutex), wingGun({-0.3f, -0.02f, -0.75f}, kPlutex),
-              gun({0, -0.12f, 1.0f}, kMines, 60, kBack)};
+  f.mounts = {wingGun({0.3f, -0.02f, -0.75f}, AdvAlpha), wingGun({-0.3f, -0.02f, -0.75f}, AdvAlpha),
+              gun({0, -0.12f, 1.0f}, Mine, 60, kBack)};
   // The flat slot exhausts of a ship meant to be hard to see: wide, thin and short.
   for (float x : {0.26f, -0.26f}) f.burns.push_back({{x, 0, 1.06f}, {0.16f, 0, 0}, {0, 0.035f, 0}, {0, 0, 0.45f}});
   f.smokes = {fighterSmoke({0, 0.18f, 0.2f}), fighterSmoke({-1.0f, 0.02f, 0.8f})};
@@ -95,8 +92,8 @@ ShipDataFile lurker() {
 ShipDataFile barracuda() {
   ShipDataFile f;
   // The paired guns sit at the fronts of the repair drone pods.
-  f.mounts = {wingGun({0.66f, -0.02f, -0.36f}, kGun), wingGun({-0.66f, -0.02f, -0.36f}, kGun),
-              gun({0, -0.18f, -0.9f}, kMissiles, 20)};
+  f.mounts = {wingGun({0.66f, -0.02f, -0.36f}, Gun), wingGun({-0.66f, -0.02f, -0.36f}, Gun),
+              gun({0, -0.18f, -0.9f}, Missile, 20)};
   f.burns = {roundNozzle({0, 0, 1.8f}, 0.12f, 0.7f)};
   f.smokes = {fighterSmoke({0, 0.18f, 0.1f}), fighterSmoke({0.45f, 0, 1.1f})};
   f.sounds = fighterSounds({0, 0, 1.7f});
@@ -105,8 +102,8 @@ ShipDataFile barracuda() {
 
 ShipDataFile persuader() {
   ShipDataFile f;
-  f.mounts = {gun({0, -0.36f, -1.72f}, kPhoton, 6), wingGun({0.9f, -0.05f, -0.12f}, kMachineGun),
-              wingGun({-0.9f, -0.05f, -0.12f}, kMachineGun)};
+  f.mounts = {gun({0, -0.36f, -1.72f}, Persuader, 6), wingGun({0.9f, -0.05f, -0.12f}, Overheat),
+              wingGun({-0.9f, -0.05f, -0.12f}, Overheat)};
   f.burns = {roundNozzle({0.3f, 0, 1.6f}, 0.15f, 0.8f), roundNozzle({-0.3f, 0, 1.6f}, 0.15f, 0.8f)};
   f.smokes = {fighterSmoke({0, 0.34f, 0.1f}), fighterSmoke({1.0f, 0, 0.35f}), fighterSmoke({-0.3f, 0.2f, 1.2f})};
   f.sounds = fighterSounds({0, 0, 1.5f});
@@ -115,8 +112,8 @@ ShipDataFile persuader() {
 
 ShipDataFile advDuzevadod() {
   ShipDataFile f;
-  f.mounts = {wingGun({0.68f, 0, -1.5f}, kSpearhead), wingGun({-0.68f, 0, -1.5f}, kSpearhead),
-              gun({0, -0.28f, -0.5f}, kMissiles, 20)};
+  f.mounts = {wingGun({0.68f, 0, -1.5f}, AdvBeta), wingGun({-0.68f, 0, -1.5f}, AdvBeta),
+              gun({0, -0.28f, -0.5f}, Missile, 20)};
   f.burns = {roundNozzle({0.68f, 0, 1.75f}, 0.13f, 0.7f), roundNozzle({-0.68f, 0, 1.75f}, 0.13f, 0.7f),
              roundNozzle({0, 0.06f, 1.5f}, 0.11f, 0.5f)};
   f.smokes = {fighterSmoke({0, 0.4f, 0}), fighterSmoke({0.68f, 0.22f, 0.6f}), fighterSmoke({-0.68f, 0.22f, -0.6f})};
