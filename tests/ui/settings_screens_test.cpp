@@ -48,6 +48,8 @@ class SettingsScreenTest : public ::testing::Test {
     setVideoModeChanger(nullptr);
     settings.setDefaults();
     glCaps = GLCapabilities{};
+    // The lists name modes of the stand-in source: fill them from the display's own again.
+    fillChoiceLists();
   }
 
   struct ModeRequest {
