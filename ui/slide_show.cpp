@@ -10,6 +10,7 @@
 #include "audio/music_tracks.h"
 #include "audio/sound_buffer.h"
 #include "base/global_order.h"
+#include "platform/held_keys.h"
 #include "render/font.h"
 #include "render/gl_caps.h"
 #include "render/shared_media.h"
@@ -294,6 +295,8 @@ bool SlideShow::onKey(const SDL_KeyboardEvent& event) {
     clear();
     return false;
   }
+  // A key held through a narration must not walk on through the ones after it.
+  if (isKeyRepeat(event)) return false;
   return endWait();
 }
 

@@ -9,6 +9,7 @@
 #include "audio/audio_system.h"
 #include "audio/sound_buffer.h"
 #include "core/resource_locator.h"
+#include "platform/held_keys.h"
 #include "tests/support/file_fixtures.h"
 #include "tests/ui/widget_events.h"
 #include "tools/datakit/formats/ogg_writer.h"
@@ -208,6 +209,20 @@ TEST_F(SlideShowTest, AMouseButtonEndsAWaitOnlyWhenItGoesDown) {
   show_.start(0);
   EXPECT_FALSE(show_.onMouseButton(testing::buttonRelease(10, 10)));
   EXPECT_TRUE(show_.onMouseButton(testing::buttonPress(10, 10)));
+  EXPECT_EQ(show_.currentStep(), SlideStep::Pause);
+}
+
+TEST_F(SlideShowTest, AHeldKeyEndsOneWaitItsRepeatsEndNone) {
+  show_.addWaitForClick();
+  show_.addWaitForClick();
+  show_.addPause(1);
+  show_.start(0);
+  EXPECT_TRUE(pressKey());
+  SDL_KeyboardEvent repeat = keyPress(SDLK_SPACE);
+  repeat.type = kKeyRepeat;
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(show_.onKey(repeat));
+  EXPECT_EQ(show_.currentStep(), SlideStep::WaitForClick) << "the second wait still stands";
+  EXPECT_TRUE(pressKey());
   EXPECT_EQ(show_.currentStep(), SlideStep::Pause);
 }
 
