@@ -31,7 +31,7 @@ class DataSet {
   // Writes everything, each file whole or not at all, then removes what an earlier run wrote that the set no
   // longer holds, a line on `report` naming each. A folder without the manifest is taken only when it holds
   // nothing but names the set writes (a set written before the manifest was). Throws std::runtime_error on a
-  // write failure, and on a folder holding a file the kit did not write before anything is written.
+  // write failure, and, before writing anything, on a folder holding a file the kit did not write.
   void write(std::ostream& report) const;
 
   const std::map<std::string, std::vector<uint8_t>>& files() const { return files_; }
