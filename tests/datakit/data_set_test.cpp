@@ -3,12 +3,19 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <unzip.h>
 
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <set>
+#include <sstream>
 
 #include "tests/support/file_fixtures.h"
 #include "tools/datakit/content/earth_ships.h"
@@ -35,7 +42,8 @@ TEST_F(DataSetTest, WritesPlainFilesAndPacksDirectories) {
   dataSet.addText("Images/Ships/Earth/b.png", "picture b");
   dataSet.addText("Images/Shipsfile.png", "not in the archive");
   dataSet.packDirectory("Images/Ships");
-  dataSet.write();
+  std::ostringstream report;
+  dataSet.write(report);
 
   EXPECT_EQ(read(root_ / "Data" / "Models" / "a.model"), "model");
   EXPECT_EQ(read(root_ / "Data" / "Images" / "Shipsfile.png"), "not in the archive");
@@ -62,7 +70,8 @@ TEST_F(DataSetTest, RewritingTheSameSetLeavesFilesUntouched) {
     dataSet.addText("a.cfg", text);
     dataSet.addText("Packed/b.txt", text);
     dataSet.packDirectory("Packed");
-    dataSet.write();
+    std::ostringstream report;
+    dataSet.write(report);
   };
   writeSet("one");
   const auto old = fs::file_time_type::clock::now() - std::chrono::hours(1);
@@ -77,22 +86,145 @@ TEST_F(DataSetTest, RewritingTheSameSetLeavesFilesUntouched) {
   EXPECT_NE(fs::last_write_time(root_ / "Data" / "Packed.box"), old);
 }
 
-TEST_F(DataSetTest, RemovingOthersDeletesWhatAnOlderSetLeftAndKeepsTheSet) {
+// A folder as a run finds it: files holding "before", and the manifest an earlier run left, if any.
+struct FolderCase {
+  std::string label;
+  std::vector<std::string> before;
+  std::optional<std::string> manifest;
+  bool refused = false;
+  std::vector<std::string> removed;  // named on the report and gone
+  std::vector<std::string> kept;     // still holding "before"
+  friend void PrintTo(const FolderCase& folder, std::ostream* out) { *out << folder.label; }
+};
+
+class DataSetFolderTest : public DataSetTest, public ::testing::WithParamInterface<FolderCase> {};
+
+TEST_P(DataSetFolderTest, RemovesOnlyWhatAnEarlierRunWroteAndRefusesAFolderItDidNotWrite) {
+  const FolderCase& folder = GetParam();
   const fs::path data = root_ / "Data";
-  testing::writeBytes((data / "Sounds" / "Old.wav").string(), "an older set's copy");
-  testing::writeBytes((data / "Packed" / "c.txt").string(), "written plain before the folder was packed");
+  fs::create_directories(data);
+  for (const std::string& name : folder.before) testing::writeBytes((data / name).string(), "before");
+  if (folder.manifest) testing::writeBytes((data / DataSet::kManifestName).string(), *folder.manifest);
   DataSet dataSet(data.string());
-  dataSet.addText("Sounds/Old.sound", "kept");
+  dataSet.addText("Sounds/New.sound", "set");
   dataSet.addText("Packed/b.txt", "packed");
   dataSet.packDirectory("Packed");
-  dataSet.write();
-  dataSet.removeOthers();
+  std::ostringstream report;
 
-  EXPECT_EQ(read(data / "Sounds" / "Old.sound"), "kept");
-  EXPECT_TRUE(fs::exists(data / "Packed.box"));
-  EXPECT_FALSE(fs::exists(data / "Sounds" / "Old.wav"));
-  EXPECT_FALSE(fs::exists(data / "Packed" / "c.txt"));
+  if (folder.refused) {
+    EXPECT_THROW(dataSet.write(report), std::runtime_error);
+    EXPECT_FALSE(fs::exists(data / "Packed.box"));
+    EXPECT_EQ(read(data / DataSet::kManifestName), folder.manifest.value_or(""));
+  } else {
+    dataSet.write(report);
+    EXPECT_EQ(read(data / "Sounds" / "New.sound"), "set");
+    EXPECT_TRUE(fs::exists(data / "Packed.box"));
+    EXPECT_EQ(read(data / DataSet::kManifestName), "Packed.box\nSounds/New.sound\n");
+  }
+  std::string named;
+  for (const std::string& name : folder.removed) {
+    EXPECT_FALSE(fs::exists(data / name)) << name;
+    named += "removed " + (data / name).string() + "\n";
+  }
+  EXPECT_EQ(report.str(), named);
+  for (const std::string& name : folder.kept) EXPECT_EQ(read(data / name), "before") << name;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DataSetFolderTest,
+    ::testing::Values(
+        FolderCase{"Empty", {}, std::nullopt, false, {}, {}},
+        FolderCase{"StaleFilesOfAnEarlierRun",
+                   {"Sounds/Old.wav", "Packed/c.txt", "Sounds/New.sound"},
+                   "Packed/c.txt\nSounds/New.sound\nSounds/Old.wav\n",
+                   false,
+                   {"Packed/c.txt", "Sounds/Old.wav"},
+                   {}},
+        FolderCase{"StrangersFileWithoutManifest",
+                   {"Players/1/player.dat", "Sounds/New.sound"},
+                   std::nullopt,
+                   true,
+                   {},
+                   {"Players/1/player.dat", "Sounds/New.sound"}},
+        FolderCase{"StrangersFileBesideManifest",
+                   {"settings.cfg", "Sounds/Old.wav"},
+                   "Sounds/Old.wav\n",
+                   false,
+                   {"Sounds/Old.wav"},
+                   {"settings.cfg"}},
+        FolderCase{"SetWrittenBeforeTheManifest", {"Sounds/New.sound", "Packed.box"}, std::nullopt, false, {}, {}},
+        FolderCase{"ManifestNamingAFileOutsideTheFolder",
+                   {"../outside.txt"},
+                   "../outside.txt\n",
+                   true,
+                   {},
+                   {"../outside.txt"}}),
+    [](const ::testing::TestParamInfo<FolderCase>& info) { return info.param.label; });
+
+// A file the disk refuses: the write fails, and what was there before stays, whole, with nothing beside it.
+struct FailedWriteCase {
+  std::string label;
+  std::string name;     // added to the set
+  std::string written;  // its name on disk
+  bool writtenBefore = false;
+  friend void PrintTo(const FailedWriteCase& file, std::ostream* out) { *out << file.label; }
+};
+
+class DataSetFailedWriteTest : public DataSetTest, public ::testing::WithParamInterface<FailedWriteCase> {};
+
+std::set<std::string> filesBelow(const fs::path& root) {
+  std::set<std::string> names;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
+    if (entry.is_regular_file()) names.insert(entry.path().lexically_relative(root).generic_string());
+  }
+  return names;
+}
+
+TEST_P(DataSetFailedWriteTest, FailsAndLeavesNoCutOrTemporaryFile) {
+  const FailedWriteCase& file = GetParam();
+  const fs::path data = root_ / "Data";
+  std::set<std::string> expected = {DataSet::kManifestName};
+  if (file.writtenBefore) {
+    testing::writeBytes((data / file.written).string(), "before");
+    testing::writeBytes((data / DataSet::kManifestName).string(), file.written + "\n");
+    expected.insert(file.written);
+  }
+  // A small file, held in the stream's buffer until it is closed, on a disk that takes only 100 bytes a file.
+  const pid_t child = fork();
+  ASSERT_NE(child, -1);
+  if (child == 0) {
+    const rlimit limit{100, 100};
+    signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &limit);
+    DataSet dataSet(data.string());
+    std::string bytes(500, '\0');
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * i * 7919 % 251);
+    dataSet.addText(file.name, bytes);
+    dataSet.packDirectory("Packed");
+    std::ostringstream report;
+    try {
+      dataSet.write(report);
+    } catch (const std::runtime_error&) {
+      _exit(1);
+    }
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_EQ(filesBelow(data), expected);
+  if (file.writtenBefore) {
+    EXPECT_EQ(read(data / file.written), "before");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DataSetFailedWriteTest,
+                         ::testing::Values(FailedWriteCase{"NewPlainFile", "a.cfg", "a.cfg"},
+                                           FailedWriteCase{"PlainFileWrittenBefore", "a.cfg", "a.cfg", true},
+                                           FailedWriteCase{"NewArchive", "Packed/b.txt", "Packed.box"},
+                                           FailedWriteCase{"ArchiveWrittenBefore", "Packed/b.txt", "Packed.box", true}),
+                         [](const ::testing::TestParamInfo<FailedWriteCase>& info) { return info.param.label; });
 
 TEST(EarthShipsTest, GenerationGivesTheBytesOfTheBuildsDataSet) {
   DataSet dataSet("");

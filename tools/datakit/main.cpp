@@ -1,5 +1,6 @@
 // The data kit: generates the game's default data set.
-// Usage: datakit <output Data folder> <authored data folder>. Every run writes the same bytes.
+// Usage: datakit <output Data folder> <authored data folder>. Every run writes the same bytes, into a folder that
+// is empty or one the kit wrote, and the Manual folder beside it.
 #include <exception>
 #include <filesystem>
 #include <iostream>
@@ -62,12 +63,11 @@ int main(int argc, char** argv) {
     karvossa::addWeaponParticles(dataSet);
     // The ship pictures ship as Images/Ships.box, so the archive path is used in every run.
     dataSet.packDirectory("Images/Ships");
-    dataSet.write();
-    dataSet.removeOthers();
+    dataSet.write(std::cout);
     // The manual opens from the working folder, beside Data rather than in it.
-    karvossa::DataSet gameFolder((std::filesystem::path(argv[1]) / "..").string());
-    karvossa::addPlayerManual(gameFolder, argv[2]);
-    gameFolder.write();
+    karvossa::DataSet manual((std::filesystem::path(argv[1]) / ".." / "Manual").string());
+    karvossa::addPlayerManual(manual, argv[2]);
+    manual.write(std::cout);
   } catch (const std::exception& error) {
     std::cerr << "datakit: " << error.what() << "\n";
     return 1;

@@ -1,10 +1,14 @@
-// The data set being generated: files are collected in memory by their names relative to the Data folder and
+// The data set being generated: files are collected in memory by their names relative to the output folder and
 // written at the end, plain or packed into the .box archive of a directory chosen with packDirectory. A file
 // whose bytes did not change is left untouched, so repeated builds do not rewrite the set.
+// The output folder is the kit's own: a manifest in it lists what the kit wrote there, so a later run removes
+// what the set no longer holds and never a file it did not write.
 #pragma once
 
 #include <cstdint>
+#include <iosfwd>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -12,6 +16,9 @@ namespace karvossa {
 
 class DataSet {
  public:
+  // The manifest's name in the output folder: one written name a line.
+  static constexpr char kManifestName[] = "datakit.manifest";
+
   explicit DataSet(std::string outputRoot);
 
   // Names use "/" separators. A second add of the same name replaces the first.
@@ -21,16 +28,22 @@ class DataSet {
   // name relative to the directory.
   void packDirectory(const std::string& directory);
 
-  // Writes everything; throws std::runtime_error on a write failure.
-  void write() const;
-  // Deletes every file below the output root that write() does not write: what an older data set left there.
-  void removeOthers() const;
+  // Writes everything, each file whole or not at all, then removes what an earlier run wrote that the set no
+  // longer holds, a line on `report` naming each. A folder without the manifest is taken only when it holds
+  // nothing but names the set writes (a set written before the manifest was). Throws std::runtime_error on a
+  // write failure, and, before writing anything, on a folder holding a file the kit did not write.
+  void write(std::ostream& report) const;
 
   const std::map<std::string, std::vector<uint8_t>>& files() const { return files_; }
 
  private:
   // The packed directory holding the file, or the end of the list.
   std::vector<std::string>::const_iterator packedDirectoryOf(const std::string& name) const;
+  // The names of the files write() puts in the output folder: the plain files and the archives.
+  std::set<std::string> writtenNames() const;
+  // The names an earlier run wrote, from the manifest; throws when the folder is not the kit's.
+  std::set<std::string> earlierNames(const std::set<std::string>& written) const;
+  void writeManifest(const std::set<std::string>& names) const;
 
   std::string outputRoot_;
   std::map<std::string, std::vector<uint8_t>> files_;

@@ -344,13 +344,13 @@ std::string writePlayerManual(const ControlsFile& controls, const std::vector<Sh
   return out.str();
 }
 
-void addPlayerManual(DataSet& gameFolder, const std::string& authoredFolder) {
+void addPlayerManual(DataSet& manualFolder, const std::string& authoredFolder) {
   const std::filesystem::path path = std::filesystem::path(authoredFolder) / "ships.cfg";
   std::ifstream in(path, std::ios::binary);
   if (!in) throw std::runtime_error("cannot read " + path.string());
   std::ostringstream text;
   text << in.rdbuf();
-  gameFolder.addText("Manual/manual.html", writePlayerManual(defaultControls(), readShipSheets(text.str())));
+  manualFolder.addText("manual.html", writePlayerManual(defaultControls(), readShipSheets(text.str())));
 }
 
 }  // namespace karvossa

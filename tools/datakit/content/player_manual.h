@@ -29,7 +29,7 @@ std::vector<ShipSheet> readShipSheets(const std::string& text);
 
 std::string writePlayerManual(const ControlsFile& controls, const std::vector<ShipSheet>& ships);
 
-// The manual for the game folder (the parent of Data), from the authored data folder.
-void addPlayerManual(DataSet& gameFolder, const std::string& authoredFolder);
+// The manual for the game folder's Manual folder (beside Data), from the authored data folder.
+void addPlayerManual(DataSet& manualFolder, const std::string& authoredFolder);
 
 }  // namespace karvossa
