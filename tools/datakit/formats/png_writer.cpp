@@ -46,8 +46,9 @@ void appendBytes(void* context, void* data, int size) {
 
 std::vector<uint8_t> encodePng(const Picture& picture) {
   std::vector<uint8_t> out;
-  // Level 6 packs nearly as tight as 9 at a fraction of the time the build spends on it.
-  stbi_write_png_compression_level = 6;
+  // Level 6 packs nearly as tight as 9 at a fraction of the time the build spends on it. The level is the
+  // writer's global and pictures are painted on several threads: it is set once, before the first encoding.
+  [[maybe_unused]] static const bool levelSet = (stbi_write_png_compression_level = 6, true);
   if (!stbi_write_png_to_func(appendBytes, &out, picture.width, picture.height, picture.channels, picture.pixels.data(),
                               picture.width * picture.channels)) {
     throw std::runtime_error("PNG encoding failed");
