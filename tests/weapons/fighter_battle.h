@@ -3,11 +3,12 @@
 // a World of their own on a clock of its own, one step at a time. Shared by the armed-battle test, the
 // World-step benchmark and the fight report.
 //
-// Construction loads the weapon definitions and the two ship types from <build>/game/Data and installs the
+// Construction loads the weapon definitions and the two ship types from dataFolder and installs the
 // battle's ship services; destruction ends the flight and gives all of it back.
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "world/combat_pilot.h"
@@ -31,6 +32,8 @@ class FighterBattle {
   static constexpr int kPerSide = 6;
   static constexpr int kEarthFighter = 1;     // Earth.Shark
   static constexpr int kRizoRarFighter = 12;  // RizoRar.Fighter
+  // Where the data set is read from: <build>/game/Data unless a program points it at a copy.
+  static std::string dataFolder;
 
   // The two sides' ship types; the seed sets where the ships start and every draw of the flight.
   explicit FighterBattle(int firstType = kEarthFighter, int secondType = kRizoRarFighter, uint32_t seed = 5);

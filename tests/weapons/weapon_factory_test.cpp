@@ -68,7 +68,7 @@ const std::map<std::string, std::vector<std::string>> kFleet = {
       "BeamMediumHigh", "BeamSlowExtreme", "ReymReflectorWall", "MineFreezeMedium", "MineFreezeLong"}},
     {"Duzevadod.1",
      {"ProjectileLow", "ProjectileLow", "BeamSlowVeryHigh", "ProjectileLow", "ProjectileLow", "FighterDuzevadod",
-      "FighterDuzevadod", "FighterDisruptor", "HomingStrongMedium", "ReymReflectorWall", "MineExplosiveMedium",
+      "FighterDuzevadod", "FighterDisruptor", "HomingStrongLow", "ReymReflectorWall", "MineExplosiveMedium",
       "MineTimedMedium"}},
     {"RizoRar.Fighter", {"FighterRizoRar", "FighterRizoRar"}},
     {"Zurozaver.Fighter", {"FighterBeam", "FighterZurozaver"}},
@@ -134,14 +134,16 @@ std::set<int32_t> shippedBattleClasses() {
 }
 
 // Every weapon and device a mount builds is on a piloted ship of a shipped battle, but for the three only the
-// carrier carries, and works as it is flown there: a fighter beam plays its loop sound (only a beam on its type's
-// first mount does), and a ship whose chase or patrol pilot holds its triggers has no fixed mount, which a held
-// trigger never fires.
+// carrier carries and the one only a random mount draws, and works as it is flown there: a fighter beam plays its
+// loop sound (only a beam on its type's first mount does), and a ship whose chase or patrol pilot holds its
+// triggers has no fixed mount, which a held trigger never fires.
 TEST_F(ShippedFleetTest, EveryWeaponAndDeviceFliesInAShippedBattle) {
   // No mount builds these: fighter sub-type 4 gives no weapon, and the warp gate is the portal's, not a mount's.
   const std::set<std::string> unmountable = {"FighterAimed", "ZurozaverWarpGate"};
   // Only the carrier mounts these, and its scripted pilot never fires.
   const std::set<std::string> carriedOnly = {"ProjectileVeryHigh", "HomingWeakLow", "HomingWeakVeryHigh"};
+  // No shipped ship mounts the medium strong seeker: only a random mount may draw it.
+  const std::set<std::string> drawnOnly = {"HomingStrongMedium"};
   std::set<const WeaponSpec*> onPilotedShips;
   for (int32_t id : shippedBattleClasses()) {
     test::FlightFixture range;
@@ -161,7 +163,7 @@ TEST_F(ShippedFleetTest, EveryWeaponAndDeviceFliesInAShippedBattle) {
     }
   }
   for (const WeaponSection& section : weaponSections()) {
-    if (!unmountable.contains(section.name)) {
+    if (!unmountable.contains(section.name) && !drawnOnly.contains(section.name)) {
       EXPECT_NE(onPilotedShips.contains(section.record), carriedOnly.contains(section.name)) << section.name;
     }
   }

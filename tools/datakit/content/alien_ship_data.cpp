@@ -151,7 +151,7 @@ ShipDataFile zurozaver2() {
 
 ShipDataFile duzevadod1() {
   ShipDataFile f;
-  // The lowest levels of the turrets, and a seeker of its own: the first battle's lone enemy bites a new pilot,
+  // The lowest levels of the turrets and of the strong seeker: the first battle's lone enemy bites a new pilot,
   // not kills.
   f.mounts = {
       mount({1.7f, 2.6f, -4.0f}, kForward, 120, Projectile, 1),
@@ -160,7 +160,7 @@ ShipDataFile duzevadod1() {
       // Fixed guns in the prow and the disruptor between them, a missile rack on the back, the reflector
       // wall in the armour, and mines dropped from the stern.
       mount({0.9f, -1.6f, -6.3f}, kForward, 8, Duzevadod), mount({-0.9f, -1.6f, -6.3f}, kForward, 8, Duzevadod),
-      mount({0, -1.2f, -6.3f}, kForward, 8, Disruptor), mount({0, 3.0f, 1.5f}, kUp, 160, HomingStrong, 2),
+      mount({0, -1.2f, -6.3f}, kForward, 8, Disruptor), mount({0, 3.0f, 1.5f}, kUp, 160, HomingStrong, 1),
       mount({0, 0, 0}, kForward, 360, ReflectorWall), mount({1.0f, -1.0f, 8.7f}, kBack, 90, MineExplosive, 2),
       mount({-1.0f, -1.0f, 8.7f}, kBack, 90, MineTimed, 2)};
   // The square drive nozzles: as wide as high.
