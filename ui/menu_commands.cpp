@@ -4,6 +4,7 @@
 #include "audio/music_tracks.h"
 #include "campaign/archive.h"
 #include "campaign/battle.h"
+#include "campaign/battle_offer.h"
 #include "campaign/profile.h"
 #include "core/log.h"
 #include "core/settings.h"
@@ -220,6 +221,8 @@ void chooseReply() {
 }
 
 void chooseShip(int slot) {
+  // A slot with no ship type behind it is never placed, and never chosen.
+  if (!isShipClass(shipSlotShips[slot])) return;
   ModelButton& chosen = shipSlots[slot];
   shipView.setModel(chosen.model(), chosen.phase());
   showShipInfo(slot);

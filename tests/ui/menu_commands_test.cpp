@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -209,6 +210,27 @@ TEST_F(MenuCommands, ChoosingAShipShowsItInTheViewOnly) {
   EXPECT_TRUE(shipView.currentRect() == shipSlots[2].getRect()) << "the view glides out of the slot";
   ASSERT_EQ(shipStatsText.paragraphs().size(), 1u);
   EXPECT_EQ(shipStatsText.paragraphs()[0].text.rfind(std::string("Name: ") + shipInfos[2].name + "\n", 0), 0u);
+}
+
+// On the last battle's ship page the places the full layout gives the four slots with no ship type behind them
+// hold nothing to point at or choose: the pointer there lights no slot, a click chooses nothing, and their
+// commands change nothing.
+TEST_F(MenuCommands, TheLastBattlesShipPageHasNoEmptyPlaces) {
+  ASSERT_TRUE(profile.load(makeProfile("Kim")));
+  profile.offers.resize(3);
+  profile.selectedOffer = 2;
+  profile.chosenShipClass = 15;
+  enterUiState(UiState::PadShip);
+  for (int slot = 6; slot < kShipSlotCount; ++slot) {
+    SCOPED_TRACE(slot);
+    const int x = 221 + (slot - 5) * 117 + 57;  // the middle of the place the full second row gives it
+    hover(x, 195);
+    for (const ModelButton& button : shipSlots) EXPECT_FALSE(button.focused());
+    click(x, 195);
+    onUiCommand(static_cast<int32_t>(UiCommand::ChooseShip) + slot);
+    EXPECT_EQ(profile.shipClass(), 15);
+    EXPECT_TRUE(std::find(activeWidgets.begin(), activeWidgets.end(), &shipSlots[slot]) == activeWidgets.end());
+  }
 }
 
 // A bill whose reply raises the debt and asks for a letter next turn, for as long as the test runs.

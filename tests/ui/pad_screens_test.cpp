@@ -247,7 +247,8 @@ TEST_P(ShipSlotTest, OffersItsSlots) {
 INSTANTIATE_TEST_SUITE_P(Offers, ShipSlotTest,
                          ::testing::Values(SlotCase{0, {0, 1, 2, 3, 4}, {0, 2, 4}},
                                            SlotCase{1, {0, 1, 2, 3, 4}, {0, 2, 4}},
-                                           SlotCase{2, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, {5}}));
+                                           // The four slots with no ship type behind them take no place.
+                                           SlotCase{2, {0, 1, 2, 3, 4, 5}, {5}}));
 
 TEST_F(PadScreenTest, ShipSlotsSitInTheirRows) {
   profile.selectedOffer = 0;
@@ -257,7 +258,10 @@ TEST_F(PadScreenTest, ShipSlotsSitInTheirRows) {
   profile.selectedOffer = 2;
   layoutPadShip();
   EXPECT_EQ(shipSlots[0].getRect(), (Rect{221, 120, 335, 169}));
-  EXPECT_EQ(shipSlots[9].getRect(), (Rect{689, 171, 803, 220}));
+  EXPECT_EQ(shipSlots[4].getRect(), (Rect{689, 120, 803, 169}));
+  // Alone in its row, the advanced fighter stands under the middle of the row above, with no empty places beside.
+  EXPECT_EQ(shipSlots[5].getRect(), (Rect{455, 171, 569, 220}));
+  EXPECT_EQ(shipSlots[5].getRect().x0, shipSlots[2].getRect().x0);
 }
 
 TEST_F(PadScreenTest, TheChosenShipShowsInTheViewNotInItsSlot) {
