@@ -1,5 +1,6 @@
 // What follows the campaign's last battle: the Warden's letter on the outcome, delivered at once. Its template is
-// never scheduled by a trigger; the turn stays at the last battle, so its replies lead to no further letter.
+// never scheduled by a trigger; the turn stays at the last battle, and a letter one of its replies asks for comes
+// with the next week, which the campaign, now over, still gives.
 #pragma once
 
 #include <cstdint>

@@ -81,6 +81,9 @@ void Profile::applyBattleResult(const BattleOffer& offer, bool won, bool enemies
   }
   if ((flags & CampaignWon) == 0) deliverCampaignEnding();
   flags |= CampaignWon;
+  // The turn stays, but the battle that ended the campaign is not there to be flown again.
+  offers.clear();
+  selectedOffer = -1;
 }
 
 void Profile::deliverCampaignEnding() {
@@ -106,7 +109,10 @@ std::string Profile::briefingText(int index) const {
     const ShipTypeRow* row = tableRow(id);
     ++groups[groupOf(row ? row->flags : 0)][id];
   }
-  const std::string rewardLine = "Reward for each surviving pilot: " + formatMoney(offer.reward);
+  // The last battle takes nothing off the debt, so its orders promise nothing.
+  const std::string rewardLine = offer.kind == BattleKind::Final
+                                     ? std::string("No reward is paid for this battle.")
+                                     : "Reward for each surviving pilot: " + formatMoney(offer.reward);
   if (!groups[UniqueDestroyer].empty()) {
     const ShipNames names = namesOf(offer.enemyClasses.front());
     return names.race + " \"" + names.ship + "\"\n\n" + rewardLine +

@@ -51,7 +51,12 @@ int campaignStage(const Profile& profile) {
   return profile.completedBattles.contains(kSecondCampaignBattle) ? 2 : 1;
 }
 
+bool campaignOver(const Profile& profile) { return (profile.flags & CampaignWon) != 0; }
+
 void makeMissionOffers(Profile& profile) {
+  profile.offers.clear();
+  profile.selectedOffer = -1;
+  if (campaignOver(profile)) return;
   profile.offers.assign(kOffersPerMissionTurn, BattleOffer{});
   for (BattleOffer& offer : profile.offers) {
     offer.seed = kRandomSeedConstant;

@@ -6,6 +6,7 @@
 #include "audio/music_tracks.h"
 #include "base/money_text.h"
 #include "campaign/archive.h"
+#include "campaign/mission_offers.h"
 #include "campaign/profile.h"
 #include "render/shared_media.h"
 #include "ui/font_metrics.h"
@@ -27,8 +28,11 @@ Rect padPageRect() {
   return {padRect.x0 + 14, padRect.y0 + h + 33, padRect.x1 - 14, padRect.y1 - h - 33};
 }
 
+// A mission turn of a campaign that is not over: a battle waits to be flown.
+bool battleDue() { return profile.isMissionTurn() && !campaignOver(profile); }
+
 std::string missionStatus() {
-  if (profile.selectedOffer != -1) return "";
+  if (campaignOver(profile) || profile.selectedOffer != -1) return "";
   return profile.offers.size() == 1 ? "( special )" : "( unselected )";
 }
 
@@ -40,10 +44,10 @@ MenuPicture layoutPadHeader(const std::string& subTitle) {
   const int h = lineHeight();
   if (!subTitle.empty())
     addWidgetAt(padBackButton, {padRect.x0 + 14, padRect.y1 - 22 - h, padRect.x0 + 114, padRect.y1});
-  const bool missionTurn = profile.isMissionTurn();
-  addWidgetAt(missionTurn ? flyMissionButton : nextWeekButton, cornerRect);
+  const bool due = battleDue();
+  addWidgetAt(due ? flyMissionButton : nextWeekButton, cornerRect);
   padFrame.setTitle("PAD Version 3.0" + subTitle);
-  return missionTurn ? MenuPicture::CellMissionDue : MenuPicture::Cell;
+  return due ? MenuPicture::CellMissionDue : MenuPicture::Cell;
 }
 
 MenuPicture layoutPadHome() {
@@ -59,10 +63,9 @@ MenuPicture layoutPadHome() {
   };
   const int unread = profile.unreadCount();
   addEntry(emailsEntry, unread > 0 ? "( " + std::to_string(unread) + " unread )" : "");
-  if (profile.isMissionTurn()) {
-    addEntry(missionEntry, missionStatus());
-    addEntry(shipEntry, profile.chosenShipClass == -1 ? "( unselected )" : "");
-  }
+  // Once the campaign is over the mission page says so on every turn; there is no ship left to choose.
+  if (battleDue() || campaignOver(profile)) addEntry(missionEntry, missionStatus());
+  if (battleDue()) addEntry(shipEntry, profile.chosenShipClass == -1 ? "( unselected )" : "");
   addEntry(archiveEntry, "");
   weekLabel.setFont(&boldFont);
   weekLabel.setText("Week: " + std::to_string(profile.week()));

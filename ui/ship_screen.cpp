@@ -28,6 +28,29 @@ struct SlotPlace {
   bool offered;
 };
 
+// A row of slots as the full layout places them: its first slot, how many, the first place and the step.
+struct SlotRow {
+  int firstSlot;
+  int count;
+  Rect first;
+  int step;
+};
+
+bool hasShip(int slot) { return isShipClass(shipSlotShips[static_cast<size_t>(slot)]); }
+
+// A slot whose ship type does not exist takes no place: the others of its row close up, centred on the row.
+void placeRow(const SlotRow& row, bool (*offered)(int slot), std::vector<SlotPlace>& places) {
+  std::vector<int> shown;
+  for (int slot = row.firstSlot; slot < row.firstSlot + row.count; ++slot) {
+    if (hasShip(slot)) shown.push_back(slot);
+  }
+  int x = row.first.x0 + (row.count - static_cast<int>(shown.size())) * row.step / 2;
+  for (const int slot : shown) {
+    places.push_back({slot, {x, row.first.y0, x + row.first.x1 - row.first.x0, row.first.y1}, offered(slot)});
+    x += row.step;
+  }
+}
+
 // The slots of the layout for the selected offer, each with its rect and whether the layout offers it.
 std::vector<SlotPlace> slotPlaces(int offer) {
   std::vector<SlotPlace> places;
@@ -35,16 +58,12 @@ std::vector<SlotPlace> slotPlaces(int offer) {
     const int w = (padRect.x1 - padRect.x0 - 28 + 3) / 7;
     const int h = 87 * w / 200;
     const int x0 = (uiSpace.x - 5 * w - 12) / 2;
-    for (int slot = 0; slot < 10; ++slot) {
-      const int x = x0 + (slot % 5) * (w + 3);
-      const int y1 = slot < 5 ? 120 + h : 220;
-      places.push_back({slot, {x, y1 - h, x + w, y1}, slot >= 5});
-    }
+    const auto secondRow = [](int slot) { return slot >= 5; };
+    placeRow({0, 5, {x0, 120, x0 + w, 120 + h}, w + 3}, secondRow, places);
+    placeRow({5, 5, {x0, 220 - h, x0 + w, 220}, w + 3}, secondRow, places);
   } else {
-    for (int slot = 0; slot < 5; ++slot) {
-      const int x = 118 + slot * 159;
-      places.push_back({slot, {x, 128, x + 156, 215}, slot % 2 == 0});
-    }
+    placeRow(
+        {0, 5, {118, 128, 274, 215}, 159}, [](int slot) { return slot % 2 == 0; }, places);
   }
   return places;
 }
@@ -85,8 +104,7 @@ MenuPicture layoutPadShip() {
   for (const SlotPlace& place : places) {
     const int id = shipSlotShips[static_cast<size_t>(place.slot)];
     slotButton(place.slot).setModel(slotModel(place.slot));
-    // A slot whose ship type does not exist cannot be chosen.
-    slotButton(place.slot).setEnabled(place.offered && isShipClass(id));
+    slotButton(place.slot).setEnabled(place.offered);
     if (id == profile.chosenShipClass) chosen = place.slot;
   }
   // The slots that cannot be chosen lie under the frame, the others above it.

@@ -74,13 +74,12 @@ TEST_F(CampaignTurnsTest, TwelveWeeksThroughTheStages) {
     int stage;
     BattleEnd end;
   };
-  // What the player flies on the mission turns 2, 4, ..., 22; the last battle keeps its turn, so the last three
-  // are flown on turn 22.
+  // What the player flies on the mission turns 2, 4, ..., 22; the last battle keeps its turn, so the last two
+  // are flown on turn 22, and its win ends the campaign.
   const std::vector<Flight> plan = {{0, BattleEnd::Loss},     {0, BattleEnd::DirtyWin}, {0, BattleEnd::Loss},
                                     {0, BattleEnd::CleanWin}, {1, BattleEnd::Loss},     {1, BattleEnd::DirtyWin},
                                     {1, BattleEnd::Loss},     {1, BattleEnd::Loss},     {1, BattleEnd::Loss},
-                                    {1, BattleEnd::CleanWin}, {2, BattleEnd::Loss},     {2, BattleEnd::CleanWin},
-                                    {2, BattleEnd::Loss}};
+                                    {1, BattleEnd::CleanWin}, {2, BattleEnd::Loss},     {2, BattleEnd::CleanWin}};
   std::size_t next = 0;
   int firstRewardTurn = 0;
   while (next < plan.size()) {
@@ -112,7 +111,7 @@ TEST_F(CampaignTurnsTest, TwelveWeeksThroughTheStages) {
   EXPECT_TRUE(profile.flags & CampaignWon);
   const auto losses = std::count_if(plan.begin(), plan.end(), [](const Flight& f) { return f.end == BattleEnd::Loss; });
   EXPECT_EQ(profile.ownRecord.timesDowned, static_cast<std::uint32_t>(losses));
-  EXPECT_EQ(profile.ownRecord.rank, 9);  // the last battle was lost
+  EXPECT_LT(profile.ownRecord.rank, 9);  // the last battle was won: rated by his score, not put last
   EXPECT_EQ(profile.squadPilots[8].record.battles, plan.size());
   EXPECT_EQ(profile.squadPilots[8].record.timesDowned, plan.size());  // every third mate loses his ship
 
@@ -120,6 +119,34 @@ TEST_F(CampaignTurnsTest, TwelveWeeksThroughTheStages) {
   ASSERT_TRUE(reloaded.load(profile.folder));
   EXPECT_EQ(reloaded.turn, 22);
   EXPECT_EQ(reloaded.debt, expectedDebt_);
+}
+
+// The won last battle is not offered again, on its own turn or on any later one; the weeks and the mail go on.
+TEST_F(CampaignTurnsTest, AWonLastBattleEndsTheCampaign) {
+  ASSERT_TRUE(profile.create("Test", 1234));
+  profile.completedBattles = {0, 1};
+  ASSERT_TRUE(profile.advanceTurn());
+  flight_.fly(BattleEnd::Loss, 45);
+  expectTheFixedBattleOfTheStage(profile, 2);
+  EXPECT_FALSE(campaignOver(profile));
+  flight_.fly(BattleEnd::CleanWin, 45);
+  EXPECT_TRUE(campaignOver(profile));
+  EXPECT_EQ(profile.turn, 2);
+  EXPECT_TRUE(profile.offers.empty());
+  EXPECT_EQ(profile.selectedOffer, -1);
+  Profile reloaded;
+  ASSERT_TRUE(reloaded.load(profile.folder));
+  EXPECT_TRUE(reloaded.offers.empty());
+  EXPECT_TRUE(campaignOver(reloaded));
+  for (std::int32_t turn = 3; turn <= 6; ++turn) {
+    ASSERT_TRUE(profile.advanceTurn());
+    EXPECT_EQ(profile.turn, turn);
+    EXPECT_TRUE(profile.offers.empty()) << "turn " << turn;
+    EXPECT_EQ(profile.selectedOffer, -1);
+    EXPECT_TRUE(
+        std::any_of(profile.inbox.begin(), profile.inbox.end(), [](const InboxEntry& e) { return e.templateId == 1; }))
+        << "the mail of turn " << turn;
+  }
 }
 
 // A battle whose turn cannot be stored is not offered again to be flown and paid twice: the profile keeps the
@@ -183,6 +210,28 @@ TEST_F(CampaignTurnsTest, TheFirstMissionTurnOffersTheFirstBattle) {
   profile->advanceTurn();
   EXPECT_TRUE(profile->offers.empty());
   EXPECT_EQ(profile->selectedOffer, -1);
+}
+
+// The orders promise what a win takes off the debt, and the last battle takes nothing.
+TEST_F(CampaignTurnsTest, EachStagesBriefingSaysWhatAWinPays) {
+  const struct {
+    std::set<std::int32_t> completed;
+    int stage;
+    const char* firstLine;
+  } cases[] = {
+      {{}, 0, "Reward for each surviving pilot: $5,200"},
+      {{0}, 1, "Reward for each surviving pilot: $25,000"},
+      {{0, 1}, 2, "No reward is paid for this battle."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stage);
+    auto profile = createdProfile();
+    profile->completedBattles = c.completed;
+    profile->advanceTurn();
+    const std::string briefing = profile->briefingText(c.stage);
+    EXPECT_EQ(briefing.substr(0, briefing.find('\n')), c.firstLine);
+    EXPECT_EQ(briefing.find("Squads launching: "), briefing.find('\n') + 1);
+  }
 }
 
 TEST_F(CampaignTurnsTest, EachBriefingPlaysOncePerStage) {

@@ -136,7 +136,8 @@ class ShippedMailCampaign : public ::testing::Test {
     }
   }
 
-  // Flies the campaign to its last battle's win; the battle of a mission turn is lost while the pattern says so.
+  // Flies the campaign to its last battle's win, and a week on; the battle of a mission turn is lost while the
+  // pattern says so.
   Walk walk(const LossPattern& pattern, ReplyPolicy policy, std::uint32_t seed) {
     Walk walk;
     awaited_.clear();
@@ -158,6 +159,10 @@ class ShippedMailCampaign : public ::testing::Test {
       if (!loses) walk.stageWon.emplace(stage, turn);
     }
     readTheMail(walk, policy);  // the last battle's own letter
+    // The campaign is over and the weeks go on: what the last letters ask for comes with the next turn.
+    EXPECT_TRUE(profile.offers.empty());
+    profile.advanceTurn();
+    readTheMail(walk, policy);
     for (const auto& [id, due] : awaited_) {
       ADD_FAILURE() << names_[id] << " never came: due on turn " << due << ", the campaign ended on turn "
                     << profile.turn;

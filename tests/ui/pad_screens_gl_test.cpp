@@ -1,6 +1,7 @@
 // The pictures <build>/game/pad_home.png and <build>/game/pad_ship.png: the PAD's home page of a mission turn and
 // its ship choice, laid out by their screens from a small profile and drawn over a dark backdrop; and
-// <build>/game/pad_ship_slots.png, the ten-slot layout with every ship inside its outlined slot.
+// <build>/game/pad_ship_slots.png, the ten-slot layout with every ship inside its outlined slot; and
+// <build>/game/pad_ship_final.png, the last battle's ship page.
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
@@ -155,6 +156,43 @@ TEST_F(PadPictureTest, ShipChoice) {
   }
   EXPECT_GT(frame.litCount(shipView.getRect(), 40), 200) << "the chosen Sawtooth in the view";
   EXPECT_GT(frame.litCount(shipDescriptionText.getRect(), 150), 500) << "its description";
+  EXPECT_GT(frame.litCount(shipStatsText.getRect(), 150), 200) << "its name, ratings and special";
+}
+
+// The last battle's page, as the screen orders it: the five ships it does not offer greyed under the frame, the
+// advanced fighter alone in the second row, chosen, so shown in the large view; nothing where the full second
+// row would have four more places.
+TEST_F(PadPictureTest, TheLastBattlesShipPageShowsOnlyItsShips) {
+  loadShipModels();
+  profile.selectedOffer = 2;
+  profile.chosenShipClass = 15;
+  std::vector<Widget*> candidates;
+  for (int slot = 0; slot < 5; ++slot) candidates.push_back(&shipSlots[static_cast<size_t>(slot)]);
+  candidates.push_back(&padFrame);
+  for (int slot = 5; slot < kShipSlotCount; ++slot) candidates.push_back(&shipSlots[static_cast<size_t>(slot)]);
+  for (Widget* w :
+       std::vector<Widget*>{&shipStatsText, &shipDescriptionText, &shipView, &padBackButton, &flyMissionButton}) {
+    candidates.push_back(w);
+  }
+  const auto ship = testing::runLayout(layoutPadShip, candidates);
+  ASSERT_EQ(ship.placed.size(), 12u) << "six slots, the frame, the texts, the view and the header";
+  const UiFrame frame = drawScreen(ship.placed);
+  frame.savePng(KARVOSSA_GAME_DIR "/pad_ship_final.png");
+  freeShipTypes();
+
+  for (int slot = 0; slot < 5; ++slot) {
+    EXPECT_GT(frame.litCount(shipSlots[static_cast<size_t>(slot)].getRect(), 40), 50) << "a ship in slot " << slot;
+  }
+  EXPECT_GT(frame.litCount(shipView.getRect(), 40), 200) << "the advanced fighter in the view";
+  // The chosen fighter's slot shows no model of its own, and no other place is left in its row: the whole row
+  // looks as the bare frame does.
+  const UiFrame bare = drawScreen({&padFrame});
+  const Rect secondRow{221, 171, 803, 220};
+  int drawnOver = 0;
+  for (int y = secondRow.y0; y < secondRow.y1; ++y) {
+    for (int x = secondRow.x0; x < secondRow.x1; ++x) drawnOver += frame.brightness(x, y) != bare.brightness(x, y);
+  }
+  EXPECT_EQ(drawnOver, 0) << "pixels of the second row not the frame's";
   EXPECT_GT(frame.litCount(shipStatsText.getRect(), 150), 200) << "its name, ratings and special";
 }
 

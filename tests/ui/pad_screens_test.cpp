@@ -95,6 +95,49 @@ TEST_F(PadScreenTest, HomeStatusesOfAnUnchosenMissionAndShip) {
   }
 }
 
+// The campaign as the won last battle leaves it: no offers on any turn.
+void winTheCampaign() {
+  profile.flags |= CampaignWon;
+  profile.offers.clear();
+  profile.selectedOffer = -1;
+}
+
+// After the won last battle every turn is a week in the cell: the mission page, to say that the campaign is over,
+// and Next Week, never a ship to choose or a mission to fly. An earlier game left the battle offered on its turn.
+TEST_F(PadScreenTest, HomeAfterTheCampaignIsWon) {
+  const struct {
+    std::int32_t turn;
+    bool battleLeftOffered;
+  } cases[] = {{2, false}, {3, false}, {2, true}};
+  const std::vector<BattleOffer> offers = profile.offers;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "turn " << c.turn << (c.battleLeftOffered ? ", battle left offered" : ""));
+    winTheCampaign();
+    if (c.battleLeftOffered) {
+      profile.offers = offers;
+      profile.selectedOffer = 0;
+    }
+    for (InboxEntry& mail : profile.inbox) mail.read = true;
+    profile.turn = c.turn;
+    const auto home = runLayout(layoutPadHome, homeWidgets());
+    EXPECT_EQ(home.picture, MenuPicture::Cell);
+    EXPECT_EQ(home.placed, (std::vector<Widget*>{&padFrame, &nextWeekButton, &emailsEntry, &missionEntry, &archiveEntry,
+                                                 &weekLabel, &debtLabel}));
+    EXPECT_EQ(missionEntry.status, "");
+  }
+}
+
+TEST_F(PadScreenTest, TheMissionPageSaysTheCampaignIsOver) {
+  winTheCampaign();
+  const auto mission = runLayout(layoutPadMission, {&padFrame, &missionCaption, &missionButtons[0], &missionText,
+                                                    &padBackButton, &nextWeekButton, &flyMissionButton});
+  EXPECT_EQ(mission.placed, (std::vector<Widget*>{&padFrame, &missionText, &padBackButton, &nextWeekButton}));
+  EXPECT_EQ(mission.picture, MenuPicture::Cell);
+  ASSERT_EQ(missionText.paragraphs().size(), 1u);
+  EXPECT_EQ(missionText.paragraphs()[0].text.rfind("The campaign is over.\n\n", 0), 0u);
+  EXPECT_EQ(missionText.getRect().y0, padRect.y0 + 33 + kStandInLine);
+}
+
 TEST_F(PadScreenTest, InboxListsTheMail) {
   const auto inbox = runLayout(layoutPadInbox, {&padFrame, &mailList, &padBackButton, &flyMissionButton});
   EXPECT_EQ(inbox.placed.size(), 4u);
@@ -204,7 +247,8 @@ TEST_P(ShipSlotTest, OffersItsSlots) {
 INSTANTIATE_TEST_SUITE_P(Offers, ShipSlotTest,
                          ::testing::Values(SlotCase{0, {0, 1, 2, 3, 4}, {0, 2, 4}},
                                            SlotCase{1, {0, 1, 2, 3, 4}, {0, 2, 4}},
-                                           SlotCase{2, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, {5}}));
+                                           // The four slots with no ship type behind them take no place.
+                                           SlotCase{2, {0, 1, 2, 3, 4, 5}, {5}}));
 
 TEST_F(PadScreenTest, ShipSlotsSitInTheirRows) {
   profile.selectedOffer = 0;
@@ -214,7 +258,10 @@ TEST_F(PadScreenTest, ShipSlotsSitInTheirRows) {
   profile.selectedOffer = 2;
   layoutPadShip();
   EXPECT_EQ(shipSlots[0].getRect(), (Rect{221, 120, 335, 169}));
-  EXPECT_EQ(shipSlots[9].getRect(), (Rect{689, 171, 803, 220}));
+  EXPECT_EQ(shipSlots[4].getRect(), (Rect{689, 120, 803, 169}));
+  // Alone in its row, the advanced fighter stands under the middle of the row above, with no empty places beside.
+  EXPECT_EQ(shipSlots[5].getRect(), (Rect{455, 171, 569, 220}));
+  EXPECT_EQ(shipSlots[5].getRect().x0, shipSlots[2].getRect().x0);
 }
 
 TEST_F(PadScreenTest, TheChosenShipShowsInTheViewNotInItsSlot) {

@@ -31,6 +31,18 @@ struct SaveFailureCase {
   UiState after;
 };
 
+// The first reply of the first letter of the turn that has two to choose from (the Warden's welcome).
+void answerTheFirstAnswerableLetter() {
+  for (int index = 0; index < static_cast<int>(profile.inbox.size()); ++index) {
+    if (profile.replyCount(index) != 2) continue;
+    mailList.selected = index;
+    replyOptions.selected = 0;
+    runMenuCommand(static_cast<int32_t>(UiCommand::ChooseReply));
+    return;
+  }
+  ADD_FAILURE() << "no letter with two replies";
+}
+
 class SaveFailure : public MenuFlowTest, public ::testing::WithParamInterface<SaveFailureCase> {};
 
 // Everything under Players/, in name order, each regular file with its bytes.
@@ -74,6 +86,14 @@ INSTANTIATE_TEST_SUITE_P(
                       SaveFailureCase{"ChangeProfile", "player.dat", UiState::MainMenu,
                                       [](double) { runMenuCommand(static_cast<int32_t>(UiCommand::ChangeProfile)); },
                                       UiState::MainMenu},
+                      // The reply is taken back: the inbox shows only what the disk holds.
+                      SaveFailureCase{"ChooseReply", "player.dat", UiState::PadMessage,
+                                      [](double) {
+                                        answerTheFirstAnswerableLetter();
+                                        EXPECT_EQ(profile.replyCount(mailList.selected), 2)
+                                            << "the letter can still be answered";
+                                      },
+                                      UiState::PadInbox},
                       // The Accept of the control screen writes its file whatever it held.
                       SaveFailureCase{"AcceptControls", "controls.dat", UiState::ControlSettings,
                                       [](double) { runMenuCommand(static_cast<int32_t>(UiCommand::AcceptSettings)); },

@@ -69,6 +69,7 @@ ScreenProfile::ScreenProfile() : previousDirectory_(std::filesystem::current_pat
   profile.debt = 499000000;
   profile.turn = 2;
   profile.chosenShipClass = 1;
+  profile.flags = 0;
   profile.offers = {offer(150000), offer(250000), offer(400000)};
   profile.selectedOffer = 0;
   profile.inbox = {{kFirstMail, false, {}}, {kFirstMail + 1, true, {}}, {kFirstMail + 2, false, {0, 1}}};
