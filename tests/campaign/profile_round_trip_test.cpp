@@ -75,27 +75,27 @@ class ProfileRoundTripTest : public ::testing::Test {
   std::mt19937 choices_{29};
 };
 
-// Played on past the Final battle's win, which keeps its turn: from then on the player can only answer mail and
-// fly the Final battle again.
+// Played on past the Final battle's win, which ends the campaign: from then on the player answers mail and lets
+// the weeks go by.
 TEST_F(ProfileRoundTripTest, EverySaveUpToTheWonFinalBattleAndAfterItLoadsBackToTheSameBytes) {
   ASSERT_TRUE(profile.create("Round trip", 4321));
   expectTheFileLoadsBack("created");
   std::set<int> stagesFlown;
   bool missionTurnAboveStart = false, missionTurnBelowStart = false;
-  bool flownAfterTheWin = false;
-  for (int round = 0; !flownAfterTheWin; ++round) {
+  int weeksAfterTheWin = 0;
+  for (int round = 0; weeksAfterTheWin < 3; ++round) {
     ASSERT_LT(round, 100) << "the Final battle is never won";
     answerSomeMail();
     ASSERT_TRUE(profile.save());  // what the shutdown save writes in the middle of a turn
     expectTheFileLoadsBack("mail answered");
-    if (!profile.isMissionTurn()) {
+    if (!profile.isMissionTurn() || campaignOver(profile)) {
+      weeksAfterTheWin += campaignOver(profile) ? 1 : 0;
       profile.advanceTurn();
       expectTheFileLoadsBack("next week");
       continue;
     }
     stagesFlown.insert(campaignStage(profile));
     (profile.debt > Profile::kStartingDebt ? missionTurnAboveStart : missionTurnBelowStart) = true;
-    flownAfterTheWin = (profile.flags & CampaignWon) != 0;
     flight_.fly(drawBattleEnd(), static_cast<float>(choices_() % 80));
     expectTheFileLoadsBack("battle flown");
   }
