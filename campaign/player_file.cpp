@@ -130,12 +130,11 @@ bool decodePlayerFile(std::span<const std::uint8_t> bytes, ProfileData& profile)
   return true;
 }
 
-std::string decodeProfileName(std::span<const std::uint8_t> bytes) {
-  MemoryReader in(bytes);
-  if (in.readUint16() != kPlayerFileVersion) return "";
+std::string decodeProfileName(BinaryReader& in) {
+  if (in.bytesLeft() < 4 || in.readUint16() != kPlayerFileVersion) return "";
   in.readUint16();
   std::string name;
-  return readCountedText(in, name) && !in.ranShort() ? name : "";
+  return readCountedText(in, name) ? name : "";
 }
 
 }  // namespace karvossa

@@ -14,7 +14,7 @@
 #include "core/file_paths.h"
 #include "core/file_replacement.h"
 #include "core/log.h"
-#include "core/regular_file.h"
+#include "core/stdio_file.h"
 
 namespace karvossa {
 
@@ -103,8 +103,15 @@ bool Profile::load(const std::string& profileFolder) {
   log.info() << "Loading player \"" << profileFolder << "\"\n";
   loadEmailTemplates();
   const std::string loadFolder = withFinalSeparator(profileFolder);
+  const std::string path = loadFolder + kPlayerFileName;
   std::vector<std::uint8_t> bytes;
-  if (!readRegularFile(loadFolder + kPlayerFileName, bytes)) {
+  StdioFile file;
+  if (!file.open(path) || !file.readWhole(bytes, kMaxPlayerFileBytes)) {
+    const int cause = errno;
+    if (cause != ENOENT) {
+      log.error() << "Could not read player file \"" << path << "\": " << readFailure(cause, kMaxPlayerFileBytes)
+                  << std::endl;
+    }
     controls_.loadForProfile(loadFolder);
     return false;
   }
@@ -159,9 +166,15 @@ std::string saveFailureText(const std::string& file, const std::string& reason, 
 }
 
 std::string readProfileName(std::string_view profileFolder) {
-  std::vector<std::uint8_t> bytes;
-  if (!readRegularFile(joinPath(profileFolder, kPlayerFileName), bytes)) return "";
-  return decodeProfileName(bytes);
+  StdioFile file;
+  if (!file.open(joinPath(profileFolder, kPlayerFileName))) return "";
+  if (file.size() > kMaxPlayerFileBytes) {
+    errno = EFBIG;
+    return "";
+  }
+  std::string name = decodeProfileName(file);
+  if (name.empty()) errno = EINVAL;
+  return name;
 }
 
 std::string formatPrisonerNumber(std::uint32_t value) {

@@ -30,8 +30,9 @@ class Profile : public ProfileData {
   bool create(const std::string& playerName);
   // The same with the generator in the given state instead (reproducible profiles).
   bool create(const std::string& playerName, std::uint32_t randomState);
-  // Makes the profile of the folder active. False (with "Player file is wrong version or invalid." when the file
-  // is there but unusable) leaves every field as it was; the controls are loaded either way.
+  // Makes the profile of the folder active. False (with an error line naming the file when it is there but cannot
+  // be read or holds more than kMaxPlayerFileBytes, and "Player file is wrong version or invalid." when it does not
+  // decode) leaves every field as it was; the controls are loaded either way.
   bool load(const std::string& profileFolder);
   // Writes player.dat (replacing the old file whole) and controls.dat. False, with an error line and a call of
   // profileSaveFailed, when player.dat could not be written; nothing is written while no profile is active.
@@ -95,7 +96,8 @@ extern void (*profileSaveFailed)(const std::string& file, const std::string& rea
 // The text that tells the player of a failed save.
 std::string saveFailureText(const std::string& file, const std::string& reason, std::string_view consequence);
 
-// The name in the folder's player.dat, "" when it does not open or is not a version-5 file.
+// The name in the folder's player.dat, read from its header alone; "" when it does not open (errno saying why),
+// holds more than kMaxPlayerFileBytes (errno EFBIG) or holds no name of version 5 (errno EINVAL).
 std::string readProfileName(std::string_view profileFolder);
 // Two digits, a letter, a digit, "-", four digits, "-", a digit, a letter: 0 gives "00A0-0000-0A".
 std::string formatPrisonerNumber(std::uint32_t value);

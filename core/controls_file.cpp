@@ -14,6 +14,7 @@
 #include "core/input_bindings.h"
 #include "core/log.h"
 #include "core/resource_file.h"
+#include "core/stdio_file.h"
 
 namespace karvossa {
 
@@ -84,14 +85,15 @@ std::string readControlsFile(BinaryReader& file, ControlsFile& stored) {
 InputBindings::LoadResult InputBindings::load(std::string_view name, LoadMode mode, std::string_view ifDamaged) {
   ResourceFile file;
   // One line each for the name, the reason and what is done, so that each fits the screen.
-  if (!file.open(name)) {
-    const int cause = errno;
+  const bool opened = file.open(name);
+  const int cause = !opened ? errno : file.size() > kMaxControlsFileBytes ? EFBIG : 0;
+  if (cause != 0) {
     log.error() << "Could not open \"" << name << "\" for reading controls";
     if (cause == ENOENT) {
       log << std::endl;
       return Missing;
     }
-    log << ":\n" << std::strerror(cause) << ".\n" << ifDamaged << std::endl;
+    log << ":\n" << readFailure(cause, kMaxControlsFileBytes) << ".\n" << ifDamaged << std::endl;
     return Damaged;
   }
   ControlsFile stored;

@@ -3,6 +3,7 @@
 // The defaults are those of a new player.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -10,6 +11,9 @@
 #include "core/input_action.h"
 
 namespace karvossa {
+
+// A file with every action bound to many inputs is a few kB; nothing the settings screens can make comes near this.
+inline constexpr std::size_t kMaxControlsFileBytes = std::size_t{1} << 20;
 
 struct ControlsFileAction {
   std::string name;

@@ -27,19 +27,4 @@ int openRegularFile(const std::string& path) {
   return -1;
 }
 
-bool readRegularFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
-  bytes.clear();
-  const int fd = openRegularFile(path);
-  if (fd < 0) return false;
-  std::uint8_t buffer[16384];
-  ssize_t count = 0;
-  while ((count = ::read(fd, buffer, sizeof buffer)) > 0) bytes.insert(bytes.end(), buffer, buffer + count);
-  const int cause = errno;
-  ::close(fd);
-  if (count == 0) return true;
-  bytes.clear();
-  errno = cause;
-  return false;
-}
-
 }  // namespace karvossa

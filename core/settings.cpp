@@ -10,8 +10,8 @@
 #include "base/global_order.h"
 #include "core/file_replacement.h"
 #include "core/log.h"
-#include "core/regular_file.h"
 #include "core/settings_registry.h"
+#include "core/stdio_file.h"
 
 namespace karvossa {
 
@@ -76,10 +76,14 @@ void Settings::bind(SettingsRegistry& registry) {
 
 void loadSettings(std::string_view path) {
   std::vector<std::uint8_t> bytes;
-  if (!readRegularFile(std::string(path), bytes)) {
-    if (errno != ENOENT) {
-      log.warning() << "Could not read the settings from \"" << path << "\": " << std::strerror(errno) << std::endl;
+  StdioFile file;
+  if (!file.open(path) || !file.readWhole(bytes, kMaxSettingsFileBytes)) {
+    const int cause = errno;
+    if (cause != ENOENT) {
+      log.warning() << "Could not read the settings from \"" << path
+                    << "\": " << readFailure(cause, kMaxSettingsFileBytes) << std::endl;
     }
+    file.close();
     saveSettings(path);
     return;
   }

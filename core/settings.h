@@ -3,6 +3,7 @@
 // and written back whole by saveSettings (keys that no field is bound to do not survive a save).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <istream>
 #include <ostream>
@@ -16,6 +17,8 @@ namespace karvossa {
 class SettingsRegistry;
 
 inline constexpr std::string_view kSettingsFileName = "settings.cfg";
+// The file as written holds 26 short lines; a player's comments and old keys leave it far below this.
+inline constexpr std::size_t kMaxSettingsFileBytes = std::size_t{1} << 20;
 // The window sizes settings.cfg may ask for.
 inline constexpr Vector2i kSmallestWindow{640, 480};
 inline constexpr Vector2i kLargestWindow{16384, 16384};
@@ -58,9 +61,9 @@ extern Settings settings;
 
 // Reads the file into settings and clamps anisotropy, outsideLag, the window sizes, the volumes (0 to 1) and
 // maxChannels (at least 1); a value that is no number keeps a number field as it was, and a yes/no field reads
-// any word but yes, true or on as no. Only a regular file is read, and opening it never waits; one that cannot be
-// read is replaced with the defaults, as a missing one is created, with a warning naming the reason (a failure to
-// write logs a warning too).
+// any word but yes, true or on as no. Only a regular file of at most kMaxSettingsFileBytes is read, and opening it
+// never waits; one that cannot be read is replaced with the defaults, as a missing one is created, with a warning
+// naming the reason (a failure to write logs a warning too).
 void loadSettings(std::string_view path = kSettingsFileName);
 // Rewrites the file from settings: a header line, an empty line and the bound keys. The file is
 // replaced whole, through a scratch file beside it named as the file with ".tmp" appended.

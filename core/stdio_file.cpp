@@ -1,25 +1,41 @@
 #include "core/stdio_file.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
-#include <bit>
-#include <string>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 #include "core/file_paths.h"
+#include "core/regular_file.h"
 
 namespace karvossa {
 
 StdioFile::~StdioFile() { close(); }
 
-bool StdioFile::open(std::string_view path, const char* mode) {
+bool StdioFile::open(std::string_view path) {
   close();
-  if (path.empty()) return false;
-  file_ = std::fopen(toSlashes(path).c_str(), mode);
-  sizeKnown_ = written_ = false;
-  return file_ != nullptr;
+  if (path.empty()) {
+    errno = ENOENT;
+    return false;
+  }
+  const int fd = openRegularFile(toSlashes(path));
+  if (fd < 0) return false;
+  struct stat info {};
+  file_ = ::fstat(fd, &info) == 0 ? ::fdopen(fd, "rb") : nullptr;
+  if (file_ == nullptr) {
+    const int cause = errno;
+    ::close(fd);
+    errno = cause;
+    return false;
+  }
+  size_ = static_cast<std::size_t>(info.st_size);
+  return true;
 }
 
 int StdioFile::close() {
+  size_ = 0;
   if (file_ == nullptr) return 0;
   const int result = std::fclose(file_);
   file_ = nullptr;
@@ -31,47 +47,47 @@ std::size_t StdioFile::read(void* destination, std::size_t count) {
   return std::fread(destination, 1, count, file_);
 }
 
-std::size_t StdioFile::size() {
-  if (file_ == nullptr) return 0;
-  if (!sizeKnown_) {
-    // Written bytes still in the stdio buffer count too.
-    struct stat status;
-    const bool known =
-        (!written_ || std::fflush(file_) == 0) && fstat(fileno(file_), &status) == 0 && status.st_size > 0;
-    size_ = known ? static_cast<std::size_t>(status.st_size) : 0;
-    sizeKnown_ = true;
-    written_ = false;
-  }
-  return size_;
-}
-
 std::size_t StdioFile::position() {
   if (file_ == nullptr) return 0;
   const long at = std::ftell(file_);
   return at > 0 ? static_cast<std::size_t>(at) : 0;
 }
 
-bool StdioFile::write(const void* source, std::size_t count) {
-  if (file_ == nullptr) return false;
-  sizeKnown_ = false;
-  written_ = true;
-  return count == 0 || std::fwrite(source, 1, count, file_) == count;
+bool StdioFile::readWhole(std::vector<std::uint8_t>& bytes, std::size_t maxBytes) {
+  bytes.clear();
+  if (file_ == nullptr) {
+    errno = EBADF;
+    return false;
+  }
+  if (size_ > maxBytes) {
+    errno = EFBIG;
+    return false;
+  }
+  if (std::fseek(file_, 0, SEEK_SET) != 0) return false;
+  bytes.reserve(size_);
+  std::uint8_t block[16384];
+  // One byte past the bound shows a file that grew since it was opened.
+  while (bytes.size() <= maxBytes) {
+    const std::size_t count = std::fread(block, 1, std::min(sizeof block, maxBytes + 1 - bytes.size()), file_);
+    if (count == 0) break;
+    bytes.insert(bytes.end(), block, block + count);
+  }
+  int cause = 0;
+  if (bytes.size() > maxBytes) {
+    cause = EFBIG;
+  } else if (std::ferror(file_)) {
+    cause = errno != 0 ? errno : EIO;
+  }
+  if (cause == 0) return true;
+  bytes.clear();
+  errno = cause;
+  return false;
 }
 
-bool StdioFile::writeLittleEndian(std::uint32_t value, std::size_t byteCount) {
-  std::uint8_t bytes[4];
-  for (std::size_t i = 0; i < byteCount; ++i) bytes[i] = static_cast<std::uint8_t>(value >> (8 * i));
-  return write(bytes, byteCount);
-}
-
-bool StdioFile::writeUint8(std::uint8_t value) { return writeLittleEndian(value, 1); }
-bool StdioFile::writeUint16(std::uint16_t value) { return writeLittleEndian(value, 2); }
-bool StdioFile::writeUint32(std::uint32_t value) { return writeLittleEndian(value, 4); }
-bool StdioFile::writeInt32(std::int32_t value) { return writeLittleEndian(static_cast<std::uint32_t>(value), 4); }
-bool StdioFile::writeFloat(float value) { return writeLittleEndian(std::bit_cast<std::uint32_t>(value), 4); }
-
-bool StdioFile::writeString32(std::string_view text) {
-  return writeUint32(static_cast<std::uint32_t>(text.size())) && write(text.data(), text.size());
+std::string readFailure(int cause, std::size_t maxBytes) {
+  std::string reason = std::strerror(cause);
+  if (cause == EFBIG) reason += " (over " + std::to_string(maxBytes) + " bytes)";
+  return reason;
 }
 
 }  // namespace karvossa

@@ -3,12 +3,16 @@
 #include <GL/gl.h>
 #include <SDL.h>
 
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string_view>
+#include <vector>
 
 #include "base/text_compare.h"
 #include "core/directory_iterator.h"
+#include "core/file_replacement.h"
 #include "core/log.h"
 #include "render/gl_caps.h"
 #include "render/surface.h"
@@ -29,6 +33,21 @@ std::uint64_t leadingDigits(std::string_view text) {
     value = value > (kLargestNumber - digit) / 10 ? kLargestNumber : value * 10 + digit;
   }
   return value;
+}
+
+// The picture as a BMP file; false when SDL cannot encode it.
+bool encodeBmp(SDL_Surface* picture, std::vector<std::uint8_t>& bytes) {
+  // Room for the headers and for rows of up to four bytes a pixel, whatever layout SDL writes.
+  constexpr std::size_t kHeaderRoom = 1024;
+  const std::size_t rowRoom = static_cast<std::size_t>(picture->w) * 4 + 4;
+  bytes.resize(kHeaderRoom + rowRoom * static_cast<std::size_t>(picture->h));
+  SDL_RWops* out = SDL_RWFromMem(bytes.data(), static_cast<int>(bytes.size()));
+  if (out == nullptr) return false;
+  const bool encoded = SDL_SaveBMP_RW(picture, out, 0) == 0;
+  const int length = SDL_RWtell(out);
+  SDL_RWclose(out);
+  bytes.resize(encoded && length > 0 ? static_cast<std::size_t>(length) : 0);
+  return !bytes.empty();
 }
 
 }  // namespace
@@ -71,10 +90,21 @@ void takeScreenshot() {
   if (SDL_MUSTLOCK(surface.get())) SDL_UnlockSurface(surface.get());
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
   flipSurfaceVertically(surface.get());
+  saveScreenshot(surface.get());
+}
+
+void saveScreenshot(SDL_Surface* picture) {
   const std::string name = nextScreenshotName();
-  if (SDL_SaveBMP(surface.get(), name.c_str()) != 0) {
-    log.warning() << "Screenshot " << name << " not saved: " << SDL_GetError() << std::endl;
+  std::vector<std::uint8_t> bytes;
+  std::string reason;
+  if (!encodeBmp(picture, bytes)) {
+    reason = SDL_GetError();
+  } else if (!replaceFile(name, bytes)) {
+    // Written whole or not at all: part of a picture on a disk too full for it would take the room the next save
+    // of the profile needs.
+    reason = std::strerror(errno);
   }
+  if (!reason.empty()) log.warning() << "Screenshot " << name << " not saved: " << reason << std::endl;
 }
 
 }  // namespace karvossa

@@ -1,6 +1,8 @@
 // Numbered screenshots of the frame being drawn, saved as 24-bit BMP files in the working directory.
 #pragma once
 
+#include <SDL.h>
+
 #include <string>
 #include <vector>
 
@@ -13,8 +15,11 @@ std::string nextScreenshotName(const std::vector<std::string>& existingNames);
 // The same over the entries of the working directory.
 std::string nextScreenshotName();
 
-// Reads the back buffer over windowSize and saves it under nextScreenshotName(). A surface that cannot be
-// created or a file that cannot be written logs a warning and saves nothing.
+// Reads the back buffer over windowSize and saves it with saveScreenshot. A surface that cannot be created logs a
+// warning and saves nothing.
 void takeScreenshot();
+// Saves the picture under nextScreenshotName(), whole or not at all: a file that cannot be written whole logs a
+// warning and leaves no file of that name.
+void saveScreenshot(SDL_Surface* picture);
 
 }  // namespace karvossa

@@ -1,11 +1,13 @@
 #include "ui/front_screens.h"
 
+#include <cerrno>
 #include <set>
 #include <string>
 
 #include "audio/music_tracks.h"
 #include "base/text_compare.h"
 #include "campaign/battle.h"
+#include "campaign/player_file.h"
 #include "campaign/profile.h"
 #include "core/directory_iterator.h"
 #include "core/file_paths.h"
@@ -49,11 +51,15 @@ bool nameTaken(const std::string& name) {
 
 // A folder the player may not even know of (a failed create leaves one) is no news on the screen: run.log
 // tells of it, once a run.
-void tellSkipped(const std::string& folder) {
+void tellSkipped(const std::string& folder, int cause) {
   static std::set<std::string> told;
   if (!told.insert(fullPath(folder)).second) return;
-  log.status() << "Skipping profile \"" << folder << "\": its player file is missing, unreadable or damaged"
-               << std::endl;
+  log.status() << "Skipping profile \"" << folder << "\": its player file is ";
+  if (cause == EFBIG) {
+    log << "too large (over " << kMaxPlayerFileBytes << " bytes)" << std::endl;
+  } else {
+    log << "missing, unreadable or damaged" << std::endl;
+  }
 }
 
 }  // namespace
@@ -127,7 +133,7 @@ void scanProfiles() {
     std::string folder = std::string(kProfilesFolder) + "/" + listing.name();
     std::string shownName = readProfileName(folder);
     if (shownName.empty()) {
-      tellSkipped(folder);
+      tellSkipped(folder, errno);
       continue;
     }
     profileList.entries.push_back({std::move(shownName), std::move(folder)});

@@ -8,6 +8,7 @@
 #include <regex>
 #include <set>
 
+#include "base/memory_reader.h"
 #include "campaign/player_file.h"
 #include "core/directory_iterator.h"
 #include "tests/campaign/campaign_scratch.h"
@@ -214,7 +215,8 @@ TEST_F(ProfileTest, EveryProfileTheCodeBuildsWritesAFileThatLoads) {
       {"built from a name and a number", named}, {"created", turnOne}, {"at its first mission turn", *created}};
   for (const auto& [what, built] : cases) {
     const std::vector<std::uint8_t> bytes = encodePlayerFile(built);
-    EXPECT_EQ(decodeProfileName(bytes), built.name) << what;
+    MemoryReader header(bytes);
+    EXPECT_EQ(decodeProfileName(header), built.name) << what;
     ProfileData loaded;
     EXPECT_TRUE(decodePlayerFile(bytes, loaded)) << what;
   }

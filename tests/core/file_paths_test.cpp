@@ -6,7 +6,6 @@
 #include <map>
 
 #include "core/directory_iterator.h"
-#include "core/stdio_file.h"
 #include "tests/support/file_fixtures.h"
 
 namespace karvossa {
@@ -149,56 +148,6 @@ TEST_F(DirectoryTest, FullPathJoinsTheWorkingDirectoryWithoutResolving) {
   ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
   EXPECT_EQ(fullPath("Data/../x"), std::string(cwd) + "/Data/../x");
   EXPECT_EQ(fullPath("/abs\\x"), "/abs/x");
-}
-
-TEST_F(DirectoryTest, StdioFileWritesAndReadsLittleEndianValues) {
-  StdioFile file;
-  EXPECT_FALSE(file.open("", "wb"));
-  EXPECT_FALSE(file.open(scratch_.at("missing/x.dat"), "rb"));
-  EXPECT_EQ(file.close(), 0);
-  ASSERT_TRUE(file.open(scratch_.at("x.dat"), "wb"));
-  EXPECT_TRUE(file.writeUint8(0xab));
-  EXPECT_TRUE(file.writeUint16(0x1234));
-  EXPECT_TRUE(file.writeInt32(-2));
-  EXPECT_TRUE(file.writeFloat(1.5f));
-  EXPECT_TRUE(file.writeString32("Jo"));
-  EXPECT_EQ(file.close(), 0);
-  EXPECT_EQ(readBytes(scratch_.at("x.dat")),
-            std::string("\xab\x34\x12\xfe\xff\xff\xff\x00\x00\xc0\x3f\x02\x00\x00\x00Jo", 17));
-
-  ASSERT_TRUE(file.open(scratch_.at("x.dat"), "rb"));
-  EXPECT_EQ(file.size(), 17u);
-  EXPECT_EQ(file.readUint8(), 0xab);
-  EXPECT_EQ(file.readUint16(), 0x1234);
-  EXPECT_EQ(file.readInt32(), -2);
-  EXPECT_EQ(file.readFloat(), 1.5f);
-  EXPECT_EQ(file.position(), 11u);
-  EXPECT_EQ(file.readString32(), "Jo");
-  EXPECT_EQ(file.readUint32(), 0u);
-  EXPECT_EQ(file.readString(1000), "");
-}
-
-TEST_F(DirectoryTest, StdioFileSizeFollowsWritesAndLeavesThePositionAlone) {
-  StdioFile file;
-  EXPECT_EQ(file.size(), 0u);
-  ASSERT_TRUE(file.open(scratch_.at("x.dat"), "wb"));
-  EXPECT_EQ(file.size(), 0u);
-  EXPECT_TRUE(file.writeUint32(7));
-  EXPECT_EQ(file.size(), 4u);
-  EXPECT_TRUE(file.writeString32("Jo"));
-  EXPECT_EQ(file.size(), 10u);
-  EXPECT_EQ(file.position(), 10u);
-  ASSERT_TRUE(file.open(scratch_.at("x.dat"), "rb"));
-  EXPECT_EQ(file.readUint8(), 7);
-  EXPECT_EQ(file.size(), 10u);
-  EXPECT_EQ(file.position(), 1u);
-  EXPECT_EQ(file.bytesLeft(), 9u);
-  EXPECT_EQ(file.readUint8(), 0);
-  writeBytes(scratch_.at("y.dat"), "abc");
-  ASSERT_TRUE(file.open(scratch_.at("y.dat"), "rb"));
-  EXPECT_EQ(file.size(), 3u);
-  EXPECT_EQ(file.close(), 0);
-  EXPECT_EQ(file.size(), 0u);
 }
 
 }  // namespace

@@ -79,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   StdioFile plain;
   ResourceFile onDisk;
   ResourceFile inMemory;
-  check(plain.open(path, "rb"), "the plain file opens");
+  check(plain.open(path), "the plain file opens");
   resourceLocator.addSearchRoot(scratch.folder());
   check(onDisk.open(kName), "the file opens as a resource");
   resourceLocator.addSearchRoot(kMemoryRoot);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "base/memory_reader.h"
 #include "campaign/player_file.h"
 #include "campaign/profile.h"
 #include "tests/fuzz/fuzz_check.h"
@@ -33,7 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::ofstream(scratch.path(), std::ios::binary | std::ios::trunc)
       .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 
-  check(readProfileName(scratch.folder()) == decodeProfileName(bytes), "the listed name is the file's");
+  MemoryReader header(bytes);
+  check(readProfileName(scratch.folder()) == decodeProfileName(header), "the listed name is the file's");
   auto decoded = std::make_unique<Profile>();
   const bool decodes = decodePlayerFile(bytes, *decoded);
   auto loaded = std::make_unique<Profile>();
