@@ -30,9 +30,9 @@ class Profile : public ProfileData {
   bool create(const std::string& playerName);
   // The same with the generator in the given state instead (reproducible profiles).
   bool create(const std::string& playerName, std::uint32_t randomState);
-  // Makes the profile of the folder active. False (with an error line naming the file when it is there but cannot
-  // be read or holds more than kMaxPlayerFileBytes, and "Player file is wrong version or invalid." when it does not
-  // decode) leaves every field as it was; the controls are loaded either way.
+  // Makes the profile of the folder active. False with an error line naming the file when it is there but cannot
+  // be read or holds more than kMaxPlayerFileBytes (every field left as it was, the folder's controls loaded), and
+  // with "Player file is wrong version or invalid." when it does not decode (no profile is active then).
   bool load(const std::string& profileFolder);
   // Writes player.dat (replacing the old file whole) and controls.dat. False, with an error line and a call of
   // profileSaveFailed, when player.dat could not be written; nothing is written while no profile is active.
