@@ -140,6 +140,8 @@ void World::advance() {
         if (stepsRun == 0) pollInput();
         simTime_ += kStepLength;
         step(simTime_);
+        // A step may end the battle, which pauses the flight: what it ended stays as that step left it.
+        if (paused_) return;
         break;
       case StepDecision::DropBacklog:
         clockBase_ = wallClock() - simTime_;
