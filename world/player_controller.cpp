@@ -17,7 +17,7 @@ int sign(float x) {
 
 // The action's analog value when an axis fed it, else the current command, plus the step's amount.
 float command(const InputAction& action, float current, bool newPoll) {
-  return (action.hasAxisInput() ? action.value : current) + action.stepDelta(newPoll);
+  return (action.hasAxisInput() ? action.stepValue(newPoll) : current) + action.stepDelta(newPoll);
 }
 
 }  // namespace
@@ -44,7 +44,7 @@ void PlayerController::update(float time) {
   const bool newPoll = s.world().inputPolls() != actedPoll_;
   actedPoll_ = s.world().inputPolls();
 
-  const float v = c.throttle.hasAxisInput() ? c.throttle.value : s.throttle();
+  const float v = c.throttle.hasAxisInput() ? c.throttle.stepValue(newPoll) : s.throttle();
   float h = v + c.throttle.stepDelta(newPoll);
   if (c.stop.isHeld() || sign(h) == 0 || sign(v) == -sign(h)) h = 0;
 

@@ -15,7 +15,7 @@ using test::TestShipType;
 
 // Sets an action as a poll of held inputs would have left it.
 void setAction(InputAction& action, float value, float delta, int32_t state) {
-  action.value = value;
+  action.value = action.heldValue = value;
   action.delta = action.heldDelta = delta;
   action.state = state;
 }

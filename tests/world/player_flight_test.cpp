@@ -228,6 +228,68 @@ TEST_F(PlayerFlightTest, WhatHappensOnceMovesTheCommandsOnceHoweverManyStepsItsF
   }
 }
 
+TEST_F(PlayerFlightTest, WhatHappensOnceOnAnAxisRowCommandsOneStepHoweverManyStepsItsFrameRuns) {
+  // On an axis row the input is the command itself, so the measure is the roll commanded over the frame's
+  // steps: motion since the poll, or a click that is over by it, commands one step's worth however many steps
+  // the frame runs; a held input commands every step.
+  auto joystick = std::make_shared<testing::RecordedJoystick>();
+  joystick->balls = {Vector2i()};
+  joystick->axes = {0};
+  devices.joysticks = {joystick};
+  controls.setJoystickEnabled(true);
+  ASSERT_TRUE(controls.hasOpenJoystick());
+  struct Case {
+    const char* what;
+    InputBinding binding;
+    std::function<void()> input;
+    bool once;
+  };
+  const Case cases[] = {
+      {"trackball motion",
+       {DeviceType::Trackball, 0, 0, PositiveAxis},
+       [&] { joystick->balls = {Vector2i(400, 0)}; },
+       true},
+      {"mouse motion",
+       {DeviceType::MouseAxis, 0, 0, PositiveAxis},
+       [&] {
+         devices.mouseMotion = {80, 0};
+       },
+       true},
+      {"a click that is over by the poll",
+       {DeviceType::MouseButton, 0, SDL_BUTTON_MIDDLE, PositiveAxis},
+       [&] {
+         SDL_Event press{};
+         press.type = SDL_MOUSEBUTTONDOWN;
+         press.button.button = SDL_BUTTON_MIDDLE;
+         controls.recordMouseClick(press);
+       },
+       true},
+      {"a held joystick axis",
+       {DeviceType::JoystickAxis, 0, 0, PositiveAxis},
+       [&] { joystick->axes = {16384}; },
+       false},
+  };
+  float commanded = 0;
+  flight.setStepListener([&](float) { commanded += ship->steering().roll; });
+  for (const Case& c : cases) {
+    controls.roll.bindings = {c.binding};
+    float oneStep = 0;
+    for (int steps : {1, 2, 3, World::kMaxStepsPerFrame}) {
+      ship->setSteering(0, 0, 0);
+      c.input();
+      commanded = 0;
+      runFrame(steps);
+      if (steps == 1) oneStep = commanded;
+      EXPECT_GT(oneStep, 0.01f) << c.what;
+      EXPECT_NEAR(commanded, c.once ? oneStep : oneStep * static_cast<float>(steps), 1e-5f)
+          << c.what << " in a frame of " << steps << " steps";
+      joystick->axes = {0};
+      runFrame(1);
+    }
+  }
+  flight.setStepListener({});
+}
+
 TEST_F(PlayerFlightTest, MouseFlightSteersThePlayersShipWhereItPushesHarder) {
   settings.setDefaults();
   windowSize = {800, 600};
@@ -258,6 +320,15 @@ TEST_F(PlayerFlightTest, MouseFlightSteersThePlayersShipWhereItPushesHarder) {
     EXPECT_NEAR(controls.pitch.value, c.pitch, 1e-4) << c.what;
     EXPECT_TRUE(controls.yaw.hasAxisInput()) << c.what;
   }
+  // The pointer stays where it is: it steers every step of a slow frame.
+  devices.mouseAt = {400 + 270, 300};
+  devices.keys.clear();
+  controls.invert = false;
+  float yawCommanded = 0;
+  flight.setStepListener([&](float) { yawCommanded += ship->steering().yaw; });
+  runFrame(3);
+  flight.setStepListener({});
+  EXPECT_NEAR(yawCommanded, 3, 1e-4);
   controls.mouseFlight = false;
   devices.mouseAt = {800, 300};
   devices.keys.clear();
