@@ -57,9 +57,12 @@ class InputAction {
   // The held inputs' share of delta, which each later step of the same poll adds.
   float heldDelta = 0;
   int32_t state = WasInactive;
+  // Active from the held inputs alone, as each later step of the same poll sees it.
+  bool heldActive = false;
   std::vector<InputBinding> bindings;
 
   bool isHeld() const { return (state & Active) != 0; }
+  bool isHeldInStep(bool firstStepOfPoll) const { return firstStepOfPoll ? isHeld() : heldActive; }
   bool wasJustPressed() const { return (state & (Active | WasInactive)) == (Active | WasInactive); }
   bool hasAxisInput() const { return (state & AxisInput) != 0; }
   float stepValue(bool firstStepOfPoll) const { return firstStepOfPoll ? value : heldValue; }

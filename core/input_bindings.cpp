@@ -246,6 +246,7 @@ void InputBindings::update(float frameTime) {
     action->delta = delta;
     action->heldDelta = heldDelta;
     if (std::fabs(delta) > 0.5f || std::fabs(action->value) > 0.5f) state |= Active;
+    action->heldActive = std::fabs(heldDelta) > 0.5f || std::fabs(action->heldValue) > 0.5f;
     action->state = state;
   }
 }

@@ -18,6 +18,7 @@ void setAction(InputAction& action, float value, float delta, int32_t state) {
   action.value = action.heldValue = value;
   action.delta = action.heldDelta = delta;
   action.state = state;
+  action.heldActive = (state & Active) != 0;
 }
 
 class PlayerControllerTest : public ::testing::Test, public FlightFixture {

@@ -39,9 +39,20 @@ class ReadySecondary : public MountedWeapon {
   int shots = 0;
 };
 
+// A gun that counts the steps that asked it to fire.
+class FiringStepsGun : public ReadySecondary {
+ public:
+  using ReadySecondary::ReadySecondary;
+  bool isSecondary() const override { return false; }
+};
+
+// Mounts of weapon type 1 carry a gun, the others a secondary.
 class ArmingShipServices : public RecordingShipServices {
  public:
-  MountedWeapon* createWeapon(Ship& ship, const WeaponMount&) override { return new ReadySecondary(ship.world()); }
+  MountedWeapon* createWeapon(Ship& ship, const WeaponMount& mount) override {
+    if (mount.weaponType == 1) return new FiringStepsGun(ship.world());
+    return new ReadySecondary(ship.world());
+  }
 };
 
 class PlayerFlightTest : public ::testing::Test, public FlightFixture {
@@ -56,7 +67,8 @@ class PlayerFlightTest : public ::testing::Test, public FlightFixture {
     hull.type.params.BoostSpeedAcc = 30;
     hull.type.params.BoostSpeedDuration = 2;
     hull.type.params.BoostSpeedInterval = 6;
-    hull.type.weaponMounts.assign(1, {});
+    hull.type.weaponMounts.assign(2, {});
+    hull.type.weaponMounts.back().weaponType = 1;
     ship = new Ship(flight, hull.type, {});
     ship->attachController(&player);
     flight.setInputBindings(&controls);
@@ -66,6 +78,13 @@ class PlayerFlightTest : public ::testing::Test, public FlightFixture {
     flight.setInputBindings(nullptr);
   }
   float forwardSpeed() const { return dot(ship->velocity(), ship->forward()); }
+  // A press of the mouse button, which the next poll counts even when the button is up again by then.
+  void click(uint8_t button) {
+    SDL_Event press{};
+    press.type = SDL_MOUSEBUTTONDOWN;
+    press.button.button = button;
+    controls.recordMouseClick(press);
+  }
 
   ArmingShipServices services;
   RecordedInputDevices devices;
@@ -167,12 +186,6 @@ TEST_F(PlayerFlightTest, WhatHappensOnceMovesTheCommandsOnceHoweverManyStepsItsF
   devices.joysticks = {joystick};
   controls.setJoystickEnabled(true);
   ASSERT_TRUE(controls.hasOpenJoystick());
-  const auto click = [this](uint8_t button) {
-    SDL_Event press{};
-    press.type = SDL_MOUSEBUTTONDOWN;
-    press.button.button = button;
-    controls.recordMouseClick(press);
-  };
   struct Case {
     const char* what;
     std::function<void()> input;
@@ -257,12 +270,7 @@ TEST_F(PlayerFlightTest, WhatHappensOnceOnAnAxisRowCommandsOneStepHoweverManySte
        true},
       {"a click that is over by the poll",
        {DeviceType::MouseButton, 0, SDL_BUTTON_MIDDLE, PositiveAxis},
-       [&] {
-         SDL_Event press{};
-         press.type = SDL_MOUSEBUTTONDOWN;
-         press.button.button = SDL_BUTTON_MIDDLE;
-         controls.recordMouseClick(press);
-       },
+       [&] { click(SDL_BUTTON_MIDDLE); },
        true},
       {"a held joystick axis",
        {DeviceType::JoystickAxis, 0, 0, PositiveAxis},
@@ -288,6 +296,31 @@ TEST_F(PlayerFlightTest, WhatHappensOnceOnAnAxisRowCommandsOneStepHoweverManySte
     }
   }
   flight.setStepListener({});
+}
+
+TEST_F(PlayerFlightTest, AClickOnFireThatIsOverByThePollFiresInOneStepOfItsFrame) {
+  const auto& gun = static_cast<const FiringStepsGun&>(*ship->weapons().back());
+  ASSERT_FALSE(gun.isSecondary());
+  controls.fire.bindings = {{DeviceType::MouseButton, 0, SDL_BUTTON_LEFT, PositiveAxis}};
+  struct Case {
+    const char* what;
+    std::function<void()> input;
+    bool once;
+  };
+  const Case cases[] = {
+      {"a click that is over by the poll", [&] { click(SDL_BUTTON_LEFT); }, true},
+      {"a held button", [&] { devices.mouseButtons = SDL_BUTTON(SDL_BUTTON_LEFT); }, false},
+  };
+  for (const Case& c : cases) {
+    for (int steps : {1, 2, 3, World::kMaxStepsPerFrame}) {
+      const int before = gun.shots;
+      c.input();
+      runFrame(steps);
+      EXPECT_EQ(gun.shots - before, c.once ? 1 : steps) << c.what << " in a frame of " << steps << " steps";
+      devices.mouseButtons = 0;
+      runFrame(1);
+    }
+  }
 }
 
 TEST_F(PlayerFlightTest, MouseFlightSteersThePlayersShipWhereItPushesHarder) {
