@@ -121,6 +121,8 @@ void MainLoop::applyResize() {
   const Vector2i size = *pendingResize_;
   pendingResize_.reset();
   if (!subsystems().resizeWindow(size.x, size.y)) throw SDLException("Failed to resize window");
+  // The new mode leaves SDL's pointer scaled from the old size, where mouse flight would steer towards it.
+  if (playerHasTheControls()) subsystems().handFlightToPlayer();
 }
 
 void MainLoop::onActiveEvent(const SDL_Event& event) {

@@ -53,11 +53,11 @@ class MainLoop {
   // Runs until quit; returns when the queue is empty with quit requested. Throws SDLException "Failed to resize
   // window".
   void run();
-  // A resize is only noted: the last one noted is applied once the queue is empty, before the next frame. A held
-  // key's repeat reaches only a running capture (which takes it and binds nothing) or the menus, never the
-  // screenshot, the flight's keys or the flight. The second press of a double click reaches the capture (which
-  // binds nothing with it), the menus or the flight only when its first press reached the same screen and no
-  // capture; otherwise it is dropped.
+  // A resize is only noted: the last one noted is applied once the queue is empty, before the next frame, and hands the
+  // flight to the player again while he flies. A held key's repeat reaches only a running capture (which takes it and
+  // binds nothing) or the menus, never the screenshot, the flight's keys or the flight. The second press of a double
+  // click reaches the capture (which binds nothing with it), the menus or the flight only when its first press reached
+  // the same screen and no capture; otherwise it is dropped.
   void dispatch(SDL_Event& event);
   bool hasInputFocus() const { return hasInputFocus_; }
   bool quitRequested() const { return quitRequested_; }

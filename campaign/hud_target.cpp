@@ -1,6 +1,7 @@
 // The HUD target: its choice, its brackets and lead indicator; the mine markers.
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 
@@ -25,6 +26,11 @@ namespace {
 constexpr float kFavourAngle = 0.0872665f;  // five degrees
 constexpr float kConeCosine = 0.95f;
 constexpr float kKeepTime = 0.5f;
+// In steady motion the lead ring trails the lead by this time, four frames at 60 frames a second, at every frame
+// rate: over a frame of dt the old ring keeps kLeadTrail / (kLeadTrail + dt) of its weight, 0.8 at 60.
+constexpr float kLeadTrail = 1 / 15.0f;
+// Drawn frames of a flight are at most eight steps apart; a longer gap means the ring was not shown in between.
+constexpr float kLeadRestartGap = 0.5f;
 
 bool isClearTo(Vector3 from, const RigidBody& body) {
   return world.isSegmentClear(Segment(from, body.position()), &body);
@@ -166,7 +172,9 @@ void Hud::drawTarget(float now, float dt) {
   const Vector3 playerDrawn = player->position() + player->velocity() * dt;
   const Vector3 lead =
       player->position() + interceptPoint(q - playerDrawn, ship->velocity(), gun->getSpec().BulletSpeed);
-  leadPoint = now - leadUpdateTime > 0.05f ? lead : leadPoint * 0.8f + lead * 0.2f;
+  const float elapsed = std::max(0.0f, now - leadUpdateTime);
+  const float kept = kLeadTrail / (kLeadTrail + elapsed);
+  leadPoint = elapsed > kLeadRestartGap ? lead : leadPoint * kept + lead * (1 - kept);
   leadUpdateTime = now;
   const Vector3 l = projectToCanvas(leadPoint);
   if (l.z <= 0) return;

@@ -48,17 +48,24 @@ class InputAction {
   std::string describeBindings(uint8_t usageMask, bool analog) const;
 
   const std::string& name() const { return name_; }
+  // The first step's analog value, what happened once included.
   float value = 0;
+  // The analog value of the held inputs alone, which each later step of the same poll takes.
+  float heldValue = 0;
   // The first step's amount: the held inputs' rates over the frame time plus what happened once.
   float delta = 0;
   // The held inputs' share of delta, which each later step of the same poll adds.
   float heldDelta = 0;
   int32_t state = WasInactive;
+  // Active from the held inputs alone, as each later step of the same poll sees it.
+  bool heldActive = false;
   std::vector<InputBinding> bindings;
 
   bool isHeld() const { return (state & Active) != 0; }
+  bool isHeldInStep(bool firstStepOfPoll) const { return firstStepOfPoll ? isHeld() : heldActive; }
   bool wasJustPressed() const { return (state & (Active | WasInactive)) == (Active | WasInactive); }
   bool hasAxisInput() const { return (state & AxisInput) != 0; }
+  float stepValue(bool firstStepOfPoll) const { return firstStepOfPoll ? value : heldValue; }
   float stepDelta(bool firstStepOfPoll) const { return firstStepOfPoll ? delta : heldDelta; }
 
  private:

@@ -31,6 +31,23 @@ bool happensOnce(const InputBinding& binding, uint32_t heldButtons) {
   }
 }
 
+// Of analog inputs pushing the same way only the larger counts; opposite ones cancel.
+class AxisRange {
+ public:
+  void take(float value) {
+    if (value >= 0) {
+      positive_ = std::max(positive_, value);
+    } else {
+      negative_ = std::min(negative_, value);
+    }
+  }
+  float value() const { return positive_ + negative_; }
+
+ private:
+  float positive_ = 0;
+  float negative_ = 0;
+};
+
 }  // namespace
 
 struct InputBindings::Poll {
@@ -205,30 +222,31 @@ void InputBindings::update(float frameTime) {
 
   for (const auto& action : actions_) {
     int32_t state = action->isHeld() ? 0 : WasInactive;
-    float positive = 0, negative = 0, delta = 0, heldDelta = 0;
+    AxisRange all, held;
+    float delta = 0, heldDelta = 0;
     for (const InputBinding& binding : action->bindings) {
       bool present = false;
       float value = rawInput(binding, poll, present);
       if (!present) continue;
       if (isNegativeUsage(binding.usage)) value = -value;
+      const bool once = happensOnce(binding, poll.heldButtons);
       if (isStepUsage(binding.usage)) {
         if (binding.device != DeviceType::MouseAxis && binding.device != DeviceType::Trackball) value *= frameTime;
         delta += value;
-        if (!happensOnce(binding, poll.heldButtons)) heldDelta += value;
+        if (!once) heldDelta += value;
         state |= StepInput;
       } else {
-        if (value >= 0) {
-          positive = std::max(positive, value);
-        } else {
-          negative = std::min(negative, value);
-        }
+        all.take(value);
+        if (!once) held.take(value);
         state |= AxisInput;
       }
     }
-    action->value = positive + negative;
+    action->value = all.value();
+    action->heldValue = held.value();
     action->delta = delta;
     action->heldDelta = heldDelta;
     if (std::fabs(delta) > 0.5f || std::fabs(action->value) > 0.5f) state |= Active;
+    action->heldActive = std::fabs(heldDelta) > 0.5f || std::fabs(action->heldValue) > 0.5f;
     action->state = state;
   }
 }

@@ -41,7 +41,8 @@ class InputBindings {
   // button held now counts again only once it was released.
   void dropMouseInputSoFar();
   // Polls the devices and recomputes every action; the World calls it once per frame that steps, with 1/30.
-  // What happened once since the last poll counts in each action's delta but not in its heldDelta.
+  // What happened once since the last poll counts in each action's value and delta but not in its heldValue and
+  // heldDelta.
   void update(float frameTime);
   void setJoystickEnabled(bool enabled);
   void selectJoystick(int32_t index);

@@ -6,12 +6,13 @@
 namespace karvossa {
 
 Vector2 mouseSteeringDeflection(Vector2i mouse, Vector2i window, const MouseSteeringZones& zones) {
-  const float halfHeight = static_cast<float>(window.y) / 2;
   const float dx = static_cast<float>(mouse.x) - static_cast<float>(window.x) / 2;
-  const float dy = static_cast<float>(mouse.y) - halfHeight;
+  const float dy = static_cast<float>(mouse.y) - static_cast<float>(window.y) / 2;
   const float distance = std::sqrt(dx * dx + dy * dy);
-  const float nullRadius = zones.nullZone * halfHeight;
-  const float fullRadius = (1 - zones.fullZone) * halfHeight;
+  // Half the shorter side: on a portrait window half the height would put the full radius beyond the side edges.
+  const float halfShorterSide = static_cast<float>(std::min(window.x, window.y)) / 2;
+  const float nullRadius = zones.nullZone * halfShorterSide;
+  const float fullRadius = (1 - zones.fullZone) * halfShorterSide;
   const float r = std::min(distance, fullRadius);
   // The exact centre has no direction: it gives nothing whatever the zones.
   if (!(fullRadius > nullRadius) || !(r > nullRadius) || distance <= 0) return Vector2();

@@ -1,6 +1,7 @@
 // Mouse flight: the mouse's offset from the window centre steers the player's ship through the Yaw and Pitch
 // actions. Inside the null radius it gives nothing, beyond the full radius a deflection of length 1, and the
-// response shapes the ramp between them. Both radii are fractions of half the window height, for both axes.
+// response shapes the ramp between them. Both radii are fractions of half the window's shorter side, for both
+// axes.
 #pragma once
 
 #include "base/vector.h"

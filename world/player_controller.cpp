@@ -17,7 +17,7 @@ int sign(float x) {
 
 // The action's analog value when an axis fed it, else the current command, plus the step's amount.
 float command(const InputAction& action, float current, bool newPoll) {
-  return (action.hasAxisInput() ? action.value : current) + action.stepDelta(newPoll);
+  return (action.hasAxisInput() ? action.stepValue(newPoll) : current) + action.stepDelta(newPoll);
 }
 
 }  // namespace
@@ -40,13 +40,13 @@ void PlayerController::update(float time) {
   const Controls& c = *controls_;
   Ship& s = *ship;
   // A slow frame runs several steps on one poll: its presses, clicks, wheel notches and motion act in the first
-  // of them only.
+  // of them only; what is held acts in each.
   const bool newPoll = s.world().inputPolls() != actedPoll_;
   actedPoll_ = s.world().inputPolls();
 
-  const float v = c.throttle.hasAxisInput() ? c.throttle.value : s.throttle();
+  const float v = c.throttle.hasAxisInput() ? c.throttle.stepValue(newPoll) : s.throttle();
   float h = v + c.throttle.stepDelta(newPoll);
-  if (c.stop.isHeld() || sign(h) == 0 || sign(v) == -sign(h)) h = 0;
+  if (c.stop.isHeldInStep(newPoll) || sign(h) == 0 || sign(v) == -sign(h)) h = 0;
 
   const Steering current = s.steering();
   const float yaw = command(c.yaw, current.yaw, newPoll);
@@ -67,7 +67,7 @@ void PlayerController::update(float time) {
   s.setThrottle(h);
   s.setSteering(yaw + jitter.yaw, pitch + jitter.pitch, roll + jitter.roll);
 
-  if (c.fire.isHeld()) {
+  if (c.fire.isHeldInStep(newPoll)) {
     checkCarrierAim(time);
     if (weaponsAllowed(time)) s.firePrimary();
   }
@@ -80,8 +80,8 @@ void PlayerController::update(float time) {
       if (weaponsAllowed(time)) s.fireSecondary();
     }
   }
-  s.setInertialDrift(c.special.isHeld());
-  if (c.boost.isHeld()) s.speedBoost(1);
+  s.setInertialDrift(c.special.isHeldInStep(newPoll));
+  if (c.boost.isHeldInStep(newPoll)) s.speedBoost(1);
   if (newPoll && c.lockTarget.wasJustPressed()) shipServices().toggleTargetLock();
 }
 

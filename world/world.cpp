@@ -140,6 +140,8 @@ void World::advance() {
         if (stepsRun == 0) pollInput();
         simTime_ += kStepLength;
         step(simTime_);
+        // A step may end the battle, which pauses the flight: what it ended stays as that step left it.
+        if (paused_) return;
         break;
       case StepDecision::DropBacklog:
         clockBase_ = wallClock() - simTime_;
@@ -170,9 +172,12 @@ void World::pollInput() {
   pitch.state |= AxisInput;
   const MouseSteeringZones zones{settings.mouseNullZone, settings.mouseFullZone, bindings.response, bindings.invert};
   const Vector2 deflection = mouseSteeringDeflection(bindings.mousePosition(), windowSize, zones);
+  // The pointer's place is held: it steers every step of the poll.
   yaw.value = strongerSteering(yaw.value, deflection.x);
+  yaw.heldValue = strongerSteering(yaw.heldValue, deflection.x);
   // The mouse below the centre pitches down.
   pitch.value = strongerSteering(pitch.value, -deflection.y);
+  pitch.heldValue = strongerSteering(pitch.heldValue, -deflection.y);
 }
 
 template <class Pass>

@@ -71,7 +71,7 @@ class World {
   // Deletes every registered object, the field and the camera's target, and leaves both trees empty, so the next
   // flight starts from the same state as in a new World; nothing when no flight is active.
   void endFlight();
-  // Per frame, before anything is drawn: runs the steps that are due.
+  // Per frame, before anything is drawn: runs the steps that are due, and none after a step that paused the flight.
   void advance();
   // Per frame while the scene is shown.
   void render();

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 
 #include "core/exception.h"
 #include "core/settings.h"
@@ -519,6 +520,38 @@ TEST(MainLoop, AStormOfResizesEndsAtTheLastSizeBeforeTheNextFrame) {
                           [](const std::string& call) { return call.starts_with("resizeWindow"); }),
             1);
   EXPECT_LT(resize, std::find(recorder.calls.begin(), recorder.calls.end(), "advanceWorld"));
+}
+
+// SDL keeps the pointer where it was, scaled by the change of size: a resize in flight hands the flight to the
+// player again (pointer centred, motion dropped), so mouse flight starts level. Elsewhere the way back does it.
+TEST(MainLoop, AResizeInTheFlightHandsItToThePlayerBeforeTheNextFrame) {
+  struct Case {
+    const char* what;
+    UiState state;
+    bool playerFlying;
+    std::vector<std::string> fromTheResize;
+  };
+  const Case cases[] = {
+      {"the player flies", UiState::InFlight, true, {"resizeWindow(800x600)", "handFlightToPlayer", "advanceWorld"}},
+      {"the launch autopilot flies", UiState::InFlight, false, {"resizeWindow(800x600)", "advanceWorld"}},
+      {"the pause menu is shown", UiState::PauseMenu, true, {"resizeWindow(800x600)", "advanceWorld"}},
+  };
+  for (const Case& c : cases) {
+    RecordingSubsystems recorder;
+    recorder.state = c.state;
+    recorder.playerFlying = c.playerFlying;
+    recorder.afterSwap = [&recorder](int swapped) {
+      recorder.events = {swapped == 1 ? test::resizeEvent(800, 600) : plainEvent(SDL_QUIT)};
+    };
+    ScopedSubsystems scope(recorder);
+    runMainLoop();
+    const auto resize = std::find(recorder.calls.begin(), recorder.calls.end(), "resizeWindow(800x600)");
+    std::vector<std::string> seen;
+    std::copy_if(resize, recorder.calls.end(), std::back_inserter(seen), [](const std::string& call) {
+      return call == "handFlightToPlayer" || call == "advanceWorld" || call.starts_with("resizeWindow");
+    });
+    EXPECT_THAT(seen, ElementsAreArray(c.fromTheResize)) << c.what;
+  }
 }
 
 // Quitting ends the loop before a resize still waiting: one that failed there would skip the exit saves.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <memory>
 #include <string>
 #include <utility>
@@ -284,12 +285,34 @@ TEST_F(HudTimedDrawingTest, TheLeadRingSitsWhereTheGunsBulletsMeetAFighterAndFol
     EXPECT_TRUE(litNear(px, py)) << "the ring of 14 round " << x << ", " << y << " at " << px << ", " << py;
   EXPECT_FALSE(test::covered(first, x, y)) << "the ring is open in its middle";
 
-  // Within a twentieth of a second the ring moves a fifth of the way to the new lead; after a longer pause it
-  // starts again at the lead itself.
-  hudAt(1.03f);
-  EXPECT_LT(length(hud.leadPoint - (exact * 0.8f + meeting(1.03f) * 0.2f)), 1e-2f);
-  hudAt(1.2f);
-  EXPECT_LT(length(hud.leadPoint - meeting(1.2f)), 1e-2f);
+  // Over a sixtieth of a second the ring moves a fifth of the way to the new lead; after a gap of over half a
+  // second, longer than any frame of a flight, it starts again at the lead itself.
+  const float next = 1 + 1 / 60.0f;
+  hudAt(next);
+  EXPECT_LT(length(hud.leadPoint - (exact * 0.8f + meeting(next) * 0.2f)), 1e-2f);
+  hudAt(next + 0.55f);
+  EXPECT_LT(length(hud.leadPoint - meeting(next + 0.55f)), 1e-2f);
+}
+
+TEST_F(HudTimedDrawingTest, TheLeadRingTrailsAFighterAsFarAtEveryFrameRate) {
+  armPlayer();
+  // A fighter crossing fast ahead, locked: the ring drawn at each frame rate from the same start over 0.6 s.
+  Ship* fighter = new Ship(world, *shipType(kFighterType), {-20, 10, -150});
+  fighter->setTeam(&enemies);
+  fighter->setVelocity({40, 0, 0});
+  world.collisionTree.update();
+  hud.target.reset(fighter);
+  hud.targetLocked = true;
+  const auto ringAfter = [&](int framesPerSecond) {
+    hud.leadUpdateTime = -FLT_MAX;  // as a new target leaves it
+    const int frames = framesPerSecond * 6 / 10;
+    for (int frame = 0; frame <= frames; ++frame) hudAt(1 + static_cast<float>(frame) / framesPerSecond);
+    return hud.leadPoint;
+  };
+  const Vector3 at60 = ringAfter(60);
+  for (const int framesPerSecond : {30, 25, 20, 15, 10}) {
+    EXPECT_LT(length(ringAfter(framesPerSecond) - at60), 0.05f) << framesPerSecond << " frames a second";
+  }
 }
 
 TEST_F(HudTimedDrawingTest, TheHealthColumnTurnsWarningRedBelowThirtyPerCent) {

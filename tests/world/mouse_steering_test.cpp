@@ -29,6 +29,35 @@ TEST(MouseSteeringTest, BeyondTheFullRadiusTheDeflectionHasLengthOne) {
   EXPECT_EQ(right.y, 0.0f);
 }
 
+TEST(MouseSteeringTest, ThePointerAtTheNearerEdgesGivesAFullTurnOnEveryWindowShape) {
+  // Both radii come from half the shorter side, so the pointer can reach the full radius across the narrow
+  // way of a portrait window; a landscape window keeps its height as the measure.
+  struct Case {
+    const char* shape;
+    Vector2i window;
+    Vector2i mouse;
+    Vector2 expected;
+  };
+  MouseSteeringZones zones;
+  zones.nullZone = 0;  // the full radius is 0.9 of half the shorter side, and the ramp starts at the centre
+  const Case cases[] = {
+      {"landscape, right edge", {800, 600}, {799, 300}, {1, 0}},
+      {"landscape, 270 right of the centre", {800, 600}, {670, 300}, {1, 0}},
+      {"landscape, halfway to the full radius", {800, 600}, {400 + 135, 300}, {std::pow(0.5f, 1.5f), 0}},
+      {"portrait, right edge", {1080, 1920}, {1079, 960}, {1, 0}},
+      {"portrait, left edge", {1080, 1920}, {0, 960}, {-1, 0}},
+      {"portrait, halfway below the centre", {1080, 1920}, {540, 960 + 243}, {0, std::pow(0.5f, 1.5f)}},
+      {"portrait 768 x 1024, right edge", {768, 1024}, {767, 512}, {1, 0}},
+      {"square, bottom edge", {600, 600}, {300, 599}, {0, 1}},
+      {"square, halfway to the full radius", {600, 600}, {300 + 135, 300}, {std::pow(0.5f, 1.5f), 0}},
+  };
+  for (const Case& c : cases) {
+    const Vector2 d = mouseSteeringDeflection(c.mouse, c.window, zones);
+    EXPECT_NEAR(d.x, c.expected.x, 1e-3f) << c.shape;
+    EXPECT_NEAR(d.y, c.expected.y, 1e-3f) << c.shape;
+  }
+}
+
 TEST(MouseSteeringTest, RampFollowsTheResponseExponentAndInversion) {
   MouseSteeringZones zones;
   zones.nullZone = 0;

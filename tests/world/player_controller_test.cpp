@@ -15,9 +15,10 @@ using test::TestShipType;
 
 // Sets an action as a poll of held inputs would have left it.
 void setAction(InputAction& action, float value, float delta, int32_t state) {
-  action.value = value;
+  action.value = action.heldValue = value;
   action.delta = action.heldDelta = delta;
   action.state = state;
+  action.heldActive = (state & Active) != 0;
 }
 
 class PlayerControllerTest : public ::testing::Test, public FlightFixture {

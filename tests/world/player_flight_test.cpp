@@ -39,9 +39,20 @@ class ReadySecondary : public MountedWeapon {
   int shots = 0;
 };
 
+// A gun that counts the steps that asked it to fire.
+class FiringStepsGun : public ReadySecondary {
+ public:
+  using ReadySecondary::ReadySecondary;
+  bool isSecondary() const override { return false; }
+};
+
+// Mounts of weapon type 1 carry a gun, the others a secondary.
 class ArmingShipServices : public RecordingShipServices {
  public:
-  MountedWeapon* createWeapon(Ship& ship, const WeaponMount&) override { return new ReadySecondary(ship.world()); }
+  MountedWeapon* createWeapon(Ship& ship, const WeaponMount& mount) override {
+    if (mount.weaponType == 1) return new FiringStepsGun(ship.world());
+    return new ReadySecondary(ship.world());
+  }
 };
 
 class PlayerFlightTest : public ::testing::Test, public FlightFixture {
@@ -56,7 +67,8 @@ class PlayerFlightTest : public ::testing::Test, public FlightFixture {
     hull.type.params.BoostSpeedAcc = 30;
     hull.type.params.BoostSpeedDuration = 2;
     hull.type.params.BoostSpeedInterval = 6;
-    hull.type.weaponMounts.assign(1, {});
+    hull.type.weaponMounts.assign(2, {});
+    hull.type.weaponMounts.back().weaponType = 1;
     ship = new Ship(flight, hull.type, {});
     ship->attachController(&player);
     flight.setInputBindings(&controls);
@@ -66,6 +78,13 @@ class PlayerFlightTest : public ::testing::Test, public FlightFixture {
     flight.setInputBindings(nullptr);
   }
   float forwardSpeed() const { return dot(ship->velocity(), ship->forward()); }
+  // A press of the mouse button, which the next poll counts even when the button is up again by then.
+  void click(uint8_t button) {
+    SDL_Event press{};
+    press.type = SDL_MOUSEBUTTONDOWN;
+    press.button.button = button;
+    controls.recordMouseClick(press);
+  }
 
   ArmingShipServices services;
   RecordedInputDevices devices;
@@ -167,12 +186,6 @@ TEST_F(PlayerFlightTest, WhatHappensOnceMovesTheCommandsOnceHoweverManyStepsItsF
   devices.joysticks = {joystick};
   controls.setJoystickEnabled(true);
   ASSERT_TRUE(controls.hasOpenJoystick());
-  const auto click = [this](uint8_t button) {
-    SDL_Event press{};
-    press.type = SDL_MOUSEBUTTONDOWN;
-    press.button.button = button;
-    controls.recordMouseClick(press);
-  };
   struct Case {
     const char* what;
     std::function<void()> input;
@@ -228,6 +241,88 @@ TEST_F(PlayerFlightTest, WhatHappensOnceMovesTheCommandsOnceHoweverManyStepsItsF
   }
 }
 
+TEST_F(PlayerFlightTest, WhatHappensOnceOnAnAxisRowCommandsOneStepHoweverManyStepsItsFrameRuns) {
+  // On an axis row the input is the command itself, so the measure is the roll commanded over the frame's
+  // steps: motion since the poll, or a click that is over by it, commands one step's worth however many steps
+  // the frame runs; a held input commands every step.
+  auto joystick = std::make_shared<testing::RecordedJoystick>();
+  joystick->balls = {Vector2i()};
+  joystick->axes = {0};
+  devices.joysticks = {joystick};
+  controls.setJoystickEnabled(true);
+  ASSERT_TRUE(controls.hasOpenJoystick());
+  struct Case {
+    const char* what;
+    InputBinding binding;
+    std::function<void()> input;
+    bool once;
+  };
+  const Case cases[] = {
+      {"trackball motion",
+       {DeviceType::Trackball, 0, 0, PositiveAxis},
+       [&] { joystick->balls = {Vector2i(400, 0)}; },
+       true},
+      {"mouse motion",
+       {DeviceType::MouseAxis, 0, 0, PositiveAxis},
+       [&] {
+         devices.mouseMotion = {80, 0};
+       },
+       true},
+      {"a click that is over by the poll",
+       {DeviceType::MouseButton, 0, SDL_BUTTON_MIDDLE, PositiveAxis},
+       [&] { click(SDL_BUTTON_MIDDLE); },
+       true},
+      {"a held joystick axis",
+       {DeviceType::JoystickAxis, 0, 0, PositiveAxis},
+       [&] { joystick->axes = {16384}; },
+       false},
+  };
+  float commanded = 0;
+  flight.setStepListener([&](float) { commanded += ship->steering().roll; });
+  for (const Case& c : cases) {
+    controls.roll.bindings = {c.binding};
+    float oneStep = 0;
+    for (int steps : {1, 2, 3, World::kMaxStepsPerFrame}) {
+      ship->setSteering(0, 0, 0);
+      c.input();
+      commanded = 0;
+      runFrame(steps);
+      if (steps == 1) oneStep = commanded;
+      EXPECT_GT(oneStep, 0.01f) << c.what;
+      EXPECT_NEAR(commanded, c.once ? oneStep : oneStep * static_cast<float>(steps), 1e-5f)
+          << c.what << " in a frame of " << steps << " steps";
+      joystick->axes = {0};
+      runFrame(1);
+    }
+  }
+  flight.setStepListener({});
+}
+
+TEST_F(PlayerFlightTest, AClickOnFireThatIsOverByThePollFiresInOneStepOfItsFrame) {
+  const auto& gun = static_cast<const FiringStepsGun&>(*ship->weapons().back());
+  ASSERT_FALSE(gun.isSecondary());
+  controls.fire.bindings = {{DeviceType::MouseButton, 0, SDL_BUTTON_LEFT, PositiveAxis}};
+  struct Case {
+    const char* what;
+    std::function<void()> input;
+    bool once;
+  };
+  const Case cases[] = {
+      {"a click that is over by the poll", [&] { click(SDL_BUTTON_LEFT); }, true},
+      {"a held button", [&] { devices.mouseButtons = SDL_BUTTON(SDL_BUTTON_LEFT); }, false},
+  };
+  for (const Case& c : cases) {
+    for (int steps : {1, 2, 3, World::kMaxStepsPerFrame}) {
+      const int before = gun.shots;
+      c.input();
+      runFrame(steps);
+      EXPECT_EQ(gun.shots - before, c.once ? 1 : steps) << c.what << " in a frame of " << steps << " steps";
+      devices.mouseButtons = 0;
+      runFrame(1);
+    }
+  }
+}
+
 TEST_F(PlayerFlightTest, MouseFlightSteersThePlayersShipWhereItPushesHarder) {
   settings.setDefaults();
   windowSize = {800, 600};
@@ -258,6 +353,15 @@ TEST_F(PlayerFlightTest, MouseFlightSteersThePlayersShipWhereItPushesHarder) {
     EXPECT_NEAR(controls.pitch.value, c.pitch, 1e-4) << c.what;
     EXPECT_TRUE(controls.yaw.hasAxisInput()) << c.what;
   }
+  // The pointer stays where it is: it steers every step of a slow frame.
+  devices.mouseAt = {400 + 270, 300};
+  devices.keys.clear();
+  controls.invert = false;
+  float yawCommanded = 0;
+  flight.setStepListener([&](float) { yawCommanded += ship->steering().yaw; });
+  runFrame(3);
+  flight.setStepListener({});
+  EXPECT_NEAR(yawCommanded, 3, 1e-4);
   controls.mouseFlight = false;
   devices.mouseAt = {800, 300};
   devices.keys.clear();

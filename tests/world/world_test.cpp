@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -94,6 +95,35 @@ TEST_F(WorldClockTest, PauseFreezesTheClockAndResumeContinuesIt) {
   EXPECT_EQ(flight.time(), simTime);
   EXPECT_NEAR(now - flight.clockBase(), wall, 1e-5f);
 }
+
+// A battle ends inside a step: the rest of a slow frame's steps must not run on the paused flight.
+struct PausingStepCase {
+  double frameTime;
+  int pausingStep;
+};
+
+void PrintTo(const PausingStepCase& c, std::ostream* os) {
+  *os << "step " << c.pausingStep << " of a frame of " << c.frameTime << " s";
+}
+
+class WorldPausedInAStepTest : public WorldClockTest, public ::testing::WithParamInterface<PausingStepCase> {};
+
+TEST_P(WorldPausedInAStepTest, IsTheLastStepOfItsFrame) {
+  const PausingStepCase& c = GetParam();
+  int listened = 0;
+  flight.setStepListener([&](float) {
+    if (++listened == c.pausingStep) flight.setPaused(true, now);
+  });
+  now = c.frameTime;
+  flight.advance();
+  EXPECT_EQ(stepsRun(), c.pausingStep);
+  EXPECT_FLOAT_EQ(flight.time(), static_cast<float>(c.pausingStep) * kStep);
+  EXPECT_TRUE(flight.isPaused());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, WorldPausedInAStepTest,
+                         ::testing::Values(PausingStepCase{0.11, 1}, PausingStepCase{0.11, 2}, PausingStepCase{0.5, 1},
+                                           PausingStepCase{0.5, 3}, PausingStepCase{0.5, World::kMaxStepsPerFrame}));
 
 // Four and a half hours into the run, where a float wall clock would be off by 2 ms.
 class WorldLongRunTest : public WorldClockTest {
