@@ -144,7 +144,7 @@ escape pod is recovered after the battle and you are revived in the infirmary. T
 <tr><th>Page</th><th>What it holds</th></tr>
 <tr><td>Emails</td><td>Your inbox. Unread mail is marked. Some mail offers replies: a reply can cost you or earn
 you money, and says so. Answer in a quiet week and the answer comes the next week; answer on a battle week and
-it comes as soon as the battle is over (though not after the Final).</td></tr>
+it comes as soon as the battle is over (after the Final, with the next week).</td></tr>
 <tr><td>Archive</td><td>The squadron's documents: ship class sheets, race dossiers, prison regulations and war
 reports. Worth reading before you meet a new enemy.</td></tr>
 <tr><td>Mission</td><td>On a battle week: the battle your squad must fly and its briefing. Battles are
@@ -161,7 +161,9 @@ every mail first.</p>
 with every enemy destroyed brings a harder one on the next battle week; until then the same battle waits for
 you. After a win the results screen ranks the ten pilots of the squad by score
 and, for a battle that pays, shows the reward taken off your debt. After a loss you are revived and the battle
-is not paid; from the second time on, the loss screen tells you how often you have been brought back.</p>
+is not paid; from the second time on, the loss screen tells you how often you have been brought back.
+Winning the Final ends the campaign: no more battles are posted, and the Mission page says so. The weeks, the
+mail and the archive go on.</p>
 <div class="note">Mail does not wait: once the week has passed, its mail is gone and can no longer be
 answered, so reply before you press Next Week or Fly Mission.</div>
 )";
