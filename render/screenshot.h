@@ -13,7 +13,7 @@ std::string nextScreenshotName(const std::vector<std::string>& existingNames);
 // The same over the entries of the working directory.
 std::string nextScreenshotName();
 
-// Reads the back buffer over windowSize and saves it under nextScreenshotName(). A surface that cannot be
+// Reads the frame being drawn over windowSize and saves it under nextScreenshotName(). A surface that cannot be
 // created or a file that cannot be written logs a warning and saves nothing.
 void takeScreenshot();
 
