@@ -8,11 +8,13 @@
 namespace karvossa {
 
 void resolveDrawnArea(int x, int y, int width, int height) {
+  // Without the blit extension there are no separate read and draw framebuffers to tell apart.
+  if (!glCaps.glBlitFramebufferEXT || !glCaps.glBindFramebufferEXT) return;
   GLint drawn = 0;
   GLint read = 0;
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING_EXT, &drawn);
   glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING_EXT, &read);
-  if (drawn == read || !glCaps.glBlitFramebufferEXT) return;
+  if (drawn == read) return;
   const GLboolean scissored = glIsEnabled(GL_SCISSOR_TEST);
   glDisable(GL_SCISSOR_TEST);
   glCaps.glBindFramebufferEXT(GL_READ_FRAMEBUFFER_EXT, static_cast<GLuint>(drawn));
