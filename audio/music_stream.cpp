@@ -99,6 +99,7 @@ void MusicStream::play(const MemoryFile* file, bool loop) {
     throw MusicError(refusal);
   }
   info_ = ov_info(&vorbis_, 0);
+  decoderEnded_ = false;
   state_ = StreamState::Playing;
   int queued = 0;
   for (ALuint buffer : buffers_) {
@@ -119,7 +120,7 @@ void MusicStream::play(const MemoryFile* file, bool loop) {
 bool MusicStream::fillBuffer(ALuint buffer) {
   char block[kBlockBytes];
   size_t decoded = 0;
-  while (state_ != StreamState::Stopped && decoded < kBlockBytes) {
+  while (!decoderEnded_ && decoded < kBlockBytes) {
     int section = 0;
     const long result = ov_read(&vorbis_, block + decoded, static_cast<int>(kBlockBytes - decoded), 0, 2, 1, &section);
     if (result > 0) {
@@ -131,7 +132,7 @@ bool MusicStream::fillBuffer(ALuint buffer) {
       const int seek = ov_pcm_seek_lap(&vorbis_, 0);
       if (seek < 0) throw MusicError(oggErrorText(seek));
     } else {
-      state_ = StreamState::Stopped;
+      decoderEnded_ = true;
     }
   }
   if (decoded == 0) return false;
@@ -154,6 +155,13 @@ void MusicStream::streamThread() {
         ALuint buffer = 0;
         alSourceUnqueueBuffers(source_, 1, &buffer);
         if (fillBuffer(buffer)) alSourceQueueBuffers(source_, 1, &buffer);
+      }
+      // Only a decoder at its end leaves a buffer out, so an empty queue means the last one has been heard.
+      ALint queued = 0;
+      alGetSourcei(source_, AL_BUFFERS_QUEUED, &queued);
+      if (queued == 0) {
+        state_ = StreamState::Stopped;
+        break;
       }
       ALint sourceState = AL_PLAYING;
       alGetSourcei(source_, AL_SOURCE_STATE, &sourceState);

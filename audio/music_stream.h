@@ -1,9 +1,10 @@
 // Streams one Ogg Vorbis track held in a MemoryFile to the music source through seven queued buffers that a
 // background thread refills (at most every 100 ms). A track with a link of more than two channels is refused at
-// play. The mutex guards the decoder, the cursor and every queue
-// operation on the source; the state and the loop flag are atomics read without it. A decoding failure on the
-// main thread is thrown as MusicError; on the stream thread it ends the thread, leaves the state Playing and is
-// kept for takeThreadError. Stop and the destructor always signal, join and only then close the decoder.
+// play. A track that does not loop stays Playing until its last queued buffer has been heard. The mutex guards
+// the decoder, the cursor and every queue operation on the source; the state and the loop flag are atomics read
+// without it. A decoding failure on the main thread is thrown as MusicError; on the stream thread it ends the
+// thread, leaves the state Playing and is kept for takeThreadError. Stop and the destructor always signal, join
+// and only then close the decoder.
 #pragma once
 
 #include <AL/al.h>
@@ -75,6 +76,8 @@ class MusicStream {
   std::condition_variable wakeUp_;
   std::string threadError_;
   bool decoderOpen_ = false;
+  // The decoder has given the track's last sample; what is queued still plays.
+  bool decoderEnded_ = false;
 };
 
 }  // namespace karvossa

@@ -100,6 +100,8 @@ namespace karvossa {
   X(PFNGLBINDRENDERBUFFEREXTPROC, glBindRenderbufferEXT)               \
   X(PFNGLRENDERBUFFERSTORAGEEXTPROC, glRenderbufferStorageEXT)
 
+#define KARVOSSA_GL_FRAMEBUFFER_BLIT(X) X(PFNGLBLITFRAMEBUFFEREXTPROC, glBlitFramebufferEXT)
+
 // (extension name, entry-point list) in probing order.
 #define KARVOSSA_GL_EXTENSION_GROUPS(G)                                \
   G("GL_ARB_multitexture", KARVOSSA_GL_MULTITEXTURE)                   \
@@ -107,7 +109,8 @@ namespace karvossa {
   G("GL_NV_register_combiners2", KARVOSSA_GL_REGISTER_COMBINERS2)      \
   G("GL_ARB_vertex_buffer_object", KARVOSSA_GL_VERTEX_BUFFER_OBJECT)   \
   G("GL_EXT_compiled_vertex_array", KARVOSSA_GL_COMPILED_VERTEX_ARRAY) \
-  G("GL_EXT_framebuffer_object", KARVOSSA_GL_FRAMEBUFFER_OBJECT)
+  G("GL_EXT_framebuffer_object", KARVOSSA_GL_FRAMEBUFFER_OBJECT)       \
+  G("GL_EXT_framebuffer_blit", KARVOSSA_GL_FRAMEBUFFER_BLIT)
 
 struct GLCapabilities {
   bool probed = false;

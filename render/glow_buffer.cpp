@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "base/global_order.h"
+#include "render/drawn_area.h"
 
 namespace karvossa {
 
@@ -92,6 +93,7 @@ int GlowLayout::levelX(int level) const {
 }
 
 void copyToRectangleTexture(int x, int y, int w, int h) {
+  resolveDrawnArea(x, y, w, h);
   glCopyTexSubImage2D(Texture::RectangleTarget, 0, 0, 0, x, y, w, h);
 }
 
@@ -186,8 +188,7 @@ void GlowBuffer::downsample() const {
   // The last level keeps its one-pixel frame, as the accumulation reads it like the others.
   const int last = levelCount - 1;
   glBindTexture(Texture::RectangleTarget, framedLevels[last].name);
-  glCopyTexSubImage2D(Texture::RectangleTarget, 0, 0, 0, chain.levelX(last) - 1, y - 1, chain.levelWidth(last) + 2,
-                      chain.levelHeight(last) + 2);
+  copyToRectangleTexture(chain.levelX(last) - 1, y - 1, chain.levelWidth(last) + 2, chain.levelHeight(last) + 2);
 }
 
 void GlowBuffer::accumulate() const {
@@ -209,7 +210,7 @@ void GlowBuffer::accumulate() const {
                            static_cast<float>(chain.levelHeight(j + 1)) + 2 - q};
     for (const TapOffset& tap : kTaps) drawQuad(source, tap);
     glBindTexture(Texture::RectangleTarget, framedLevels[j].name);
-    glCopyTexSubImage2D(Texture::RectangleTarget, 0, 0, 0, x, y, w, h);
+    copyToRectangleTexture(x, y, w, h);
   }
   glDisable(GL_BLEND);
 }

@@ -73,7 +73,7 @@ class GlowBuffer {
 
 extern GlowBuffer glowBuffer;
 
-// Copies the screen area into the bound rectangle texture at (0, 0).
+// Copies the screen area, as drawn so far, into the bound rectangle texture at (0, 0).
 void copyToRectangleTexture(int x, int y, int w, int h);
 
 }  // namespace karvossa

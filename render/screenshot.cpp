@@ -14,6 +14,7 @@
 #include "core/directory_iterator.h"
 #include "core/file_replacement.h"
 #include "core/log.h"
+#include "render/drawn_area.h"
 #include "render/gl_caps.h"
 #include "render/surface.h"
 
@@ -85,7 +86,8 @@ void takeScreenshot() {
   // Each row read must fill exactly one padded row of the surface.
   glPixelStorei(GL_PACK_ALIGNMENT, surface->pitch == windowSize.x * 3 ? 1 : 4);
   if (SDL_MUSTLOCK(surface.get())) SDL_LockSurface(surface.get());
-  glReadBuffer(GL_BACK);
+  // The read buffer stays as the window layer chose it: a framebuffer of its own has no GL_BACK.
+  resolveDrawnArea(0, 0, windowSize.x, windowSize.y);
   glReadPixels(0, 0, windowSize.x, windowSize.y, GL_RGB, GL_UNSIGNED_BYTE, surface->pixels);
   if (SDL_MUSTLOCK(surface.get())) SDL_UnlockSurface(surface.get());
   glPixelStorei(GL_PACK_ALIGNMENT, 4);

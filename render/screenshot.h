@@ -15,8 +15,8 @@ std::string nextScreenshotName(const std::vector<std::string>& existingNames);
 // The same over the entries of the working directory.
 std::string nextScreenshotName();
 
-// Reads the back buffer over windowSize and saves it with saveScreenshot. A surface that cannot be created logs a
-// warning and saves nothing.
+// Reads the frame being drawn over windowSize and saves it with saveScreenshot. A surface that cannot be created
+// logs a warning and saves nothing.
 void takeScreenshot();
 // Saves the picture under nextScreenshotName(), whole or not at all: a file that cannot be written whole logs a
 // warning and leaves no file of that name.

@@ -7,6 +7,7 @@
 #include <span>
 
 #include "base/matrix.h"
+#include "render/drawn_area.h"
 #include "render/render_target.h"
 
 namespace karvossa {
@@ -56,6 +57,7 @@ void renderCubeMap(Texture& cubeMap, std::span<const Glow> glows) {
     const FaceRotation& rotation = kCubeFaceRotations[face];
     glRotatef(rotation.degrees, rotation.axis.x, rotation.axis.y, rotation.axis.z);
     for (const Glow& glow : glows) drawGlowSphere(glow.point, glow.color, glow.size);
+    resolveDrawnArea(0, 0, kFaceSize, kFaceSize);
     glCopyTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, 0, GL_RGB, 0, 0, kFaceSize, kFaceSize, 0);
     glLoadIdentity();
   }

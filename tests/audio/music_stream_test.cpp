@@ -136,6 +136,48 @@ TEST_F(MusicStreaming, ATrackThatDoesNotLoopStopsTheSourceAtItsEnd) {
   EXPECT_TRUE(eventually([&] { return sourceState(audioSystem.musicSource()) == AL_STOPPED; }));
 }
 
+ALint sourceQueue(ALint source, ALenum which) {
+  ALint count = -1;
+  alGetSourcei(static_cast<ALuint>(source), which, &count);
+  return count;
+}
+
+// A mono tone at 22050 Hz is 44100 bytes a second, so the seven buffers hold some 2.6 seconds of it.
+TEST_F(MusicStreaming, ATrackThatDoesNotLoopCountsAsEndedOnlyWhenItsQueueHasPlayed) {
+  const struct {
+    const char* name;
+    int frames;
+  } cases[] = {
+      {"shorter than the queue", 22050 / 2},
+      {"longer than the queue", 22050 * 4},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    put("once.ogg", oggOf(1, 22050, c.frames));
+    MemoryFile once;
+    ASSERT_TRUE(once.load("once.ogg"));
+    ASSERT_TRUE(audioSystem.playMusic(&once, false));
+    const ALint source = audioSystem.musicSource();
+    EXPECT_EQ(stream().state(), StreamState::Playing) << "its buffers are still to be heard";
+    EXPECT_GT(sourceQueue(source, AL_BUFFERS_QUEUED), sourceQueue(source, AL_BUFFERS_PROCESSED));
+    ASSERT_TRUE(eventually([&] { return stream().state() == StreamState::Stopped; }));
+    EXPECT_EQ(sourceState(source), AL_STOPPED);
+    EXPECT_EQ(sourceQueue(source, AL_BUFFERS_QUEUED), 0) << "every buffer was played before the end";
+    audioSystem.playMusic(nullptr, true);
+  }
+}
+
+TEST_F(MusicStreaming, StopEndsATrackAtOnceWhileItsLastBuffersPlay) {
+  put("once.ogg", oggOf(1, 22050, 22050));
+  MemoryFile once;
+  ASSERT_TRUE(once.load("once.ogg"));
+  ASSERT_TRUE(audioSystem.playMusic(&once, false));
+  audioSystem.playMusic(nullptr, true);
+  EXPECT_EQ(stream().state(), StreamState::Stopped);
+  EXPECT_EQ(sourceState(audioSystem.musicSource()), AL_STOPPED);
+  EXPECT_EQ(sourceQueue(audioSystem.musicSource(), AL_BUFFERS_QUEUED), 0);
+}
+
 TEST_F(MusicStreaming, PauseLetsTheQueueRunOutAndResumeGoesOn) {
   audioSystem.playMusic(&track_, true);
   audioSystem.pauseAll(true);

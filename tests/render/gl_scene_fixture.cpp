@@ -29,6 +29,16 @@ void openWindowOnce(int width, int height) {
 
 }  // namespace
 
+void fillScreenRect(const ScreenRect& r, float red, float green, float blue) {
+  glColor3f(red, green, blue);
+  glBegin(GL_QUADS);
+  glVertex2f(r.x0, r.y0);
+  glVertex2f(r.x0, r.y1);
+  glVertex2f(r.x1, r.y1);
+  glVertex2f(r.x1, r.y0);
+  glEnd();
+}
+
 DrawContext driverContext(float time, Vector4 light) {
   DrawContext context;
   context.time = time;

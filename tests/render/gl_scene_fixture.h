@@ -37,6 +37,13 @@ struct Frame {
   void savePng(const std::string& path) const;
 };
 
+// A rectangle in normalised device coordinates.
+struct ScreenRect {
+  float x0, y0, x1, y1;
+};
+// Fills it in one colour through the current matrices.
+void fillScreenRect(const ScreenRect& r, float red, float green, float blue);
+
 // What the World hands a model draw, on the driver as the test has masked glCaps: no cube maps unless given.
 DrawContext driverContext(float time, Vector4 light = {0, 1, 0, 0});
 

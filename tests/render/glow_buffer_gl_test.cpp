@@ -15,23 +15,12 @@
 namespace karvossa {
 namespace {
 
-struct Rect {
-  float x0, y0, x1, y1;  // normalised device coordinates
-};
+using testing::fillScreenRect;
+using testing::ScreenRect;
 
-constexpr Rect kWhole{-1, -1, 1, 1};
+constexpr ScreenRect kWhole{-1, -1, 1, 1};
 // Off centre, so a shifted or mirrored composite shows.
-constexpr Rect kSquare{0.3f, -0.5f, 0.5f, -0.3f};
-
-void drawRect(const Rect& r, float red, float green, float blue) {
-  glColor3f(red, green, blue);
-  glBegin(GL_QUADS);
-  glVertex2f(r.x0, r.y0);
-  glVertex2f(r.x0, r.y1);
-  glVertex2f(r.x1, r.y1);
-  glVertex2f(r.x1, r.y0);
-  glEnd();
-}
+constexpr ScreenRect kSquare{0.3f, -0.5f, 0.5f, -0.3f};
 
 class GlowBufferTest : public testing::GLSceneTest {
  protected:
@@ -49,10 +38,10 @@ class GlowBufferTest : public testing::GLSceneTest {
   // A frame as the World makes it: the glow pass, the blur, the scene over everything; then the composite.
   void drawFrame(bool squareGlows) {
     glow.beginCapture();
-    if (squareGlows) drawRect(kSquare, 0.9f, 0.6f, 0.2f);
+    if (squareGlows) fillScreenRect(kSquare, 0.9f, 0.6f, 0.2f);
     glow.blur();
-    drawRect(kWhole, 0.2f, 0.2f, 0.3f);
-    drawRect(kSquare, 0.4f, 0.3f, 0.2f);
+    fillScreenRect(kWhole, 0.2f, 0.2f, 0.3f);
+    fillScreenRect(kSquare, 0.4f, 0.3f, 0.2f);
     plain = readFrame();
     glow.composite();
     glowing = readFrame();
@@ -122,12 +111,12 @@ TEST_F(GlowBufferTest, TheLevelsKeepPlainFilteringWhateverTheAnisotropySetting) 
 // Glowing parts with edges, a lone bright spot and shapes against every side of the capture area, where the
 // repeated edges and the frames round the levels are read.
 void drawGlowingParts() {
-  drawRect({-0.6f, -0.4f, 0.1f, 0.2f}, 0.9f, 0.6f, 0.2f);
-  drawRect({0.3f, -0.9f, 0.45f, -0.7f}, 0.2f, 0.5f, 1.0f);
-  drawRect({0.6f, 0.7f, 1.0f, 1.0f}, 1.0f, 1.0f, 0.9f);
-  drawRect({-1.0f, 0.5f, -0.85f, 0.8f}, 0.1f, 0.9f, 0.3f);
-  drawRect({-0.2f, -1.0f, 0.0f, -0.85f}, 0.7f, 0.1f, 0.6f);
-  drawRect({0.2f, 0.3f, 0.24f, 0.36f}, 1.0f, 0.3f, 0.3f);
+  fillScreenRect({-0.6f, -0.4f, 0.1f, 0.2f}, 0.9f, 0.6f, 0.2f);
+  fillScreenRect({0.3f, -0.9f, 0.45f, -0.7f}, 0.2f, 0.5f, 1.0f);
+  fillScreenRect({0.6f, 0.7f, 1.0f, 1.0f}, 1.0f, 1.0f, 0.9f);
+  fillScreenRect({-1.0f, 0.5f, -0.85f, 0.8f}, 0.1f, 0.9f, 0.3f);
+  fillScreenRect({-0.2f, -1.0f, 0.0f, -0.85f}, 0.7f, 0.1f, 0.6f);
+  fillScreenRect({0.2f, 0.3f, 0.24f, 0.36f}, 1.0f, 0.3f, 0.3f);
 }
 
 std::vector<uint8_t> readArea(int x, int y, int w, int h) {
