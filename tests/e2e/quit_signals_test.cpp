@@ -24,7 +24,6 @@ class QuitSignalTest : public ::testing::TestWithParam<QuitSignal> {};
 
 TEST_P(QuitSignalTest, EndsThroughTheShutdownWithStatusZero) {
   GameDirectory directory;
-  const std::string settingsBefore = directory.read("settings.cfg");
   GameProcess game(directory);
   const unsigned long window = waitForWindow("Karvossa", kGameStartLimit);
   ASSERT_NE(window, 0u) << game.errorOutput();
@@ -36,7 +35,8 @@ TEST_P(QuitSignalTest, EndsThroughTheShutdownWithStatusZero) {
   const std::string log = directory.read("run.log");
   EXPECT_THAT(log, HasSubstr("] Exiting...\n"));
   EXPECT_THAT(log, HasSubstr("] Exit\n"));
-  EXPECT_NE(directory.read("settings.cfg"), settingsBefore) << "the settings were not saved";
+  // Written at the end of the shutdown: the settings the directory began with hold only one line.
+  EXPECT_THAT(directory.read("settings.cfg"), HasSubstr("Ren.WindowedSize.x = 640\n"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, QuitSignalTest,
