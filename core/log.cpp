@@ -124,6 +124,14 @@ int RunLogBuf::sync() {
 }
 
 void RunLogBuf::writeOut() {
+  // A failure is often logged with strerror(errno) read after the first part of its line is written out: the
+  // log's own writes must leave errno to the call that failed.
+  const int savedErrno = errno;
+  writePending();
+  errno = savedErrno;
+}
+
+void RunLogBuf::writePending() {
   const std::string_view pending(pbase(), static_cast<size_t>(pptr() - pbase()));
   std::string text;
   if (lostLines_ > 0) {
@@ -200,9 +208,11 @@ std::ostream& Log::info() {
 }
 
 std::ostream& writeTimestamp(std::ostream& out) {
+  const int savedErrno = errno;  // the time zone may be read here; the line may end in strerror(errno)
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
+  errno = savedErrno;
   return writeTimestamp(out, local);
 }
 

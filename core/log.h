@@ -77,7 +77,8 @@ class RunLogBuf : public std::streambuf {
   int sync() override;
 
  private:
-  void writeOut();
+  void writeOut();  // leaves errno as it was
+  void writePending();
   // Writes as much as the file takes; the count of bytes written.
   size_t writeToFile(std::string_view text);
 

@@ -4,7 +4,9 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <regex>
 #include <sstream>
@@ -127,6 +129,20 @@ TEST_F(RunLogOnAFullDiskTest, GoesOnOnceThereIsRoomAndSaysHowManyLinesWereLost) 
         << "room " << c.room << ":\n"
         << written;
   }
+}
+
+// A failure is logged with strerror(errno) after the start of its line: writing that start, on a full disk too,
+// must not change errno.
+TEST_F(RunLogOnAFullDiskTest, WritingALineLeavesErrnoToTheCallThatFailed) {
+  Log runLog;
+  runLog.openRunLog();
+  limitFileSize(0);
+  errno = EACCES;
+  runLog.error() << "Could not read \"" << std::string(5000, 'x') << "\"";
+  const int seen = errno;
+  runLog << ": " << std::strerror(seen) << std::endl;
+  lift();
+  EXPECT_EQ(seen, EACCES) << std::strerror(seen);
 }
 
 TEST(TimestampTest, HourPaddedWithBlankMinutesAndSecondsWithZeros) {
