@@ -1,7 +1,9 @@
 #include "app/program.h"
 #include "platform/crash_guard.h"
+#include "platform/hang_up.h"
 
 int main(int, char**) {
   karvossa::installCrashGuard();
+  karvossa::treatHangUpAsTermination();
   return karvossa::run();
 }

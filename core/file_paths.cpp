@@ -27,9 +27,13 @@ std::size_t extensionPoint(std::string_view path) {
   return point;
 }
 
+// On failure errno tells why: EEXIST when something other than a directory is in the way.
 bool makeDirectory(const std::string& path) {
   if (mkdir(path.c_str(), 0755) == 0) return true;
-  return errno == EEXIST && pathKind(path) == DirectoryEntry;
+  if (errno != EEXIST) return false;
+  const bool isDirectory = pathKind(path) == DirectoryEntry;
+  errno = EEXIST;
+  return isDirectory;
 }
 
 // The entry of the directory whose name matches part: the exact name when present, otherwise the
@@ -91,11 +95,12 @@ int pathKind(std::string_view path) {
 bool createDirectory(std::string_view path, bool recursive) {
   const std::string name = toSlashes(path);
   if (makeDirectory(name)) return true;
-  if (!recursive || name.empty()) return false;
-  bool created = false;
-  for (std::size_t k = name.find('/'); k != std::string::npos; k = name.find('/', k + 1)) {
-    created = makeDirectory(name.substr(0, k));
-    if (k + 1 == name.size()) return created;
+  // Only a missing level is worth making; any other refusal is the reason, and so is the first level that fails
+  // (a later one would only find that level missing).
+  if (!recursive || errno != ENOENT || name.empty()) return false;
+  for (std::size_t k = name.find('/', 1); k != std::string::npos; k = name.find('/', k + 1)) {
+    if (!makeDirectory(name.substr(0, k))) return false;
+    if (k + 1 == name.size()) return true;
   }
   return makeDirectory(name);
 }

@@ -22,7 +22,8 @@ std::string replaceExtension(std::string_view path, std::string_view extension);
 int pathKind(std::string_view path);
 
 // True when the directory is created or already exists as one. Recursive creation makes every
-// directory along the path from the left first; the result is that of the last creation tried.
+// missing directory along the path from the left first and stops at the first that cannot be made. On failure
+// errno holds the reason of the level that refused.
 bool createDirectory(std::string_view path, bool recursive);
 // Deletes every entry whose kind (EntryKind) is in the mask: files (symbolic links included, never
 // their targets) with deleteFile, directories by the same rule; then removes the directory itself.

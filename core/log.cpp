@@ -1,7 +1,13 @@
 #include "core/log.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <ctime>
 #include <iomanip>
+#include <sstream>
 
 #include "base/global_order.h"
 
@@ -84,7 +90,83 @@ int ScreenLogBuf::sync() {
   return 0;
 }
 
-Log::Log() : std::ostream(&buffer_), screen_(&screenBuffer_) {
+RunLogBuf::RunLogBuf() { setp(area_, area_ + sizeof(area_)); }
+
+RunLogBuf::~RunLogBuf() { close(); }
+
+bool RunLogBuf::open(const char* path) {
+  close();
+  fd_ = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  lostLines_ = 0;
+  fileEndsLine_ = true;
+  return fd_ >= 0;
+}
+
+void RunLogBuf::close() {
+  if (fd_ < 0) return;
+  writeOut();
+  ::close(fd_);
+  fd_ = -1;
+}
+
+RunLogBuf::int_type RunLogBuf::overflow(int_type c) {
+  writeOut();
+  if (!traits_type::eq_int_type(c, traits_type::eof())) {
+    *pptr() = traits_type::to_char_type(c);
+    pbump(1);
+  }
+  return traits_type::not_eof(c);
+}
+
+int RunLogBuf::sync() {
+  writeOut();
+  return 0;
+}
+
+void RunLogBuf::writeOut() {
+  // A failure is often logged with strerror(errno) read after the first part of its line is written out: the
+  // log's own writes must leave errno to the call that failed.
+  const int savedErrno = errno;
+  writePending();
+  errno = savedErrno;
+}
+
+void RunLogBuf::writePending() {
+  const std::string_view pending(pbase(), static_cast<size_t>(pptr() - pbase()));
+  std::string text;
+  if (lostLines_ > 0) {
+    std::ostringstream note;
+    if (!fileEndsLine_) note << '\n';
+    writeTimestamp(note) << "WARNING: " << lostLines_ << " log lines lost\n";
+    text = note.str();
+  }
+  const size_t noteSize = text.size();
+  text.append(pending);
+  setp(area_, area_ + sizeof(area_));
+  if (fd_ < 0 || text.empty()) return;
+  const size_t written = writeToFile(text);
+  if (written > 0) fileEndsLine_ = text[written - 1] == '\n';
+  if (written >= noteSize) lostLines_ = 0;
+  // Every line of which a part stayed behind is lost, a line cut short included.
+  const std::string_view lost = std::string_view(text).substr(std::max(written, noteSize));
+  lostLines_ += std::count(lost.begin(), lost.end(), '\n');
+  if (!lost.empty() && lost.back() != '\n') ++lostLines_;
+}
+
+size_t RunLogBuf::writeToFile(std::string_view text) {
+  size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = ::write(fd_, text.data() + done, text.size() - done);
+    if (n > 0) {
+      done += static_cast<size_t>(n);
+    } else if (n == 0 || errno != EINTR) {
+      break;
+    }
+  }
+  return done;
+}
+
+Log::Log() : std::ostream(&buffer_), runLog_(&runLogBuffer_), screen_(&screenBuffer_) {
   runLog_.setstate(std::ios::failbit);
   std::ios::sync_with_stdio(false);
   buffer_.addTarget(&runLog_, 23, 20);
@@ -96,15 +178,13 @@ Log::~Log() {
   buffer_.removeTarget(&runLog_);
   buffer_.removeTarget(&screen_);
   screen_.flush();
-  runLog_.close();
+  runLogBuffer_.close();
 }
 
 void Log::openRunLog() {
   buffer_.writeOut();
-  runLog_.close();
   runLog_.clear();
-  runLog_.open("run.log", std::ios::out | std::ios::trunc);
-  if (!runLog_.is_open()) runLog_.setstate(std::ios::failbit);
+  if (!runLogBuffer_.open("run.log")) runLog_.setstate(std::ios::failbit);
 }
 
 std::ostream& Log::error() {
@@ -128,9 +208,11 @@ std::ostream& Log::info() {
 }
 
 std::ostream& writeTimestamp(std::ostream& out) {
+  const int savedErrno = errno;  // the time zone may be read here; the line may end in strerror(errno)
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
+  errno = savedErrno;
   return writeTimestamp(out, local);
 }
 

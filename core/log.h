@@ -4,10 +4,10 @@
 
 #include <ctime>
 #include <deque>
-#include <fstream>
 #include <ostream>
 #include <streambuf>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace karvossa {
@@ -57,6 +57,37 @@ class ScreenLogBuf : public std::streambuf {
   char area_[512];
 };
 
+// run.log's own buffer: what it holds goes to the file when the log flushes or the buffer fills. A write the file
+// refuses (a full disk) drops what it held, and only that: the next write that gets through first says, in a line
+// of its own, how many lines were lost. It never fails its stream, so the log never goes silent for the rest of
+// the run.
+class RunLogBuf : public std::streambuf {
+ public:
+  RunLogBuf();
+  ~RunLogBuf() override;  // writes out and closes
+  RunLogBuf(const RunLogBuf&) = delete;
+  RunLogBuf& operator=(const RunLogBuf&) = delete;
+
+  // Creates or truncates the file; false when it cannot be opened.
+  bool open(const char* path);
+  void close();
+
+ protected:
+  int_type overflow(int_type c) override;
+  int sync() override;
+
+ private:
+  void writeOut();  // leaves errno as it was
+  void writePending();
+  // Writes as much as the file takes; the count of bytes written.
+  size_t writeToFile(std::string_view text);
+
+  char area_[4096];
+  int fd_ = -1;
+  long lostLines_ = 0;
+  bool fileEndsLine_ = true;  // the last byte that reached the file ended a line
+};
+
 class Log : public std::ostream {
  public:
   Log();
@@ -74,7 +105,8 @@ class Log : public std::ostream {
 
  private:
   LogStreamBuf buffer_;
-  std::ofstream runLog_;
+  RunLogBuf runLogBuffer_;
+  std::ostream runLog_;
   ScreenLogBuf screenBuffer_;
   std::ostream screen_;
 };

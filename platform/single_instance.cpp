@@ -14,12 +14,17 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/message_box.h"
 #include "platform/window_services.h"
 #include "platform/x_error_trap.h"
 
 namespace karvossa {
 
 const char kInstanceGuid[] = "{3D67437C-04C6-4EF8-8D90-9AE1EB6B027E}";
+const char kFolderLockName[] = "karvossa.lock";
+const char kRunningInThisFolderText[] =
+    "Karvossa is already running from this folder, for another user or on another display.\n"
+    "Only one copy at a time may use its files: end that one first.";
 
 namespace {
 
@@ -40,15 +45,48 @@ void sendInstanceMessage(Display* display, Window window, Atom message) {
   XSendEvent(display, window, False, NoEventMask, &event);
 }
 
-unsigned long readPublishedWindow(int fd) {
-  char text[32] = {};
+// What a running copy left in its lock file: its window id on the first line, and in the folder's lock the
+// instance name of its user and display on the second.
+struct PublishedRecord {
+  unsigned long window = 0;
+  std::string name;
+};
+
+PublishedRecord readPublishedRecord(int fd) {
+  char text[128] = {};
   const ssize_t length = pread(fd, text, sizeof text - 1, 0);
-  if (length <= 0) return 0;
+  if (length <= 0) return {};
   char* end = nullptr;
   errno = 0;
-  const unsigned long window = std::strtoul(text, &end, 0);
-  if (errno != 0 || end == text || (*end != '\n' && *end != '\0')) return 0;
-  return window;
+  PublishedRecord record;
+  record.window = std::strtoul(text, &end, 0);
+  if (errno != 0 || end == text || (*end != '\n' && *end != '\0')) return {};
+  if (*end == '\n') {
+    const char* name = end + 1;
+    if (const char* nameEnd = std::strchr(name, '\n')) record.name.assign(name, nameEnd);
+  }
+  return record;
+}
+
+// Written whole before the old record's tail is cut, so a later copy never reads an empty file.
+bool writeRecord(int fd, const std::string& text) {
+  return pwrite(fd, text.data(), text.size(), 0) == static_cast<ssize_t>(text.size()) &&
+         ftruncate(fd, static_cast<off_t>(text.size())) == 0;
+}
+
+// The folder's lock file, opened without following a link. It may belong to another user (a copy started with su
+// or sudo shares the folder): what makes it harmless is that it is a plain file with no other name. Read-only
+// when we may not write it, which still locks. -1 when it cannot be had.
+int openFolderLock(const std::string& path) {
+  int fd = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0 && errno == EACCES) fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat info;
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_nlink != 1) {
+    close(fd);
+    return -1;
+  }
+  return fd;
 }
 
 struct DisplayCloser {
@@ -99,12 +137,14 @@ std::string privateRuntimeDirectory(const char* xdgRuntimeDir, const std::string
   return path;
 }
 
-SingleInstance::SingleInstance(std::string lockDirectory, std::string name) : name_(std::move(name)) {
+SingleInstance::SingleInstance(std::string lockDirectory, std::string name, std::string folderLockPath)
+    : name_(std::move(name)), folderLockPath_(std::move(folderLockPath)) {
   if (!lockDirectory.empty()) lockPath_ = lockDirectory + "/" + name_ + ".lock";
 }
 
 SingleInstance::~SingleInstance() {
   if (lockFd_ >= 0) close(lockFd_);
+  if (folderLockFd_ >= 0) close(folderLockFd_);
 }
 
 // The server forgets its atoms when its last client leaves: when this is the only client, the atom interned
@@ -116,8 +156,17 @@ void SingleInstance::internInstanceMessage(Display* display) {
 bool SingleInstance::isAnotherInstanceRunning() {
   std::unique_ptr<Display, DisplayCloser> display(XOpenDisplay(nullptr));
   internInstanceMessage(display.get());
-  if (lockPath_.empty() || lockFd_ >= 0) return false;
+  if (lockFd_ >= 0 || folderLockFd_ >= 0) return false;
+  if (isRunningUnderThisUserAndDisplay(display.get())) return true;
+  if (!isRunningInThisFolder(display.get())) return false;
+  // Refused: the other lock, taken on the way, is not this copy's to keep.
+  if (lockFd_ >= 0) close(lockFd_);
+  lockFd_ = -1;
+  return true;
+}
 
+bool SingleInstance::isRunningUnderThisUserAndDisplay(Display* display) {
+  if (lockPath_.empty()) return false;
   const int fd = open(lockPath_.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) return false;
   struct stat info;
@@ -131,24 +180,53 @@ bool SingleInstance::isAnotherInstanceRunning() {
     return false;
   }
   const bool taken = errno == EWOULDBLOCK;
-  if (taken && display && instanceMessage_ != 0) {
-    const unsigned long window = readPublishedWindow(fd);
-    if (window != 0) sendInstanceMessage(display.get(), window, instanceMessage_);
+  if (taken) bringToFront(display, readPublishedRecord(fd).window);
+  close(fd);
+  return taken;
+}
+
+bool SingleInstance::isRunningInThisFolder(Display* display) {
+  if (folderLockPath_.empty()) return false;
+  const int fd = openFolderLock(folderLockPath_);
+  if (fd < 0) return false;
+  if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
+    folderLockFd_ = fd;
+    publishWindow(0);
+    return false;
+  }
+  const bool taken = errno == EWOULDBLOCK;
+  if (taken) {
+    const PublishedRecord holder = readPublishedRecord(fd);
+    // The same user on the same display sees the running copy come to the front, as the other guard shows it;
+    // anyone else is told why nothing starts.
+    if (holder.name == name_) {
+      bringToFront(display, holder.window);
+    } else {
+      showMessageBox(kRunningInThisFolderText, "Karvossa", 0);
+    }
   }
   close(fd);
   return taken;
 }
 
+void SingleInstance::bringToFront(Display* display, unsigned long window) const {
+  if (display != nullptr && instanceMessage_ != 0 && window != 0)
+    sendInstanceMessage(display, window, instanceMessage_);
+}
+
 bool SingleInstance::publishWindow(unsigned long window) {
-  if (lockFd_ < 0) return false;
+  if (lockFd_ < 0 && folderLockFd_ < 0) return false;
   if (window != 0) {
     // With the window open the game's own connection keeps the server, and so the atom, alive.
     std::unique_ptr<Display, DisplayCloser> display(XOpenDisplay(nullptr));
     if (display) internInstanceMessage(display.get());
   }
   char text[32];
-  const int length = std::snprintf(text, sizeof text, "0x%lx\n", window);
-  return ftruncate(lockFd_, 0) == 0 && pwrite(lockFd_, text, static_cast<size_t>(length), 0) == length;
+  std::snprintf(text, sizeof text, "0x%lx\n", window);
+  bool written = true;
+  if (lockFd_ >= 0) written = writeRecord(lockFd_, text);
+  if (folderLockFd_ >= 0) written = writeRecord(folderLockFd_, text + name_ + "\n") && written;
+  return written;
 }
 
 bool SingleInstance::isInstanceMessage(const SDL_Event& event) const {
@@ -163,7 +241,7 @@ SingleInstance& gameInstance() {
   static SingleInstance instance = [] {
     const LogonId logon = currentLogonId();
     return SingleInstance(privateRuntimeDirectory(std::getenv("XDG_RUNTIME_DIR")),
-                          makeInstanceName(logon.high, logon.low));
+                          makeInstanceName(logon.high, logon.low), kFolderLockName);
   }();
   return instance;
 }

@@ -1,8 +1,11 @@
-// One copy of the game per user and X display.
+// One copy of the game per user and X display, and one per game folder whoever starts it.
 // The first copy holds an flock on "<name>.lock" in a private per-user directory for its whole life (the kernel
 // drops it when the process ends, after a crash too) and records its X window id in that file. A later copy finds
 // the lock taken, reads the id and sends that window a ClientMessage of the atom interned under the instance name;
 // the running copy receives it as an SDL_SYSWMEVENT (isInstanceMessage) and brings its window to the front.
+// The game folder's own lock, "karvossa.lock", is held the same way and records the window and the instance name:
+// a copy started from su, sudo, ssh or another display, which the private directory does not see, would write
+// the same files. It is refused there too: brought to the front when it has the same name, told why otherwise.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +18,10 @@ namespace karvossa {
 
 // The product's fixed GUID in its 38-character registry form; every copy must build the same name from it.
 extern const char kInstanceGuid[];
+// The game folder's lock file, in the working directory.
+extern const char kFolderLockName[];
+// What a copy refused by the folder's lock is told (in a message box, and on stderr).
+extern const char kRunningInThisFolderText[];
 
 // "<GUID>-%08x%08x" with the two halves of the logon id, high half first.
 std::string makeInstanceName(std::uint32_t logonHigh, std::uint32_t logonLow);
@@ -35,19 +42,22 @@ std::string privateRuntimeDirectory(const char* xdgRuntimeDir, const std::string
 
 class SingleInstance {
  public:
-  SingleInstance(std::string lockDirectory, std::string name);
-  ~SingleInstance();  // drops the lock
+  // No folder lock when its path is empty.
+  SingleInstance(std::string lockDirectory, std::string name, std::string folderLockPath = {});
+  ~SingleInstance();  // drops the locks
   SingleInstance(const SingleInstance&) = delete;
   SingleInstance& operator=(const SingleInstance&) = delete;
 
-  // True when another copy holds the lock; that copy has then been sent the message (a stale window id is
-  // ignored). False when this copy now holds the lock, and also when no lock file can be made: the game then runs
-  // unguarded rather than not at all. Interns the message atom on the way. Ask once.
+  // True when another copy holds either lock; that copy has then been sent the message (a stale window id is
+  // ignored), or, when it holds only the folder's lock under another name, this copy has shown why it does not
+  // start. False when this copy now holds the locks, and also when a lock file cannot be had (a read-only folder):
+  // the game then runs unguarded by it rather than not at all. Interns the message atom on the way. Ask once.
   bool isAnotherInstanceRunning();
 
-  // Records the running copy's top-level window for later copies (0: none). Call after every window (re)open.
-  // Interns the message atom again: an X server that had no other client at the check has forgotten it since.
-  // False when this copy holds no lock or the file cannot be written (a later copy then raises nothing).
+  // Records the running copy's top-level window for later copies (0: none) in each lock it holds. Call after
+  // every window (re)open. Interns the message atom again: an X server that had no other client at the check has
+  // forgotten it since. False when this copy holds no lock or a file cannot be written (a later copy then raises
+  // nothing).
   bool publishWindow(unsigned long window);
 
   // The interned atom of the instance message; 0 when no display could be opened.
@@ -57,17 +67,24 @@ class SingleInstance {
   bool isInstanceMessage(const SDL_Event& event) const;
 
   const std::string& lockPath() const { return lockPath_; }
+  const std::string& folderLockPath() const { return folderLockPath_; }
 
  private:
   void internInstanceMessage(_XDisplay* display);
+  bool isRunningUnderThisUserAndDisplay(_XDisplay* display);
+  bool isRunningInThisFolder(_XDisplay* display);
+  void bringToFront(_XDisplay* display, unsigned long window) const;
 
   std::string lockPath_;
   std::string name_;
+  std::string folderLockPath_;
   int lockFd_ = -1;
+  int folderLockFd_ = -1;
   unsigned long instanceMessage_ = 0;
 };
 
-// The game's guard: the name from currentLogonId(), the lock in privateRuntimeDirectory($XDG_RUNTIME_DIR).
+// The game's guard: the name from currentLogonId(), the lock in privateRuntimeDirectory($XDG_RUNTIME_DIR), the
+// folder's lock kFolderLockName in the working directory.
 SingleInstance& gameInstance();
 
 // Publishes gameWindowId() through gameInstance().

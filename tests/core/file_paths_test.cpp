@@ -1,8 +1,12 @@
 #include "core/file_paths.h"
 
 #include <gtest/gtest.h>
+#include <sys/fsuid.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <map>
 
 #include "core/directory_iterator.h"
@@ -83,6 +87,58 @@ TEST_F(DirectoryTest, CreateMakesEveryLevelWhenRecursive) {
   writeBytes(scratch_.at("f"), "file");
   EXPECT_FALSE(createDirectory(scratch_.at("f"), true));
   EXPECT_FALSE(createDirectory("", true));
+}
+
+// Permission checks as an ordinary user while it lives, also when the tests run as root (whom a read-only folder
+// does not stop): the file system user id of the thread, with root's powers over files, is given up meanwhile.
+class OrdinaryUser {
+ public:
+  explicit OrdinaryUser(const ScratchDirectory& home) {
+    if (geteuid() != 0) return;
+    EXPECT_EQ(chown(home.path().c_str(), kUser, kUser), 0);
+    setfsuid(kUser);
+  }
+  ~OrdinaryUser() {
+    if (geteuid() == 0) setfsuid(0);
+  }
+  OrdinaryUser(const OrdinaryUser&) = delete;
+  OrdinaryUser& operator=(const OrdinaryUser&) = delete;
+
+ private:
+  static constexpr uid_t kUser = 65534;
+};
+
+// A folder that cannot be made is blamed on the level that refused it, not on a later level left missing by it.
+TEST_F(DirectoryTest, ARecursiveCreateThatFailsKeepsTheReasonOfTheLevelThatRefused) {
+  struct Case {
+    const char* name;
+    void (*prepare)(const ScratchDirectory& scratch);
+    int expectedErrno;  // 0: made
+  };
+  const Case cases[] = {
+      {"read-only parent", [](const ScratchDirectory& scratch) { ASSERT_EQ(chmod(scratch.path().c_str(), 0555), 0); },
+       EACCES},
+      {"a file in the way", [](const ScratchDirectory& scratch) { writeBytes(scratch.at("Players"), "x"); }, ENOTDIR},
+      {"fine", [](const ScratchDirectory&) {}, 0},
+  };
+  for (const Case& c : cases) {
+    ScratchDirectory scratch;
+    c.prepare(scratch);
+    bool made = false;
+    int reason = 0;
+    {
+      const OrdinaryUser user(scratch);
+      errno = 0;
+      made = createDirectory(scratch.at("Players/1234/"), true);
+      reason = errno;
+    }
+    EXPECT_EQ(made, c.expectedErrno == 0) << c.name;
+    if (made) {
+      EXPECT_EQ(pathKind(scratch.at("Players/1234")), DirectoryEntry) << c.name;
+    } else {
+      EXPECT_EQ(reason, c.expectedErrno) << c.name << ": " << std::strerror(reason);
+    }
+  }
 }
 
 TEST_F(DirectoryTest, PathKindTellsNothingFileAndDirectory) {

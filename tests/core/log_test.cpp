@@ -1,9 +1,17 @@
 #include "core/log.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
 #include <regex>
 #include <sstream>
+
+#include "tests/support/file_fixtures.h"
 
 namespace karvossa {
 namespace {
@@ -66,6 +74,75 @@ TEST_F(LogTest, LongTextArrivesInPieces) {
   EXPECT_NE(fileLike_.str().find(longText), std::string::npos);
   // 700 characters plus stamp and tag exceed one 511-character screen area: two messages.
   EXPECT_EQ(screenMessages.size(), 2u);
+}
+
+// run.log of a log of its own, in a folder of its own, on a disk that fills up and then has room again: the
+// process's file size limit stands in for the disk (a write past it fails as on a full disk).
+class RunLogOnAFullDiskTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &savedLimit_), 0);
+    savedSignal_ = std::signal(SIGXFSZ, SIG_IGN);
+    std::filesystem::current_path(folder_.path());
+  }
+  void TearDown() override {
+    setrlimit(RLIMIT_FSIZE, &savedLimit_);
+    std::signal(SIGXFSZ, savedSignal_);
+    std::filesystem::current_path(savedFolder_);
+    screenMessages.clear();
+  }
+  void limitFileSize(rlim_t bytes) {
+    rlimit limit = savedLimit_;
+    limit.rlim_cur = bytes;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+  }
+  void lift() { ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &savedLimit_), 0); }
+
+  const std::filesystem::path savedFolder_ = std::filesystem::current_path();
+  testing::ScratchDirectory folder_;
+  rlimit savedLimit_{};
+  void (*savedSignal_)(int) = SIG_DFL;
+};
+
+TEST_F(RunLogOnAFullDiskTest, GoesOnOnceThereIsRoomAndSaysHowManyLinesWereLost) {
+  struct Case {
+    rlim_t room;          // bytes left on the disk after the first line
+    const char* between;  // what the file holds between the first line and the count of lost lines
+  };
+  const std::string stamp = R"(\[[ 0-9]\d:\d\d:\d\d\] )";
+  for (const Case& c : {Case{0, ""}, Case{10, R"(\[[ 0-9]\d:\d\d:\d\d\]\n)"}}) {
+    {
+      Log runLog;
+      runLog.openRunLog();
+      runLog.error() << "before" << std::endl;
+      limitFileSize(std::filesystem::file_size("run.log") + c.room);
+      runLog.error() << "lost one" << std::endl;
+      runLog.warning() << "lost two" << std::endl;
+      lift();
+      runLog.error() << "after" << std::endl;
+      runLog.status() << "Exit" << std::endl;
+    }
+    const std::string written = testing::readBytes("run.log");
+    EXPECT_TRUE(std::regex_match(
+        written, std::regex(stamp + "ERROR: before\n" + c.between + stamp + "WARNING: 2 log lines lost\n" + stamp +
+                            "ERROR: after\n" + stamp + "Exit\n")))
+        << "room " << c.room << ":\n"
+        << written;
+  }
+}
+
+// A failure is logged with strerror(errno) after the start of its line: writing that start, on a full disk too,
+// must not change errno.
+TEST_F(RunLogOnAFullDiskTest, WritingALineLeavesErrnoToTheCallThatFailed) {
+  Log runLog;
+  runLog.openRunLog();
+  limitFileSize(0);
+  errno = EACCES;
+  runLog.error() << "Could not read \"" << std::string(5000, 'x') << "\"";
+  const int seen = errno;
+  runLog << ": " << std::strerror(seen) << std::endl;
+  lift();
+  EXPECT_EQ(seen, EACCES) << std::strerror(seen);
 }
 
 TEST(TimestampTest, HourPaddedWithBlankMinutesAndSecondsWithZeros) {

@@ -107,6 +107,8 @@ GameProcess::GameProcess(const GameDirectory& directory, const std::vector<std::
     const int error = open(errorPath_.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
     dup2(error, STDERR_FILENO);
     if (chdir(directory.path().c_str()) != 0) _exit(126);
+    signal(SIGINT, SIG_DFL);
+    signal(SIGHUP, SIG_DFL);
     execve(args[0], args.data(), env.data());
     _exit(127);
   }
@@ -119,8 +121,10 @@ GameProcess::~GameProcess() {
   }
 }
 
-void GameProcess::terminate() {
-  if (isRunning()) kill(pid_, SIGTERM);
+void GameProcess::terminate() { sendSignal(SIGTERM); }
+
+void GameProcess::sendSignal(int signal) {
+  if (isRunning()) kill(pid_, signal);
 }
 
 bool GameProcess::isRunning() {

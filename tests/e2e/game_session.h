@@ -48,8 +48,9 @@ class GameDirectory {
   testing::ScratchDirectory scratch_;
 };
 
-// One run of the game in a directory. Leak checking is off in the game binary: the GL libraries unload Mesa's
-// driver when the display closes, and its still-referenced blocks are then reported without a module to
+// One run of the game in a directory, started as a desktop launcher starts it: with the default handling of an
+// interrupt and a hang-up, whatever the tests inherited. Leak checking is off in the game binary: the GL libraries
+// unload Mesa's driver when the display closes, and its still-referenced blocks are then reported without a module to
 // name (the unit and GL tests check our own code for leaks). A leak-checked command (a program that keeps the
 // driver loaded, with its arguments) runs instead of the game with leak checking on.
 class GameProcess {
@@ -62,6 +63,8 @@ class GameProcess {
 
   pid_t pid() const { return pid_; }
   void terminate();
+  // Sends the signal while the game runs.
+  void sendSignal(int signal);
   // The exit status once the process ended within the limit; none when it is still running.
   std::optional<int> waitForExit(std::chrono::seconds limit);
   bool isRunning();

@@ -93,7 +93,16 @@ TEST(Game, OpensItsWindowTakesAScreenshotAndStopsCleanlyOnSigterm) {
   EXPECT_THAT(settings, HasSubstr("Ren.Bump = yes\n"));
 }
 
-TEST(Game, ASecondStartRaisesTheRunningCopyAndLeavesItsLogAlone) {
+// A second copy in the same folder on the same display: under the same private runtime directory, or under
+// another (a start from su, sudo or ssh), which only the game folder's lock shares with the first.
+struct SecondStart {
+  const char* name;
+  bool ownRuntimeDirectory;
+};
+
+class SecondStartTest : public ::testing::TestWithParam<SecondStart> {};
+
+TEST_P(SecondStartTest, RaisesTheRunningCopyAndLeavesItsLogAlone) {
   GameDirectory directory;
   GameProcess first(directory);
   const unsigned long window = waitForWindow("Karvossa", kGameStartLimit);
@@ -102,8 +111,11 @@ TEST(Game, ASecondStartRaisesTheRunningCopyAndLeavesItsLogAlone) {
   runCommand({"xdotool", "windowunmap", "--sync", std::to_string(window)});
   ASSERT_FALSE(windowInfo(window).viewable);
 
-  GameProcess second(directory);
-  EXPECT_EQ(second.waitForExit(kProgramExitLimit), 0);
+  testing::ScratchDirectory runtime;  // made 0700, as a session's runtime directory is
+  std::vector<std::string> environment;
+  if (GetParam().ownRuntimeDirectory) environment.push_back("XDG_RUNTIME_DIR=" + runtime.path());
+  GameProcess second(directory, environment);
+  EXPECT_EQ(second.waitForExit(20s), 0) << "the second copy runs on";
   EXPECT_EQ(findWindows("Karvossa").size(), 1u);
   EXPECT_TRUE(eventually([&] { return windowInfo(window).viewable; }, kGameStartLimit)) << first.errorOutput();
 
@@ -116,6 +128,11 @@ TEST(Game, ASecondStartRaisesTheRunningCopyAndLeavesItsLogAlone) {
   EXPECT_NE(at[1], std::string::npos) << log;
   EXPECT_EQ(log.find("Started Karvossa"), log.rfind("Started Karvossa"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Table, SecondStartTest,
+                         ::testing::Values(SecondStart{"SameRuntimeDirectory", false},
+                                           SecondStart{"AnotherRuntimeDirectory", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Mesa hides the three texture-rectangle extensions as asked, while hiding multitexture, cube maps or dot3 takes
 // other extensions with them: the refusal order and bump mapping are tested on probed capabilities instead.

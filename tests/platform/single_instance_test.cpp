@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -142,6 +143,75 @@ TEST_F(SingleInstanceTest, APlantedLockLinkIsNeverFollowed) {
   EXPECT_FALSE(copy.isAnotherInstanceRunning()) << "runs unguarded";
   EXPECT_NE(access(target.c_str(), F_OK), 0) << "the link target was created";
   EXPECT_FALSE(copy.publishWindow(5));
+}
+
+// Copies whose private directories differ (a start from su, sudo or ssh) or whose names differ (another display)
+// still share the game folder's lock.
+class FolderLockTest : public ::testing::Test {
+ protected:
+  std::unique_ptr<SingleInstance> copy(const testing::ScratchDirectory& runtime, const std::string& name) const {
+    return std::make_unique<SingleInstance>(runtime.path(), name, folder_.at(kFolderLockName));
+  }
+  // Whether the copy is refused, and what it wrote on stderr meanwhile (no display here: the box's text goes
+  // only there).
+  static std::pair<bool, std::string> check(SingleInstance& copy) {
+    ::testing::internal::CaptureStderr();
+    const bool refused = copy.isAnotherInstanceRunning();
+    return {refused, ::testing::internal::GetCapturedStderr()};
+  }
+
+  testing::ScratchDirectory folder_;
+  testing::ScratchDirectory firstRuntime_;
+  testing::ScratchDirectory secondRuntime_;
+  const std::string name_ = makeInstanceName(0x1234, 0x5678);
+};
+
+TEST_F(FolderLockTest, ASecondCopyInTheFolderIsRefusedWhateverItsRuntimeDirectory) {
+  struct Case {
+    const char* name;
+    std::string secondName;
+    bool toldWhy;  // the same user and display are shown the running window instead
+  };
+  for (const Case& c : {Case{"another runtime directory", name_, false},
+                        Case{"another display or user", makeInstanceName(0x1234, 0x9999), true}}) {
+    auto first = copy(firstRuntime_, name_);
+    ASSERT_FALSE(first->isAnotherInstanceRunning()) << c.name;
+    auto second = copy(secondRuntime_, c.secondName);
+    const auto [refused, said] = check(*second);
+    EXPECT_TRUE(refused) << c.name;
+    EXPECT_EQ(said.find(kRunningInThisFolderText) != std::string::npos, c.toldWhy) << c.name << ": " << said;
+    first.reset();
+    // The refused copy, still there, keeps no lock of its own that would refuse the next.
+    auto later = copy(secondRuntime_, c.secondName);
+    EXPECT_FALSE(later->isAnotherInstanceRunning()) << c.name;
+  }
+}
+
+TEST_F(FolderLockTest, TheLockRecordsTheWindowAndTheNameAndIsPrivate) {
+  auto first = copy(firstRuntime_, name_);
+  ASSERT_FALSE(first->isAnotherInstanceRunning());
+  const std::string lock = folder_.at(kFolderLockName);
+  EXPECT_EQ(testing::readBytes(lock), "0x0\n" + name_ + "\n");
+  ASSERT_TRUE(first->publishWindow(0x7ffff0));
+  EXPECT_EQ(testing::readBytes(lock), "0x7ffff0\n" + name_ + "\n");
+  EXPECT_EQ(testing::readBytes(first->lockPath()), "0x7ffff0\n");
+  struct stat info;
+  ASSERT_EQ(lstat(lock.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+TEST_F(FolderLockTest, APlantedLockIsNeverWrittenThrough) {
+  const std::string lock = folder_.at(kFolderLockName);
+  const std::string target = folder_.at("precious");
+  std::ofstream(target) << "keep";
+  for (const bool hardLink : {false, true}) {
+    ASSERT_EQ(hardLink ? link(target.c_str(), lock.c_str()) : symlink(target.c_str(), lock.c_str()), 0);
+    auto copy = this->copy(firstRuntime_, name_);
+    EXPECT_FALSE(copy->isAnotherInstanceRunning()) << "runs unguarded by the folder";
+    ASSERT_TRUE(copy->publishWindow(5)) << "the private directory's lock still holds";
+    EXPECT_EQ(testing::readBytes(target), "keep") << (hardLink ? "a hard link" : "a symbolic link");
+    ASSERT_EQ(unlink(lock.c_str()), 0);
+  }
 }
 
 TEST(GameInstance, TheGameLocksInItsRuntimeDirectoryUnderItsUserAndDisplay) {
