@@ -44,7 +44,6 @@ std::string unescapeText(std::string_view text) {
 
 void ConfigTokenizer::attach(std::istream& input) {
   input_ = &input;
-  lineNumber_ = 0;
   readLine();
 }
 
@@ -56,7 +55,6 @@ bool ConfigTokenizer::readLine() {
   }
   // A file written with CR LF line ends reads the same.
   if (!line_.empty() && line_.back() == '\r') line_.pop_back();
-  ++lineNumber_;
   return true;
 }
 

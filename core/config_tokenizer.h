@@ -5,7 +5,7 @@
 // Blank space is every byte that is at most 32 taken as a signed char, so bytes 128-255 are blank
 // outside strings. An Error token (a character that starts no token, an unterminated string, a
 // malformed number) does not move the cursor: a caller that meets one moves on itself, with
-// readLine() or skipCharacter(). The typed "= value" readers never fail: a wrong token gives 0, an
+// readLine(). The typed "= value" readers never fail: a wrong token gives 0, an
 // empty text, (0, 0, 0) or an unchanged list, and their list loops step over Error tokens.
 // Numbers are converted with leadingInteger / leadingFloat (base/text_conversion.h), never the locale.
 #pragma once
@@ -54,21 +54,13 @@ class ConfigTokenizer {
   ConfigTokenizer() = default;
   explicit ConfigTokenizer(std::istream& input) { attach(input); }
 
-  // Keeps the stream (not owned), restarts the line count and reads the first line.
+  // Keeps the stream (not owned) and reads the first line.
   void attach(std::istream& input);
   // Replaces the current line (and whatever is left of it) by the next one, cursor at its start.
   // False at the end of input, where the line becomes empty.
   bool readLine();
-  // Moves the cursor one character on within the current line: the way past an Error token.
-  void skipCharacter();
   // Fills the token with the next one, taking further lines as needed; gives its type.
   TokenType next(ConfigToken& token);
-
-  // Number of lines read since attach (the current line's number, counting from 1).
-  int lineNumber() const { return lineNumber_; }
-  // The current line and the cursor's offset into it: where the reading stands.
-  const std::string& line() const { return line_; }
-  std::size_t cursor() const { return cursor_; }
 
   // "=" and a value: the leading integer (or real) of the value token's text whatever its type.
   // When the first token is not "=", 0 and that token is consumed.
@@ -86,6 +78,8 @@ class ConfigTokenizer {
   void readVectorList(std::vector<Vector3>& list);
 
  private:
+  // Moves the cursor one character on within the current line: the lists' way past an Error token.
+  void skipCharacter();
   TokenType readNumber(ConfigToken& token);
   TokenType readQuoted(ConfigToken& token);
   // Reads a token, and when it is an identifier notes whether it is the colour prefix "C" and reads
@@ -95,7 +89,6 @@ class ConfigTokenizer {
   std::istream* input_ = nullptr;
   std::string line_;
   std::size_t cursor_ = 0;
-  int lineNumber_ = 0;
 };
 
 }  // namespace karvossa

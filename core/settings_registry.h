@@ -43,7 +43,6 @@ class SettingsRegistry {
   void setValue(std::string_view key, std::int32_t number, LooseKind kind);
   // The loose value of the key, created empty when missing.
   LooseValue& looseValue(std::string_view key);
-  bool hasLooseValue(std::string_view key) const { return loose_.contains(key); }
   void forgetLooseValues() { loose_.clear(); }
 
  private:

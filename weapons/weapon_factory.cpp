@@ -1,6 +1,7 @@
 #include "weapons/weapon_factory.h"
 
 #include <array>
+#include <initializer_list>
 #include <new>
 #include <string>
 
@@ -28,56 +29,77 @@ namespace s = sections;
 
 constexpr int32_t kBarracudaTypeId = 4;
 
-constexpr WeaponChoice choice(WeaponType type, int32_t level) { return {weaponNumber(type), level}; }
+using enum WeaponLevel;
+
+constexpr WeaponChoice choice(WeaponType type, WeaponLevel level) { return {weaponNumber(type), weaponLevel(level)}; }
 
 // What a random mount of each level may become.
-constexpr std::array<WeaponChoice, 8> kLevel1 = {
-    choice(WeaponType::Projectile, 1), choice(WeaponType::Projectile, 2),    choice(WeaponType::HomingWeak, 1),
-    choice(WeaponType::HomingWeak, 2), choice(WeaponType::MineExplosive, 1), choice(WeaponType::MineExplosive, 2),
-    choice(WeaponType::MineFreeze, 1), choice(WeaponType::BeamFast, 1)};
-constexpr std::array<WeaponChoice, 11> kLevel2 = {
-    choice(WeaponType::Projectile, 3),    choice(WeaponType::Projectile, 4),   choice(WeaponType::HomingWeak, 3),
-    choice(WeaponType::HomingWeak, 4),    choice(WeaponType::HomingStrong, 1), choice(WeaponType::Scatter, 1),
-    choice(WeaponType::MineExplosive, 3), choice(WeaponType::MineTimed, 2),    choice(WeaponType::MineFreeze, 2),
-    choice(WeaponType::BeamFast, 2),      choice(WeaponType::BeamMedium, 1)};
-constexpr std::array<WeaponChoice, 10> kLevel3 = {
-    choice(WeaponType::HomingStrong, 2), choice(WeaponType::HomingStrong, 3),  choice(WeaponType::Scatter, 2),
-    choice(WeaponType::Scatter, 3),      choice(WeaponType::MineExplosive, 4), choice(WeaponType::MineTimed, 3),
-    choice(WeaponType::MineCluster, 2),  choice(WeaponType::MineFreeze, 3),    choice(WeaponType::BeamFast, 3),
-    choice(WeaponType::BeamMedium, 2)};
-constexpr std::array<WeaponChoice, 4> kLevel4 = {choice(WeaponType::HomingStrong, 4),
-                                                 choice(WeaponType::MineCluster, 3), choice(WeaponType::BeamMedium, 3),
-                                                 choice(WeaponType::BeamSlow, 4)};
-constexpr std::array<WeaponChoice, 3> kLevel5 = {choice(WeaponType::MineTimed, 5), choice(WeaponType::BeamSlow, 5),
-                                                 choice(WeaponType::BeamSlow, 6)};
+constexpr std::array<WeaponChoice, 8> kLowCandidates = {
+    choice(WeaponType::Projectile, Low),    choice(WeaponType::Projectile, Medium),
+    choice(WeaponType::HomingWeak, Low),    choice(WeaponType::HomingWeak, Medium),
+    choice(WeaponType::MineExplosive, Low), choice(WeaponType::MineExplosive, Medium),
+    choice(WeaponType::MineFreeze, Short),  choice(WeaponType::BeamFast, Low)};
+constexpr std::array<WeaponChoice, 11> kMediumCandidates = {
+    choice(WeaponType::Projectile, High),    choice(WeaponType::Projectile, VeryHigh),
+    choice(WeaponType::HomingWeak, High),    choice(WeaponType::HomingWeak, VeryHigh),
+    choice(WeaponType::HomingStrong, Low),   choice(WeaponType::Scatter, Low),
+    choice(WeaponType::MineExplosive, High), choice(WeaponType::MineTimed, Medium),
+    choice(WeaponType::MineFreeze, Medium),  choice(WeaponType::BeamFast, Medium),
+    choice(WeaponType::BeamMedium, Low)};
+constexpr std::array<WeaponChoice, 10> kHighCandidates = {
+    choice(WeaponType::HomingStrong, Medium),    choice(WeaponType::HomingStrong, High),
+    choice(WeaponType::Scatter, Medium),         choice(WeaponType::Scatter, High),
+    choice(WeaponType::MineExplosive, VeryHigh), choice(WeaponType::MineTimed, High),
+    choice(WeaponType::MineCluster, Medium),     choice(WeaponType::MineFreeze, Long),
+    choice(WeaponType::BeamFast, High),          choice(WeaponType::BeamMedium, Medium)};
+constexpr std::array<WeaponChoice, 4> kVeryHighCandidates = {
+    choice(WeaponType::HomingStrong, VeryHigh), choice(WeaponType::MineCluster, High),
+    choice(WeaponType::BeamMedium, High), choice(WeaponType::BeamSlow, VeryHigh)};
+constexpr std::array<WeaponChoice, 3> kExtremeCandidates = {
+    choice(WeaponType::MineTimed, Extreme), choice(WeaponType::BeamSlow, Extreme), choice(WeaponType::BeamSlow, Ultra)};
 
-// The section of a family's level, or null for a level the family lacks.
-template <class Spec, size_t N>
-Spec* levelOf(const std::array<Spec*, N>& levels, int32_t level) {
-  return level >= 1 && level <= static_cast<int32_t>(N) ? levels[static_cast<size_t>(level - 1)] : nullptr;
+// A family's section at one of its levels.
+template <class Spec>
+struct LevelSection {
+  WeaponLevel level;
+  Spec* spec;
+};
+
+// The section of the family's level, or null for a level the family lacks.
+template <class Spec>
+Spec* sectionAt(int32_t level, std::initializer_list<LevelSection<Spec>> sections) {
+  for (const LevelSection<Spec>& section : sections) {
+    if (weaponLevel(section.level) == level) return section.spec;
+  }
+  return nullptr;
 }
 
 Weapon* buildGun(Ship& owner, const WeaponMount& mount, WeaponType type, int32_t level) {
   switch (type) {
     case WeaponType::Projectile: {
-      const std::array levels = {&s::ProjectileLow, &s::ProjectileMedium, &s::ProjectileHigh, &s::ProjectileVeryHigh};
-      GunSpec* spec = levelOf(levels, level);
+      GunSpec* spec = sectionAt<GunSpec>(level, {{Low, &s::ProjectileLow},
+                                                 {Medium, &s::ProjectileMedium},
+                                                 {High, &s::ProjectileHigh},
+                                                 {VeryHigh, &s::ProjectileVeryHigh}});
       return spec ? new ProjectileGun(owner, mount, *spec) : nullptr;
     }
-    case WeaponType::HomingWeak:
+    case WeaponType::HomingWeak: {
+      HomingSpec* spec = sectionAt<HomingSpec>(level, {{Low, &s::HomingWeakLow},
+                                                       {Medium, &s::HomingWeakMedium},
+                                                       {High, &s::HomingWeakHigh},
+                                                       {VeryHigh, &s::HomingWeakVeryHigh}});
+      return spec ? new ProjectileGun(owner, mount, *spec, HomingKind::Weak) : nullptr;
+    }
     case WeaponType::HomingStrong: {
-      const bool weak = type == WeaponType::HomingWeak;
-      const std::array weakLevels = {&s::HomingWeakLow, &s::HomingWeakMedium, &s::HomingWeakHigh,
-                                     &s::HomingWeakVeryHigh};
-      const std::array strongLevels = {&s::HomingStrongLow, &s::HomingStrongMedium, &s::HomingStrongHigh,
-                                       &s::HomingStrongVeryHigh};
-      HomingSpec* spec = levelOf(weak ? weakLevels : strongLevels, level);
-      if (!spec) return nullptr;
-      return new ProjectileGun(owner, mount, *spec, weak ? HomingKind::Weak : HomingKind::Strong);
+      HomingSpec* spec = sectionAt<HomingSpec>(level, {{Low, &s::HomingStrongLow},
+                                                       {Medium, &s::HomingStrongMedium},
+                                                       {High, &s::HomingStrongHigh},
+                                                       {VeryHigh, &s::HomingStrongVeryHigh}});
+      return spec ? new ProjectileGun(owner, mount, *spec, HomingKind::Strong) : nullptr;
     }
     case WeaponType::Scatter: {
-      const std::array levels = {&s::ScatterLow, &s::ScatterMedium, &s::ScatterHigh};
-      ScatterSpec* spec = levelOf(levels, level);
+      ScatterSpec* spec =
+          sectionAt<ScatterSpec>(level, {{Low, &s::ScatterLow}, {Medium, &s::ScatterMedium}, {High, &s::ScatterHigh}});
       return spec ? new ScatterGun(owner, mount, *spec) : nullptr;
     }
     default:
@@ -88,20 +110,18 @@ Weapon* buildGun(Ship& owner, const WeaponMount& mount, WeaponType type, int32_t
 Weapon* buildBeam(Ship& owner, const WeaponMount& mount, WeaponType type, int32_t level) {
   switch (type) {
     case WeaponType::BeamFast: {
-      const std::array levels = {&s::BeamFastLow, &s::BeamFastMedium, &s::BeamFastHigh};
-      PulseBeamSpec* spec = levelOf(levels, level);
+      PulseBeamSpec* spec = sectionAt<PulseBeamSpec>(
+          level, {{Low, &s::BeamFastLow}, {Medium, &s::BeamFastMedium}, {High, &s::BeamFastHigh}});
       return spec ? new BeamFastGun(owner, mount, *spec) : nullptr;
     }
     case WeaponType::BeamMedium: {
-      const std::array levels = {&s::BeamMediumLow, &s::BeamMediumMedium, &s::BeamMediumHigh};
-      BeamSpec* spec = levelOf(levels, level);
+      BeamSpec* spec = sectionAt<BeamSpec>(
+          level, {{Low, &s::BeamMediumLow}, {Medium, &s::BeamMediumMedium}, {High, &s::BeamMediumHigh}});
       return spec ? new BeamMediumGun(owner, mount, *spec) : nullptr;
     }
     case WeaponType::BeamSlow: {
-      // The slow beams start at level 4.
-      const std::array<ElectricBeamSpec*, 6> levels = {
-          nullptr, nullptr, nullptr, &s::BeamSlowVeryHigh, &s::BeamSlowExtreme, &s::BeamSlowUltra};
-      ElectricBeamSpec* spec = levelOf(levels, level);
+      ElectricBeamSpec* spec = sectionAt<ElectricBeamSpec>(
+          level, {{VeryHigh, &s::BeamSlowVeryHigh}, {Extreme, &s::BeamSlowExtreme}, {Ultra, &s::BeamSlowUltra}});
       return spec ? new BeamSlowGun(owner, mount, *spec) : nullptr;
     }
     default:
@@ -125,23 +145,23 @@ Weapon* buildMineLauncher(Ship& owner, const WeaponMount& mount, WeaponType type
   MineKind kind = MineKind::Explosive;
   switch (type) {
     case WeaponType::MineExplosive:
-      spec = levelOf(
-          std::array{&s::MineExplosiveLow, &s::MineExplosiveMedium, &s::MineExplosiveHigh, &s::MineExplosiveVeryHigh},
-          level);
+      spec = sectionAt<MineSpec>(level, {{Low, &s::MineExplosiveLow},
+                                         {Medium, &s::MineExplosiveMedium},
+                                         {High, &s::MineExplosiveHigh},
+                                         {VeryHigh, &s::MineExplosiveVeryHigh}});
       break;
     case WeaponType::MineTimed:
-      // The timed mines have no low level and no very high one.
-      spec = levelOf(
-          std::array<MineSpec*, 5>{nullptr, &s::MineTimedMedium, &s::MineTimedHigh, nullptr, &s::MineTimedExtreme},
-          level);
+      spec = sectionAt<MineSpec>(
+          level, {{Medium, &s::MineTimedMedium}, {High, &s::MineTimedHigh}, {Extreme, &s::MineTimedExtreme}});
       kind = MineKind::Timed;
       break;
     case WeaponType::MineCluster:
-      spec = levelOf(std::array<MineSpec*, 3>{nullptr, &s::MineClusterMedium, &s::MineClusterHigh}, level);
+      spec = sectionAt<MineSpec>(level, {{Medium, &s::MineClusterMedium}, {High, &s::MineClusterHigh}});
       kind = MineKind::Cluster;
       break;
     case WeaponType::MineFreeze:
-      spec = levelOf(std::array{&s::MineFreezeShort, &s::MineFreezeMedium, &s::MineFreezeLong}, level);
+      spec = sectionAt<MineSpec>(
+          level, {{Short, &s::MineFreezeShort}, {Medium, &s::MineFreezeMedium}, {Long, &s::MineFreezeLong}});
       kind = MineKind::Freeze;
       break;
     default:
@@ -182,7 +202,7 @@ Weapon* buildFighterWeapon(Ship& owner, const WeaponMount& mount, FighterWeapon 
     case FighterWeapon::Zurozaver:
       return new FighterGun(owner, mount, BoltKind::Zurozaver);
     default:
-      // Level 4 and the levels past the last select no weapon.
+      // Aimed and the levels past the last arm no weapon.
       return nullptr;
   }
 }
@@ -216,17 +236,17 @@ Weapon* buildWeapon(Ship& owner, const WeaponMount& mount, int32_t type, int32_t
 }  // namespace
 
 std::span<const WeaponChoice> randomWeaponCandidates(int32_t level) {
-  switch (level) {
-    case 1:
-      return kLevel1;
-    case 2:
-      return kLevel2;
-    case 3:
-      return kLevel3;
-    case 4:
-      return kLevel4;
-    case 5:
-      return kLevel5;
+  switch (static_cast<WeaponLevel>(level)) {
+    case Low:
+      return kLowCandidates;
+    case Medium:
+      return kMediumCandidates;
+    case High:
+      return kHighCandidates;
+    case VeryHigh:
+      return kVeryHighCandidates;
+    case Extreme:
+      return kExtremeCandidates;
     default:
       return {};
   }

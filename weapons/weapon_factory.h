@@ -18,7 +18,7 @@ struct WeaponChoice {
   bool operator==(const WeaponChoice&) const = default;
 };
 
-// The candidates of a random mount of that level (1 to 5); none for other levels.
+// The candidates of a random mount of that level (Low to Extreme); none for other levels.
 std::span<const WeaponChoice> randomWeaponCandidates(int32_t level);
 
 // A candidate drawn by the type's biases. False for a level without candidates. When the type gives all of them

@@ -1,9 +1,10 @@
 // A campaign driven turn by turn with random mail replies and battle results: every player.dat the game writes
-// loads into a fresh profile that saves the same bytes again.
+// loads into a fresh profile that holds what the saved one held, field by field, and saves the same bytes again.
 #include <gtest/gtest.h>
 
 #include <random>
 #include <set>
+#include <string>
 
 #include "campaign/mission_offers.h"
 #include "campaign/profile.h"
@@ -16,6 +17,40 @@ namespace {
 using testing::BattleEnd;
 using testing::mailRecord;
 using testing::readBytes;
+
+// The bindings name every field, so a field added to the records does not build here until it is compared.
+void expectSameRecord(const PilotRecord& loaded, const PilotRecord& saved, const std::string& whose) {
+  SCOPED_TRACE(whose);
+  [[maybe_unused]] const auto& [battles, timesDowned, rank, career, lastScore] = loaded;  // lastScore is not saved
+  EXPECT_EQ(battles, saved.battles);
+  EXPECT_EQ(timesDowned, saved.timesDowned);
+  EXPECT_EQ(rank, saved.rank);
+  EXPECT_TRUE(career == saved.career);
+}
+
+void expectSameProfile(const ProfileData& loaded, const ProfileData& saved) {
+  const auto& [name, prisonerNumber, random, debt, turn, chosenShipClass, flags, ownRecord, squadPilots, lastSent,
+               inbox, schedule, selectedOffer, offers, completedBattles] = loaded;
+  EXPECT_EQ(name, saved.name);
+  EXPECT_EQ(prisonerNumber, saved.prisonerNumber);
+  EXPECT_EQ(random.state(), saved.random.state());
+  EXPECT_EQ(debt, saved.debt);
+  EXPECT_EQ(turn, saved.turn);
+  EXPECT_EQ(chosenShipClass, saved.chosenShipClass);
+  EXPECT_EQ(flags, saved.flags);
+  expectSameRecord(ownRecord, saved.ownRecord, "own record");
+  for (std::size_t slot = 0; slot < squadPilots.size(); ++slot) {
+    const auto& [number, record] = squadPilots[slot];
+    EXPECT_EQ(number, saved.squadPilots[slot].number) << "squad pilot " << slot;
+    expectSameRecord(record, saved.squadPilots[slot].record, "squad pilot " + std::to_string(slot));
+  }
+  EXPECT_EQ(lastSent, saved.lastSent);
+  EXPECT_TRUE(inbox == saved.inbox);
+  EXPECT_TRUE(schedule == saved.schedule);
+  EXPECT_EQ(selectedOffer, saved.selectedOffer);
+  EXPECT_TRUE(offers == saved.offers);
+  EXPECT_EQ(completedBattles, saved.completedBattles);
+}
 
 class ProfileRoundTripTest : public ::testing::Test {
  protected:
@@ -45,14 +80,16 @@ class ProfileRoundTripTest : public ::testing::Test {
   }
   void TearDown() override { profile.close(); }
 
-  // The folder's player.dat loads into a profile of its own, which writes back the very same bytes.
-  void expectTheFileLoadsBack(const char* when) {
+  // The folder's player.dat loads into a profile of its own that holds what was saved, and writes back the very
+  // same bytes.
+  void expectTheFileLoadsBack(const char* when, const ProfileData& saved = profile) {
     SCOPED_TRACE(::testing::Message() << "turn " << profile.turn << ", " << when);
-    const std::string saved = readBytes(profile.folder + "player.dat");
+    const std::string bytes = readBytes(profile.folder + "player.dat");
     Profile fresh;
     ASSERT_TRUE(fresh.load(profile.folder));
+    expectSameProfile(fresh, saved);
     ASSERT_TRUE(fresh.save());
-    EXPECT_EQ(readBytes(profile.folder + "player.dat"), saved);
+    EXPECT_EQ(readBytes(profile.folder + "player.dat"), bytes);
   }
 
   void answerSomeMail() {
@@ -96,8 +133,19 @@ TEST_F(ProfileRoundTripTest, EverySaveUpToTheWonFinalBattleAndAfterItLoadsBackTo
     }
     stagesFlown.insert(campaignStage(profile));
     (profile.debt > Profile::kStartingDebt ? missionTurnAboveStart : missionTurnBelowStart) = true;
-    flight_.fly(drawBattleEnd(), static_cast<float>(choices_() % 80));
-    expectTheFileLoadsBack("battle flown");
+    const auto playerScore = static_cast<float>(choices_() % 80);
+    const BattleEnd end = drawBattleEnd();
+    const ProfileData before = profile;
+    flight_.fly(end, playerScore);
+    // A loss places the squad anew after the battle's save: the file keeps the earlier places until the next one.
+    ProfileData saved = profile;
+    if (end == BattleEnd::Loss) {
+      saved.ownRecord.rank = before.ownRecord.rank;
+      for (std::size_t slot = 0; slot < saved.squadPilots.size(); ++slot) {
+        saved.squadPilots[slot].record.rank = before.squadPilots[slot].record.rank;
+      }
+    }
+    expectTheFileLoadsBack("battle flown", saved);
   }
   EXPECT_EQ(stagesFlown, (std::set<int>{0, 1, 2}));
   EXPECT_TRUE(missionTurnAboveStart);

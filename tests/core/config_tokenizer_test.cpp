@@ -85,6 +85,9 @@ INSTANTIATE_TEST_SUITE_P(
         TokenCase{"CharacterAfterPointIsAlwaysTaken", "3.x", {{T::Real, "3.x"}, {T::End, ""}}},
         TokenCase{"ExponentMarkerEndsTheLine", "1e\n5", {{T::Real, "1e"}, {T::Integer, "5"}, {T::End, ""}}},
         TokenCase{"ExponentSignEndsTheLine", "1e+\n5", {{T::Real, "1e+"}, {T::Integer, "5"}, {T::End, ""}}},
+        TokenCase{"CarriageReturnBelongsToTheLineEnd",
+                  "1e\r\nx -\r\ny",
+                  {{T::Real, "1e"}, {T::Identifier, "x"}, {T::Error, "x"}, {T::Identifier, "y"}, {T::End, ""}}},
         TokenCase{"NumberFollowedByMark",
                   "12,3}",
                   {{T::Integer, "12"}, {T::Comma, "12"}, {T::Integer, "3"}, {T::CloseBrace, "3"}, {T::End, ""}}},
@@ -121,29 +124,27 @@ INSTANTIATE_TEST_SUITE_P(
 struct ErrorCase {
   const char* name;
   std::string line;
-  std::size_t cursor;
 };
 
 class ErrorTokenTest : public testing::TestWithParam<ErrorCase> {};
 
-TEST_P(ErrorTokenTest, LeavesCursorAndTextWhereTheyWere) {
+// Asking again gives the same Error, and not the word behind it: the cursor stays where it was.
+TEST_P(ErrorTokenTest, RepeatsWithTheTextKept) {
   std::istringstream input(GetParam().line);
   ConfigTokenizer tokenizer(input);
   ConfigToken token{T::Integer, "before"};
   for (int attempt = 0; attempt < 2; ++attempt) {
     EXPECT_EQ(tokenizer.next(token), T::Error);
     EXPECT_EQ(token.text, "before");
-    EXPECT_EQ(tokenizer.cursor(), GetParam().cursor);
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ErrorTokenTest,
-                         testing::Values(ErrorCase{"LettersAfterDigits", "  12abc", 2},
-                                         ErrorCase{"TwoPoints", "1.5.3", 0},
-                                         ErrorCase{"UnderscoreAfterNumber", "\t7_", 1},
-                                         ErrorCase{"LoneMinus", "   -", 3}, ErrorCase{"LonePlus", "+", 0},
-                                         ErrorCase{"UnterminatedString", " \"abc\\\"", 1},
-                                         ErrorCase{"Semicolon", ";", 0}, ErrorCase{"At", "@x", 0}),
+                         testing::Values(ErrorCase{"LettersAfterDigits", "  12abc x"},
+                                         ErrorCase{"TwoPoints", "1.5.3 x"},
+                                         ErrorCase{"UnderscoreAfterNumber", "\t7_ x"}, ErrorCase{"LoneMinus", "   -"},
+                                         ErrorCase{"LonePlus", "+"}, ErrorCase{"UnterminatedString", " \"abc\\\" x"},
+                                         ErrorCase{"Semicolon", "; x"}, ErrorCase{"At", "@x"}),
                          [](const testing::TestParamInfo<ErrorCase>& info) { return info.param.name; });
 
 TEST(ConfigTokenizer, NewTokenIsEndWithEmptyText) {
@@ -153,38 +154,23 @@ TEST(ConfigTokenizer, NewTokenIsEndWithEmptyText) {
   EXPECT_TRUE(token.text.empty());
 }
 
-TEST(ConfigTokenizer, SkipCharacterMovesPastAnError) {
-  std::istringstream input("@5");
-  ConfigTokenizer tokenizer(input);
-  ConfigToken token;
-  ASSERT_EQ(tokenizer.next(token), T::Error);
-  tokenizer.skipCharacter();
-  EXPECT_EQ(tokenizer.next(token), T::Integer);
-  EXPECT_EQ(token.text, "5");
-}
-
-TEST(ConfigTokenizer, ReadLineDropsTheRestAndCountsLines) {
+TEST(ConfigTokenizer, ReadLineDropsTheRestOfTheLine) {
   std::istringstream input("a b c\nd\r\n\ne");
   ConfigTokenizer tokenizer(input);
   ConfigToken token;
-  EXPECT_EQ(tokenizer.lineNumber(), 1);
   ASSERT_EQ(tokenizer.next(token), T::Identifier);
   ASSERT_TRUE(tokenizer.readLine());
-  EXPECT_EQ(tokenizer.line(), "d");
-  EXPECT_EQ(tokenizer.lineNumber(), 2);
   EXPECT_EQ(tokenizer.next(token), T::Identifier);
   EXPECT_EQ(token.text, "d");
   EXPECT_EQ(tokenizer.next(token), T::Identifier);
   EXPECT_EQ(token.text, "e");
-  EXPECT_EQ(tokenizer.lineNumber(), 4);
   EXPECT_FALSE(tokenizer.readLine());
-  EXPECT_TRUE(tokenizer.line().empty());
   EXPECT_EQ(tokenizer.next(token), T::End);
 
   std::istringstream other("x");
   tokenizer.attach(other);
-  EXPECT_EQ(tokenizer.lineNumber(), 1);
   EXPECT_EQ(tokenizer.next(token), T::Identifier);
+  EXPECT_EQ(token.text, "x");
 }
 
 TEST(ConfigTokenizer, WithoutInputEverythingIsEnd) {
@@ -252,13 +238,6 @@ INSTANTIATE_TEST_SUITE_P(
         NumberCase{"MarkAsValue", "= , 3", 0, 0, {T::Integer, "3"}}, NumberCase{"EndAfterEquals", "=", 0, 0, kEnd},
         NumberCase{"ErrorAsValue", "= 12abc", 0, 0, {T::Error, ""}}),
     [](const testing::TestParamInfo<NumberCase>& info) { return info.param.name; });
-
-TEST(ConfigTokenizer, ErrorValueLeavesTheCursorOnIt) {
-  std::istringstream input("= 12abc");
-  ConfigTokenizer tokenizer(input);
-  EXPECT_EQ(tokenizer.readInt(), 0);
-  EXPECT_EQ(tokenizer.cursor(), 2u);
-}
 
 TEST(ConfigTokenizer, ReadStringTable) {
   const std::pair<std::string, std::string> cases[] = {

@@ -265,7 +265,6 @@ TEST(SettingsRegistryTest, LooseValuesApplyWhenBoundAndMergeInByteOrder) {
   std::int32_t number = 0;
   registry.bindInt("B.INT", &number);
   EXPECT_EQ(number, 7);
-  EXPECT_FALSE(registry.hasLooseValue("b.int"));
   EXPECT_EQ(registry.looseValue("c.real").kind, LooseKind::Real);
   bool flag = true;
   registry.bindBool("Zeta", &flag);

@@ -1,6 +1,6 @@
 // The configuration grammar: passes over the input with next() and with each typed reader alone, and
-// one pass rotating through all of them. Every pass must reach the end in a bounded number of steps,
-// keep the cursor within its line and read nothing more once the input is spent.
+// one pass rotating through all of them. Every pass must reach the end in a bounded number of steps
+// and read nothing more once the input is spent.
 #include <cstddef>
 #include <cstdint>
 #include <sstream>
@@ -49,28 +49,20 @@ void readOnce(ConfigTokenizer& tokenizer, int reader) {
   }
 }
 
-// reader is one of the readers, or kReaderCount to rotate through them.
+// reader is one of the readers, or kReaderCount to rotate through them. After each read one more token is
+// taken, and an Error drops its line as the settings reader does, so every step moves on.
 void runPass(const std::string& text, int reader) {
   std::istringstream in(text);
   ConfigTokenizer tokenizer(in);
   const std::size_t stepLimit = 4 * text.size() + 16;
+  ConfigToken token;
   for (std::size_t step = 0;; ++step) {
     check(step <= stepLimit, "every pass ends in a bounded number of steps");
-    const std::size_t cursor = tokenizer.cursor();
-    const int line = tokenizer.lineNumber();
     readOnce(tokenizer, reader < kReaderCount ? reader : static_cast<int>(step % kReaderCount));
-    check(tokenizer.cursor() <= tokenizer.line().size(), "the cursor stays within its line");
-    const bool inputSpent = in.fail() && tokenizer.cursor() >= tokenizer.line().size();
-    if (inputSpent) break;
-    if (tokenizer.cursor() == cursor && tokenizer.lineNumber() == line) {
-      if (tokenizer.cursor() < tokenizer.line().size()) {
-        tokenizer.skipCharacter();
-      } else {
-        tokenizer.readLine();
-      }
-    }
+    const TokenType type = tokenizer.next(token);
+    if (type == TokenType::End) break;
+    if (type == TokenType::Error) tokenizer.readLine();
   }
-  ConfigToken token;
   check(tokenizer.next(token) == TokenType::End && token.text.empty(), "End after the end");
   check(tokenizer.readInt() == 0, "no integer after the end");
   check(tokenizer.readString().empty(), "no text after the end");

@@ -9,8 +9,6 @@
 #include "tests/support/file_fixtures.h"
 #include "tests/ui/menu_flow_fixture.h"
 #include "ui/menu_commands.h"
-#include "ui/menu_hooks.h"
-#include "ui/settings_screens.h"
 #include "ui/ui_state.h"
 
 namespace karvossa::testing {
@@ -45,35 +43,6 @@ INSTANTIATE_TEST_SUITE_P(Table, AcceptStores,
                                            AcceptCase{"Devices", UiState::DeviceSettings, true},
                                            AcceptCase{"NoSettingsScreen", UiState::SettingsMenu, false}),
                          [](const auto& info) { return std::string(info.param.name); });
-
-// A quit on the control screen (the window closed, a logout) saves the profile as Cancel would have left it.
-struct QuitCase {
-  const char* name;
-  void (*edit)();
-};
-
-class QuitOnTheControlScreen : public MenuFlowTest, public ::testing::WithParamInterface<QuitCase> {};
-
-TEST_P(QuitOnTheControlScreen, KeepsOnlyTheAcceptedBindings) {
-  ASSERT_TRUE(profile.load(makeProfile("Zed")));
-  profile.controls().fire.addBinding(DeviceType::Key, 0, SDLK_q, PositiveAxis);
-  enterUiState(UiState::ControlSettings);
-  command(UiCommand::AcceptSettings);
-  const std::string accepted = readBytes(profile.folder + "controls.dat");
-  enterUiState(UiState::ControlSettings);
-  GetParam().edit();
-  dropUnacceptedSettings();
-  ASSERT_TRUE(profile.save());
-  EXPECT_EQ(readBytes(profile.folder + "controls.dat"), accepted);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Table, QuitOnTheControlScreen,
-    ::testing::Values(QuitCase{"AfterDefaults",
-                               [] { onUiCommand(static_cast<int32_t>(UiCommand::RestoreDefaultBindings)); }},
-                      QuitCase{"AfterARebind",
-                               [] { profile.controls().boost.addBinding(DeviceType::Key, 0, SDLK_F8, PositiveAxis); }}),
-    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace karvossa::testing

@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/random.h"
@@ -28,9 +29,11 @@ namespace karvossa {
 namespace {
 
 using test::noseMount;
+using enum WeaponLevel;
 
 // A nose mount of the weapon type at the level.
 WeaponMount typedMount(WeaponType type, int32_t level) { return noseMount(weaponNumber(type), level); }
+WeaponMount typedMount(WeaponType type, WeaponLevel level) { return typedMount(type, weaponLevel(level)); }
 
 // The section a weapon fires by, "paired" in front for the paired gun.
 std::string describe(const MountedWeapon& mounted) {
@@ -197,7 +200,8 @@ TEST_F(ShippedFleetTest, RandomMountsDrawByTheTypesBiases) {
   Random random(11);
   for (auto& [id, use] : shipTypes) {
     const ShipType& type = use.type;
-    for (int32_t level = 1; level <= 5; ++level) {
+    for (const int32_t level :
+         {weaponLevel(Low), weaponLevel(Medium), weaponLevel(High), weaponLevel(VeryHigh), weaponLevel(Extreme)}) {
       SCOPED_TRACE(std::string(type.name) + " level " + std::to_string(level));
       const std::span<const WeaponChoice> candidates = randomWeaponCandidates(level);
       float sum = 0;
@@ -243,11 +247,11 @@ TEST_F(WeaponFactoryTest, ARandomMountTakesTheOnlyWeaponTypeWithABias) {
   range.boxType.type.params.weaponBiases.fill(0);
   range.boxType.type.params.weaponBiases[weaponNumber(WeaponType::Projectile)] = 1;
   for (int i = 0; i < 10; ++i) {
-    const Ship& armed = ship({typedMount(WeaponType::Random, 2)});
+    const Ship& armed = ship({typedMount(WeaponType::Random, Medium)});
     ASSERT_EQ(armed.weapons().size(), 1u);
     const auto& weapon = dynamic_cast<const Weapon&>(*armed.weapons()[0]);
     EXPECT_EQ(weapon.mount().weaponType, weaponNumber(WeaponType::Projectile));
-    EXPECT_TRUE(weapon.mount().level == 3 || weapon.mount().level == 4);
+    EXPECT_TRUE(weapon.mount().level == weaponLevel(High) || weapon.mount().level == weaponLevel(VeryHigh));
   }
 }
 
@@ -256,10 +260,10 @@ TEST_F(WeaponFactoryTest, ARandomMountWithoutAnyBiasStillGetsACandidateWithAWarn
   range.boxType.type.params.weaponBiases.fill(0);
   range.boxType.type.params.weaponBiases[weaponNumber(WeaponType::BeamMedium)] = 1;
   screenMessages.clear();
-  const Ship& armed = ship({typedMount(WeaponType::Random, 1)});
+  const Ship& armed = ship({typedMount(WeaponType::Random, Low)});
   ASSERT_EQ(armed.weapons().size(), 1u);
   const WeaponMount& drawn = dynamic_cast<const Weapon&>(*armed.weapons()[0]).mount();
-  const std::span<const WeaponChoice> candidates = randomWeaponCandidates(1);
+  const std::span<const WeaponChoice> candidates = randomWeaponCandidates(weaponLevel(Low));
   EXPECT_TRUE(std::any_of(candidates.begin(), candidates.end(), [&](const WeaponChoice& candidate) {
     return candidate.type == drawn.weaponType && candidate.level == drawn.level;
   }));
@@ -276,15 +280,44 @@ TEST_F(WeaponFactoryTest, DevicesComeByTheirNumber) {
   EXPECT_NE(dynamic_cast<const ReymReflectorWall*>(armed.weapons()[1].get()), nullptr);
 }
 
+// A family's level names its section: ProjectileLow is built from level Low, and a level whose name no section of
+// the family has arms nothing. The freeze mines name their levels by how long they hold.
+TEST_F(WeaponFactoryTest, EachLevelBuildsTheSectionItsNameGives) {
+  const struct {
+    WeaponLevel level;
+    const char* name;
+    const char* freezeName;
+  } levels[] = {{Low, "Low", "Short"},           {Medium, "Medium", "Medium"},
+                {High, "High", "Long"},          {VeryHigh, "VeryHigh", "VeryHigh"},
+                {Extreme, "Extreme", "Extreme"}, {Ultra, "Ultra", "Ultra"}};
+  const std::string_view biasSuffix = "Bias";
+  for (int32_t family = 0; family < kWeaponBiasCount; ++family) {
+    const std::string_view key = kWeaponBiasKeys[family];
+    const std::string familyName(key.substr(0, key.size() - biasSuffix.size()));
+    for (const auto& level : levels) {
+      const std::string section =
+          familyName + (family == weaponNumber(WeaponType::MineFreeze) ? level.freezeName : level.name);
+      SCOPED_TRACE(section);
+      const bool named = std::any_of(weaponSections().begin(), weaponSections().end(),
+                                     [&](const WeaponSection& known) { return section == known.name; });
+      const Ship& armed = ship({typedMount(static_cast<WeaponType>(family), level.level)});
+      ASSERT_EQ(armed.weapons().size(), named ? 1u : 0u);
+      if (named) EXPECT_EQ(describe(*armed.weapons()[0]), section);
+    }
+  }
+}
+
 TEST_F(WeaponFactoryTest, MountsWithoutAWeaponClassStayEmptyAndSilent) {
   screenMessages.clear();
-  // Levels a family lacks, fighter level 4 and one past the last, a device past the last, and type 13, which
-  // names no family.
-  const Ship& armed =
-      ship({typedMount(WeaponType::MineTimed, 1), typedMount(WeaponType::BeamSlow, 3),
-            typedMount(WeaponType::Fighter, 4), typedMount(WeaponType::Fighter, 16), typedMount(WeaponType::Device, 3),
-            noseMount(13, 1), typedMount(WeaponType::Random, 6), typedMount(WeaponType::Projectile, 5),
-            typedMount(WeaponType::Scatter, 4), typedMount(WeaponType::MineCluster, 1)});
+  // Levels a family lacks, the aimed fighter weapon and one past the last, a device past the last, and the type
+  // after the devices, which names no family.
+  const Ship& armed = ship({typedMount(WeaponType::MineTimed, Low), typedMount(WeaponType::BeamSlow, High),
+                            typedMount(WeaponType::Fighter, weaponLevel(FighterWeapon::Aimed)),
+                            typedMount(WeaponType::Fighter, weaponLevel(FighterWeapon::Zurozaver) + 1),
+                            typedMount(WeaponType::Device, weaponLevel(DeviceWeapon::ReflectorWall) + 1),
+                            noseMount(weaponNumber(WeaponType::Device) + 1, weaponLevel(Low)),
+                            typedMount(WeaponType::Random, Ultra), typedMount(WeaponType::Projectile, Extreme),
+                            typedMount(WeaponType::Scatter, VeryHigh), typedMount(WeaponType::MineCluster, Low)});
   EXPECT_TRUE(armed.weapons().empty());
   EXPECT_TRUE(screenMessages.empty());
 }

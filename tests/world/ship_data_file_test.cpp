@@ -58,20 +58,24 @@ class ShipDataFileTest : public ::testing::Test {
 TEST_F(ShipDataFileTest, ReadsWhatTheWriterWrote) {
   const Vector3 directions[] = {{0, 0, -1}, {1, 0, 0}, {0, 0, 1}};
   ShipDataFile data;
-  data.mounts = {{{0.5f, 0, -1}, mountRotation(directions[0]), 90, 11, 9},
-                 {{1, 0, 0}, mountRotation(directions[1]), 30, 8, 2},
-                 {{0, 0, 1}, mountRotation(directions[2]), 180, 100, 3}};
+  const auto mount = [](Vector3 position, Vector3 direction, float cone, WeaponType type, int32_t level) {
+    return ShipDataMount{position, mountRotation(direction), cone, static_cast<uint16_t>(weaponNumber(type)),
+                         static_cast<uint8_t>(level)};
+  };
+  data.mounts = {mount({0.5f, 0, -1}, directions[0], 90, WeaponType::Fighter, weaponLevel(FighterWeapon::Overheat)),
+                 mount({1, 0, 0}, directions[1], 30, WeaponType::BeamFast, weaponLevel(WeaponLevel::Medium)),
+                 mount({0, 0, 1}, directions[2], 180, WeaponType::Random, weaponLevel(WeaponLevel::High))};
   data.smokes = {{{0, 0.3f, 0.5f}, {0.2f, 1.5f, 0.1f, 0.25f, 2}}};
   data.sounds = {{{0, 0, 1.2f}, 8, "Sounds/Ships/Earth_engine.wav", 1}};
   load(writeShipDataFile(data));
   ASSERT_EQ(type_.weaponMounts.size(), 3u);
   const WeaponMount& gun = type_.weaponMounts[0];
-  EXPECT_EQ(gun.weaponType, 11);
-  EXPECT_EQ(gun.level, 9);
+  EXPECT_EQ(gun.weaponType, weaponNumber(WeaponType::Fighter));
+  EXPECT_EQ(gun.level, weaponLevel(FighterWeapon::Overheat));
   EXPECT_EQ(gun.position, Vector3(0.5f, 0, -1));
   EXPECT_NEAR(gun.cosHalfCone, 0.7071068f, 1e-6f);
   for (size_t i = 0; i < 3; ++i) expectPointNear(type_.weaponMounts[i].orientation.forward(), directions[i]);
-  EXPECT_EQ(type_.weaponMounts[2].weaponType, 100);
+  EXPECT_EQ(type_.weaponMounts[2].weaponType, weaponNumber(WeaponType::Random));
   ASSERT_EQ(type_.smokePoints.size(), 1u);
   EXPECT_EQ(type_.smokePoints[0].trail[4], 2);
   ASSERT_EQ(type_.shipSounds.size(), 1u);

@@ -9,6 +9,7 @@ namespace {
 
 using enum WeaponType;
 using enum FighterWeapon;
+using enum WeaponLevel;
 
 const Vector3 kForward{0, 0, -1};
 const Vector3 kBack{0, 0, 1};
@@ -26,8 +27,9 @@ ShipDataMount wingGun(Vector3 position, FighterWeapon weapon) {
   return gun(position, weapon, 8, (Vector3(0, 0, -kGunConvergence) - position).normalized());
 }
 
-ShipDataMount turret(Vector3 position, Vector3 direction, WeaponType type, uint8_t level) {
-  return {position, mountRotation(direction), 150, static_cast<uint16_t>(weaponNumber(type)), level};
+ShipDataMount turret(Vector3 position, Vector3 direction, WeaponType type, WeaponLevel level) {
+  return {position, mountRotation(direction), 150, static_cast<uint16_t>(weaponNumber(type)),
+          static_cast<uint8_t>(weaponLevel(level))};
 }
 
 ShipDataSmoke fighterSmoke(Vector3 offset) { return {offset, {0.25f, 1.6f, 0.3f, 0.35f, 2.5f}}; }
@@ -43,10 +45,10 @@ std::vector<ShipDataSound> fighterSounds(Vector3 engine) {
 ShipDataFile varorove() {
   ShipDataFile f;
   const Vector3 up{0, 1, 0}, down{0, -1, 0}, left{-1, 0, 0}, right{1, 0, 0};
-  f.mounts = {turret({20, 7.5f, -40}, up, Projectile, 2),    turret({20, 7.5f, -20}, up, Projectile, 1),
-              turret({20, -6, -35}, down, Projectile, 2),    turret({6, 1, -25}, left, HomingWeak, 1),
-              turret({34, 1, -25}, right, HomingWeak, 4),    turret({20, 15.6f, 6}, up, Projectile, 4),
-              turret({-11.4f, -3, 30}, left, Projectile, 2), turret({51.4f, -3, 30}, right, Projectile, 2)};
+  f.mounts = {turret({20, 7.5f, -40}, up, Projectile, Medium),    turret({20, 7.5f, -20}, up, Projectile, Low),
+              turret({20, -6, -35}, down, Projectile, Medium),    turret({6, 1, -25}, left, HomingWeak, Low),
+              turret({34, 1, -25}, right, HomingWeak, VeryHigh),  turret({20, 15.6f, 6}, up, Projectile, VeryHigh),
+              turret({-11.4f, -3, 30}, left, Projectile, Medium), turret({51.4f, -3, 30}, right, Projectile, Medium)};
   for (float x : {9.0f, 16.3f, 23.7f, 31.0f}) f.burns.push_back(roundNozzle({x, 10.2f, 27}, 1.5f, 9));
   for (float x : {-6.3f, 46.3f}) f.burns.push_back(roundNozzle({x, -6, 36.7f}, 1.9f, 10));
   f.smokes = {carrierSmoke({20, 6, -50}),    carrierSmoke({20, 13, 7}), carrierSmoke({-6, -2.5f, 20}),
