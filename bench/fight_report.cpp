@@ -17,6 +17,9 @@
 //   mouse flight and takes a second and a half to find his next target;
 // - briefed: the newcomer who also presses Special as he closes on his target, as the Final's briefing tells him;
 // - idle: a player who does nothing once the autopilot hands over.
+// Each flies in the player's controller's place, and the battle sees him as it sees the game's player: the enemy's
+// guns and beams find no target at the head of his pilot chain, and the HUD chooses its target in every step (the
+// middling pilot, a combat pilot, still counts among his target's attackers).
 // A battle ends one of three ways: won (the last enemy is gone), downed (the player's ship is gone, which loses
 // the battle) or timed out (neither after kBattleLimit: in the game it would go on, the squad unable to finish the
 // enemy). Every battle should still be on when the player
@@ -221,7 +224,6 @@ class NewcomerPilot : public Controller {
     Controller::detach();
   }
   PilotStats* pilotStats() override { return &player_.stats; }
-  Ship* currentTarget() override { return target_.objectAs<Ship>(); }
 
   void update(float time) override {
     look(time);
@@ -266,7 +268,6 @@ class NewcomerPilot : public Controller {
   };
 
   void look(float time) {
-    hud.updateTarget(*ship, time);
     Sight& sight = sights_.emplace_back();
     sight.time = time;
     sight.position = ship->position();
@@ -388,19 +389,6 @@ int wingmenAlive() {
   return alive;
 }
 
-// Puts the pilot where the player's controller is in the ship's chain, under the launch autopilot.
-bool replacePlayerController(Ship& ship, Controller& pilot) {
-  Controller* player = battle.playerController.get();
-  for (Controller* link = ship.controller(); link; link = link->next) {
-    if (link->next != player) continue;
-    link->next = &pilot;
-    pilot.next = nullptr;
-    pilot.attach(ship);
-    return true;
-  }
-  return false;
-}
-
 // Enters the campaign's stage battle of a prisoner whose offers are drawn from the seed, as the game enters it.
 void enterStage(int stage, uint32_t seed) {
   test::setUpStageBattle(stage, seed);
@@ -423,7 +411,8 @@ BattleRecord flyStage(int stage, uint32_t seed, Seat seat) {
                       : seat == Seat::Novice                            ? static_cast<Controller&>(novice)
                       : seat == Seat::Newcomer || seat == Seat::Briefed ? static_cast<Controller&>(newcomer)
                                                                         : idle;
-  if (!player || !replacePlayerController(*player, pilot)) return record;
+  test::PlayerSeat seated(pilot);
+  if (!player || !seated.take(*player)) return record;
   record.wingmen = static_cast<int>(battle.friendlyShips.size());
   const float startHealth = enemyHealth();
   float handOver = -1;
@@ -440,7 +429,7 @@ BattleRecord flyStage(int stage, uint32_t seed, Seat seat) {
     world.advance();
     const bool flying = battle.playerShip.object() != nullptr;
     record.lowestHull = std::min(record.lowestHull, flying ? player->health() / player->maxHealth() : 0);
-    if (handOver < 0 && flying && player->controller() == &pilot) handOver = world.time();
+    if (handOver < 0 && flying && player->controller() == &seated) handOver = world.time();
     if (!looked && handOver >= 0 && world.time() >= handOver + kFirstLook) {
       looked = true;
       record.enemyHealthAtFirstLook = startHealth > 0 ? enemyHealth() / startHealth : 0;
