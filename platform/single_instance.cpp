@@ -26,6 +26,28 @@ const char kRunningInThisFolderText[] =
     "Karvossa is already running from this folder, for another user or on another display.\n"
     "Only one copy at a time may use its files: end that one first.";
 
+PublishedRecord parsePublishedRecord(std::string_view stored) {
+  const std::string text(stored.substr(0, kLongestPublishedRecord));
+  char* end = nullptr;
+  errno = 0;
+  PublishedRecord record;
+  record.window = std::strtoul(text.c_str(), &end, 0);
+  if (errno != 0 || end == text.c_str() || (*end != '\n' && *end != '\0')) return {};
+  if (*end == '\n') {
+    const char* name = end + 1;
+    if (const char* nameEnd = std::strchr(name, '\n')) record.name.assign(name, nameEnd);
+  }
+  return record;
+}
+
+std::string formatPublishedRecord(unsigned long window, std::string_view name) {
+  char first[32];
+  std::snprintf(first, sizeof first, "0x%lx\n", window);
+  std::string text = first;
+  if (!name.empty()) text.append(name).append("\n");
+  return text;
+}
+
 namespace {
 
 // A directory we own, that is not a link, and that nobody else may enter.
@@ -45,27 +67,11 @@ void sendInstanceMessage(Display* display, Window window, Atom message) {
   XSendEvent(display, window, False, NoEventMask, &event);
 }
 
-// What a running copy left in its lock file: its window id on the first line, and in the folder's lock the
-// instance name of its user and display on the second.
-struct PublishedRecord {
-  unsigned long window = 0;
-  std::string name;
-};
-
 PublishedRecord readPublishedRecord(int fd) {
-  char text[128] = {};
-  const ssize_t length = pread(fd, text, sizeof text - 1, 0);
-  if (length <= 0) return {};
-  char* end = nullptr;
-  errno = 0;
-  PublishedRecord record;
-  record.window = std::strtoul(text, &end, 0);
-  if (errno != 0 || end == text || (*end != '\n' && *end != '\0')) return {};
-  if (*end == '\n') {
-    const char* name = end + 1;
-    if (const char* nameEnd = std::strchr(name, '\n')) record.name.assign(name, nameEnd);
-  }
-  return record;
+  char text[kLongestPublishedRecord] = {};
+  const ssize_t length = pread(fd, text, sizeof text, 0);
+  return length > 0 ? parsePublishedRecord(std::string_view(text, static_cast<std::size_t>(length)))
+                    : PublishedRecord{};
 }
 
 // Written whole before the old record's tail is cut, so a later copy never reads an empty file.
@@ -221,11 +227,9 @@ bool SingleInstance::publishWindow(unsigned long window) {
     std::unique_ptr<Display, DisplayCloser> display(XOpenDisplay(nullptr));
     if (display) internInstanceMessage(display.get());
   }
-  char text[32];
-  std::snprintf(text, sizeof text, "0x%lx\n", window);
   bool written = true;
-  if (lockFd_ >= 0) written = writeRecord(lockFd_, text);
-  if (folderLockFd_ >= 0) written = writeRecord(folderLockFd_, text + name_ + "\n") && written;
+  if (lockFd_ >= 0) written = writeRecord(lockFd_, formatPublishedRecord(window, ""));
+  if (folderLockFd_ >= 0) written = writeRecord(folderLockFd_, formatPublishedRecord(window, name_)) && written;
   return written;
 }
 

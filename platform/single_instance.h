@@ -8,8 +8,10 @@
 // the same files. It is refused there too: brought to the front when it has the same name, told why otherwise.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 union SDL_Event;
 struct _XDisplay;
@@ -22,6 +24,20 @@ extern const char kInstanceGuid[];
 extern const char kFolderLockName[];
 // What a copy refused by the folder's lock is told (in a message box, and on stderr).
 extern const char kRunningInThisFolderText[];
+
+// What a running copy leaves in a lock file: its window id ("0x…") on the first line and, in the folder's lock,
+// its instance name on the second. Another copy reads it back, and the folder is anyone's to write in.
+struct PublishedRecord {
+  unsigned long window = 0;
+  std::string name;
+};
+// A record is read from at most this many leading bytes of its file.
+inline constexpr std::size_t kLongestPublishedRecord = 127;
+// The record of a lock file's leading bytes: the window 0 and no name when the first line is no number, no name
+// when the second line is missing or unended.
+PublishedRecord parsePublishedRecord(std::string_view text);
+// The text that parsePublishedRecord reads back (the second line only for a name that is not empty).
+std::string formatPublishedRecord(unsigned long window, std::string_view name);
 
 // "<GUID>-%08x%08x" with the two halves of the logon id, high half first.
 std::string makeInstanceName(std::uint32_t logonHigh, std::uint32_t logonLow);

@@ -200,6 +200,37 @@ TEST_F(FolderLockTest, TheLockRecordsTheWindowAndTheNameAndIsPrivate) {
   EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
 
+// The folder is anyone's to write in: whatever its lock file holds reads as a record, or as none.
+TEST(PublishedRecordText, ReadsTheWindowAndTheNameAndNothingFromDamagedText) {
+  struct Row {
+    const char* name;
+    std::string text;
+    unsigned long window;
+    const char* recordName;
+  };
+  const Row rows[] = {
+      {"window alone", "0x2a\n", 0x2a, ""},
+      {"window and name", "0x2a\n{GUID}-0000\n", 0x2a, "{GUID}-0000"},
+      {"name cut short", "0x2a\n{GUID}-00", 0x2a, ""},
+      {"no line end", "0x2a", 0x2a, ""},
+      {"empty", "", 0, ""},
+      {"cut in the number", "0x", 0, ""},
+      {"not a number", "window\nname\n", 0, ""},
+      {"number then junk", "0x2aZ\nname\n", 0, ""},
+      {"too large a number", "0xffffffffffffffffff\nname\n", 0, ""},
+      {"a zero byte in the name", std::string("0x2a\nna\0me\n", 12), 0x2a, ""},
+      {"past the longest record", "0x2a\n" + std::string(200, 'n') + "\n", 0x2a, ""},
+  };
+  for (const Row& row : rows) {
+    const PublishedRecord record = parsePublishedRecord(row.text);
+    EXPECT_EQ(record.window, row.window) << row.name;
+    EXPECT_EQ(record.name, row.recordName) << row.name;
+  }
+  const PublishedRecord back = parsePublishedRecord(formatPublishedRecord(0x7ffff0, "{GUID}-0001"));
+  EXPECT_EQ(back.window, 0x7ffff0u);
+  EXPECT_EQ(back.name, "{GUID}-0001");
+}
+
 TEST_F(FolderLockTest, APlantedLockIsNeverWrittenThrough) {
   const std::string lock = folder_.at(kFolderLockName);
   const std::string target = folder_.at("precious");
