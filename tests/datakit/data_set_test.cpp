@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <unzip.h>
@@ -94,6 +95,8 @@ struct FolderCase {
   bool refused = false;
   std::vector<std::string> removed;  // named on the report and gone
   std::vector<std::string> kept;     // still holding "before"
+  std::vector<std::string> linked;   // folders that are links to Outside/, beside the folder
+  bool pipeManifest = false;         // the manifest is a named pipe nobody writes to
   friend void PrintTo(const FolderCase& folder, std::ostream* out) { *out << folder.label; }
 };
 
@@ -105,22 +108,33 @@ TEST_P(DataSetFolderTest, RemovesOnlyWhatAnEarlierRunWroteAndRefusesAFolderItDid
   fs::create_directories(data);
   for (const std::string& name : folder.before) testing::writeBytes((data / name).string(), "before");
   if (folder.manifest) testing::writeBytes((data / DataSet::kManifestName).string(), *folder.manifest);
+  for (const std::string& name : folder.linked) fs::create_directory_symlink(root_ / "Outside", data / name);
+  if (folder.pipeManifest) {
+    ASSERT_EQ(mkfifo((data / DataSet::kManifestName).c_str(), 0600), 0);
+  }
   DataSet dataSet(data.string());
   dataSet.addText("Sounds/New.sound", "set");
   dataSet.addText("Packed/b.txt", "packed");
   dataSet.packDirectory("Packed");
   std::ostringstream report;
 
+  // A write that waits on the pipe ends the test here rather than hanging it.
+  alarm(30);
   if (folder.refused) {
     EXPECT_THROW(dataSet.write(report), std::runtime_error);
     EXPECT_FALSE(fs::exists(data / "Packed.box"));
-    EXPECT_EQ(read(data / DataSet::kManifestName), folder.manifest.value_or(""));
+    if (folder.pipeManifest) {
+      EXPECT_TRUE(fs::is_fifo(data / DataSet::kManifestName));
+    } else {
+      EXPECT_EQ(read(data / DataSet::kManifestName), folder.manifest.value_or(""));
+    }
   } else {
     dataSet.write(report);
     EXPECT_EQ(read(data / "Sounds" / "New.sound"), "set");
     EXPECT_TRUE(fs::exists(data / "Packed.box"));
     EXPECT_EQ(read(data / DataSet::kManifestName), "Packed.box\nSounds/New.sound\n");
   }
+  alarm(0);
   std::string named;
   for (const std::string& name : folder.removed) {
     EXPECT_FALSE(fs::exists(data / name)) << name;
@@ -133,32 +147,58 @@ TEST_P(DataSetFolderTest, RemovesOnlyWhatAnEarlierRunWroteAndRefusesAFolderItDid
 INSTANTIATE_TEST_SUITE_P(
     Table, DataSetFolderTest,
     ::testing::Values(
-        FolderCase{"Empty", {}, std::nullopt, false, {}, {}},
+        FolderCase{"Empty", {}, std::nullopt, false, {}, {}, {}, false},
         FolderCase{"StaleFilesOfAnEarlierRun",
                    {"Sounds/Old.wav", "Packed/c.txt", "Sounds/New.sound"},
                    "Packed/c.txt\nSounds/New.sound\nSounds/Old.wav\n",
                    false,
                    {"Packed/c.txt", "Sounds/Old.wav"},
-                   {}},
+                   {},
+                   {},
+                   false},
         FolderCase{"StrangersFileWithoutManifest",
                    {"Players/1/player.dat", "Sounds/New.sound"},
                    std::nullopt,
                    true,
                    {},
-                   {"Players/1/player.dat", "Sounds/New.sound"}},
+                   {"Players/1/player.dat", "Sounds/New.sound"},
+                   {},
+                   false},
         FolderCase{"StrangersFileBesideManifest",
                    {"settings.cfg", "Sounds/Old.wav"},
                    "Sounds/Old.wav\n",
                    false,
                    {"Sounds/Old.wav"},
-                   {"settings.cfg"}},
-        FolderCase{"SetWrittenBeforeTheManifest", {"Sounds/New.sound", "Packed.box"}, std::nullopt, false, {}, {}},
+                   {"settings.cfg"},
+                   {},
+                   false},
+        FolderCase{
+            "SetWrittenBeforeTheManifest", {"Sounds/New.sound", "Packed.box"}, std::nullopt, false, {}, {}, {}, false},
         FolderCase{"ManifestNamingAFileOutsideTheFolder",
                    {"../outside.txt"},
                    "../outside.txt\n",
                    true,
                    {},
-                   {"../outside.txt"}}),
+                   {"../outside.txt"},
+                   {},
+                   false},
+        FolderCase{"ManifestNamingAFileBelowALinkedFolder",
+                   {"../Outside/victim.txt", "Sounds/New.sound"},
+                   "Sounds/New.sound\nSub/victim.txt\n",
+                   false,
+                   {},
+                   {"../Outside/victim.txt"},
+                   {"Sub"},
+                   false},
+        FolderCase{"SetWritingIntoALinkedFolder",
+                   {"../Outside/New.sound"},
+                   "Sounds/New.sound\n",
+                   true,
+                   {},
+                   {"../Outside/New.sound"},
+                   {"Sounds"},
+                   false},
+        FolderCase{"ManifestIsANamedPipe", {}, std::nullopt, true, {}, {}, {}, true}),
     [](const ::testing::TestParamInfo<FolderCase>& info) { return info.param.label; });
 
 // A file the disk refuses: the write fails, and what was there before stays, whole, with nothing beside it.

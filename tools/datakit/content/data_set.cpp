@@ -1,15 +1,22 @@
 #include "tools/datakit/content/data_set.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <ostream>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
 
 #include "core/box_format.h"
+#include "core/stdio_file.h"
 #include "tools/datakit/formats/box_writer.h"
 
 namespace karvossa {
@@ -28,10 +35,11 @@ std::optional<std::vector<uint8_t>> readFileBytes(const fs::path& path) {
   return bytes;
 }
 
+// Only a regular file is compared, without waiting on a pipe of that name.
 bool sameContent(const fs::path& path, const std::vector<uint8_t>& data) {
-  std::error_code error;
-  if (!fs::is_regular_file(path, error) || fs::file_size(path, error) != data.size()) return false;
-  return readFileBytes(path) == data;
+  StdioFile file;
+  std::vector<uint8_t> bytes;
+  return file.open(path.string()) && file.size() == data.size() && file.readWhole(bytes, data.size()) && bytes == data;
 }
 
 fs::path scratchPathOf(const fs::path& path) {
@@ -79,6 +87,89 @@ std::vector<uint8_t> packedArchive(const fs::path& path, const std::map<std::str
   return std::move(*bytes);
 }
 
+// The manifest lists a few hundred names; anything much larger is not one the kit wrote.
+constexpr size_t kMostManifestBytes = 1 << 20;
+
+// Reads the manifest, refusing one that is not a regular file and never waiting on it (a named pipe).
+std::vector<uint8_t> readManifest(const fs::path& manifest) {
+  StdioFile file;
+  std::vector<uint8_t> bytes;
+  if (!file.open(manifest.string()) || !file.readWhole(bytes, kMostManifestBytes)) {
+    throw std::runtime_error("cannot read " + manifest.string() + ": " + readFailure(errno, kMostManifestBytes));
+  }
+  return bytes;
+}
+
+class FolderHandle {
+ public:
+  explicit FolderHandle(int descriptor = -1) : descriptor_(descriptor) {}
+  // Takes an open's result, keeping errno's reason when it failed.
+  static FolderHandle opened(int descriptor, int& cause) {
+    cause = descriptor < 0 ? errno : 0;
+    return FolderHandle(descriptor);
+  }
+  ~FolderHandle() {
+    if (descriptor_ >= 0) ::close(descriptor_);
+  }
+  FolderHandle(FolderHandle&& other) noexcept : descriptor_(std::exchange(other.descriptor_, -1)) {}
+  FolderHandle& operator=(FolderHandle&& other) noexcept {
+    std::swap(descriptor_, other.descriptor_);
+    return *this;
+  }
+  int get() const { return descriptor_; }
+  bool valid() const { return descriptor_ >= 0; }
+
+ private:
+  int descriptor_;
+};
+
+constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+
+// Where a walk down the output folder stopped: the level and errno's reason (ENOENT for one not there).
+struct Stop {
+  fs::path level;
+  int cause = 0;
+};
+
+// The folder holding a name of the output folder, opened from the root one level at a time without following a
+// link, so that nothing reached through it lies outside the root. Invalid, with the stop filled in, when a level
+// is missing, a link or not a folder.
+FolderHandle holdingFolder(const fs::path& root, const fs::path& name, Stop& stop) {
+  stop.level = root;
+  FolderHandle folder = FolderHandle::opened(::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC), stop.cause);
+  for (auto part = name.begin(); folder.valid() && part != std::prev(name.end()); ++part) {
+    stop.level /= *part;
+    folder = FolderHandle::opened(::openat(folder.get(), part->c_str(), kFolderFlags), stop.cause);
+  }
+  return folder;
+}
+
+// A written name's folders are real folders below the root, or not there yet: a link among them would carry the
+// write, and the replacement of what lies there, out of the folder.
+void refuseLinkedFolders(const fs::path& root, const std::set<std::string>& written) {
+  for (const std::string& name : written) {
+    Stop stop;
+    if (holdingFolder(root, name, stop).valid() || stop.cause == ENOENT) continue;
+    throw std::runtime_error(stop.level.string() + " is a link or not a folder, where the data kit writes " + name +
+                             ": give it a folder of its own");
+  }
+}
+
+// Removes a stale file of an earlier run; false, leaving it, when it is not a regular file or lies below a link.
+bool removeStale(const fs::path& root, const fs::path& name) {
+  Stop stop;
+  const FolderHandle folder = holdingFolder(root, name, stop);
+  struct stat status {};
+  if (!folder.valid() || ::fstatat(folder.get(), name.filename().c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0 ||
+      !S_ISREG(status.st_mode)) {
+    return false;
+  }
+  if (::unlinkat(folder.get(), name.filename().c_str(), 0) != 0) {
+    throw std::runtime_error("cannot remove " + (root / name).string() + ": " + std::strerror(errno));
+  }
+  return true;
+}
+
 // A manifest's name stays inside the folder: relative, with no "." or ".." part.
 bool insideFolder(const std::string& name) {
   const fs::path path(name);
@@ -118,9 +209,8 @@ std::set<std::string> DataSet::earlierNames(const std::set<std::string>& written
   const fs::path manifest = root / kManifestName;
   std::error_code error;
   if (fs::exists(manifest, error)) {
-    const std::optional<std::vector<uint8_t>> bytes = readFileBytes(manifest);
-    if (!bytes) throw std::runtime_error("cannot read " + manifest.string());
-    std::istringstream lines(std::string(bytes->begin(), bytes->end()));
+    const std::vector<uint8_t> bytes = readManifest(manifest);
+    std::istringstream lines(std::string(bytes.begin(), bytes.end()));
     std::set<std::string> names;
     for (std::string name; std::getline(lines, name);) {
       if (!insideFolder(name))
@@ -151,6 +241,7 @@ void DataSet::write(std::ostream& report) const {
   const fs::path root(outputRoot_);
   const std::set<std::string> written = writtenNames();
   const std::set<std::string> earlier = earlierNames(written);
+  refuseLinkedFolders(root, written);
   // Until the stale files are gone, the manifest lists them beside the new ones, so a run cut short still
   // leaves every file it wrote listed.
   std::set<std::string> listed = earlier;
@@ -172,12 +263,8 @@ void DataSet::write(std::ostream& report) const {
   }
 
   for (const std::string& name : earlier) {
-    if (written.contains(name)) continue;
-    const fs::path path = root / name;
-    std::error_code error;
-    if (!fs::is_regular_file(fs::symlink_status(path, error))) continue;
-    fs::remove(path);
-    report << "removed " << path.string() << "\n";
+    if (written.contains(name) || !removeStale(root, name)) continue;
+    report << "removed " << (root / name).string() << "\n";
   }
   writeManifest(written);
 }
