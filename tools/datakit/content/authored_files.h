@@ -8,7 +8,8 @@ namespace karvossa {
 
 class DataSet;
 
-// Every regular file below the folder; throws std::runtime_error when the folder does not exist.
+// Every regular file below the folder; throws std::runtime_error when the folder does not exist, and when a
+// configuration file names a block the game does not read (config_sections.h).
 void addAuthoredFiles(DataSet& dataSet, const std::string& folder);
 
 }  // namespace karvossa
