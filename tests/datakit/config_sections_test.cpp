@@ -1,13 +1,12 @@
 // The block names of the authored configuration files against the names the game reads: a mistaken name fails the
 // kit with its file and line, and every shipped file passes.
-#include "tools/datakit/content/config_sections.h"
+#include "tools/datakit/checks/config_sections.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <stdexcept>
 
-#include "tests/support/file_fixtures.h"
 #include "tools/datakit/content/authored_files.h"
 #include "tools/datakit/content/data_set.h"
 
@@ -56,8 +55,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ShippedBlockNames, EveryAuthoredFilePasses) {
   DataSet dataSet("");
-  ASSERT_NO_THROW(addAuthoredFiles(dataSet, (std::filesystem::path(KARVOSSA_SOURCE_DIR) / "data").string()));
+  addAuthoredFiles(dataSet, (std::filesystem::path(KARVOSSA_SOURCE_DIR) / "data").string());
   for (const char* file : {"weapons.cfg", "ships.cfg", "races.cfg"}) EXPECT_TRUE(dataSet.files().contains(file));
+  EXPECT_NO_THROW(checkBlockNames(dataSet.files()));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "tools/datakit/checks/config_sections.h"
 #include "tools/datakit/content/alien_ship_data.h"
 #include "tools/datakit/content/asteroid_rocks.h"
 #include "tools/datakit/content/authored_files.h"
@@ -39,6 +40,7 @@ int main(int argc, char** argv) {
   try {
     karvossa::DataSet dataSet(argv[1]);
     karvossa::addAuthoredFiles(dataSet, argv[2]);
+    karvossa::checkBlockNames(dataSet.files());
     karvossa::addCampaignTexts(dataSet, argv[2]);
     karvossa::addEarthShips(dataSet);
     karvossa::addEarthShipData(dataSet);

@@ -6,7 +6,6 @@
 #include <stdexcept>
 #include <vector>
 
-#include "tools/datakit/content/config_sections.h"
 #include "tools/datakit/content/data_set.h"
 
 namespace karvossa {
@@ -23,9 +22,7 @@ void addAuthoredFiles(DataSet& dataSet, const std::string& folder) {
     if (!in) throw std::runtime_error("cannot open " + entry->path().string());
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad()) throw std::runtime_error("cannot read " + entry->path().string());
-    const std::string name = entry->path().lexically_relative(root).generic_string();
-    checkBlockNames(name, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-    dataSet.add(name, std::move(bytes));
+    dataSet.add(entry->path().lexically_relative(root).generic_string(), std::move(bytes));
   }
 }
 

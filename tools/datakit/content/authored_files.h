@@ -8,8 +8,7 @@ namespace karvossa {
 
 class DataSet;
 
-// Every regular file below the folder; throws std::runtime_error when the folder does not exist, and when a
-// configuration file names a block the game does not read (config_sections.h).
+// Every regular file below the folder; throws std::runtime_error when the folder does not exist.
 void addAuthoredFiles(DataSet& dataSet, const std::string& folder);
 
 }  // namespace karvossa

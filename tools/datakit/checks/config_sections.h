@@ -3,8 +3,11 @@
 // block meant (a gun without damage): the kit refuses such a file instead.
 #pragma once
 
+#include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace karvossa {
 
@@ -12,5 +15,7 @@ namespace karvossa {
 // names pass). A top-level block name the game does not read, or a weapon bias that ships.cfg's Weapons list
 // does not take, throws std::runtime_error "<file>:<line>: ..." naming it.
 void checkBlockNames(const std::string& fileName, std::string_view text);
+// The same for every file of a set, by its name in the set.
+void checkBlockNames(const std::map<std::string, std::vector<std::uint8_t>>& files);
 
 }  // namespace karvossa

@@ -1,4 +1,4 @@
-#include "tools/datakit/content/config_sections.h"
+#include "tools/datakit/checks/config_sections.h"
 
 #include <algorithm>
 #include <sstream>
@@ -87,6 +87,12 @@ void checkBlockNames(const std::string& fileName, std::string_view text) {
       }
       listNext = depth == 1 && equalsNoCase(token.text, checked->listKey);
     }
+  }
+}
+
+void checkBlockNames(const std::map<std::string, std::vector<std::uint8_t>>& files) {
+  for (const auto& [name, bytes] : files) {
+    checkBlockNames(name, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
   }
 }
 
