@@ -29,9 +29,10 @@ class DataSet {
   void packDirectory(const std::string& directory);
 
   // Writes everything, each file whole or not at all, then removes what an earlier run wrote that the set no
-  // longer holds, a line on `report` naming each. A folder without the manifest is taken only when it holds
-  // nothing but names the set writes (a set written before the manifest was). Throws std::runtime_error on a
-  // write failure, and, before writing anything, on a folder holding a file the kit did not write.
+  // longer holds, a line on `report` naming each; a file reached only through a link is not removed. A folder
+  // without the manifest is taken only when it holds nothing but names the set writes (a set written before the
+  // manifest was). Throws std::runtime_error on a write failure, and, before writing anything, on a folder holding
+  // a file the kit did not write, on a manifest that is not a regular file, and on a link where the set writes.
   void write(std::ostream& report) const;
 
   const std::map<std::string, std::vector<uint8_t>>& files() const { return files_; }
