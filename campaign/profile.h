@@ -78,7 +78,9 @@ class Profile : public ProfileData {
   // Answers the message: its follow-up next turn, the reply's amount onto the debt. An index or choice out of
   // range is ignored.
   void chooseReply(int index, int choice);
-  // The text with its {player}, {debt}, {$...} and {!$...} tokens replaced; the last amount token sets *amount.
+  // The text with its {player}, {debt}, {repaid}, {$...} and {!$...} tokens replaced; the last amount token sets
+  // *amount. The debt and what was repaid of it (the starting debt less the debt) are written as the PAD writes
+  // money.
   std::string expandEmailText(std::string_view text, std::int64_t* amount = nullptr) const;
 
  private:
