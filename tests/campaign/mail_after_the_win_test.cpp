@@ -27,22 +27,22 @@ using testing::BattleEnd;
 
 constexpr int kWeeksAfterTheWin = 300;
 
-enum class Answer { AtRandom, First, Never };
+enum class ReplyAfterTheWin { AtRandom, First, Never };
 
 struct AfterTheWinCase {
   const char* name;
   int finalLosses;  // the last battle lost this often before it is won
-  Answer answer;
+  ReplyAfterTheWin answer;
   std::uint32_t seed;
 };
 
 const AfterTheWinCase kAfterTheWinCases[] = {
-    {"won at once, answered at random", 0, Answer::AtRandom, 1},
-    {"won at once, answered at random", 0, Answer::AtRandom, 2},
-    {"won at once, the first reply", 0, Answer::First, 3},
-    {"won at once, never answered", 0, Answer::Never, 4},
-    {"the last battle lost twice, answered at random", 2, Answer::AtRandom, 5},
-    {"the last battle lost twice, never answered", 2, Answer::Never, 6},
+    {"won at once, answered at random", 0, ReplyAfterTheWin::AtRandom, 1},
+    {"won at once, answered at random", 0, ReplyAfterTheWin::AtRandom, 2},
+    {"won at once, the first reply", 0, ReplyAfterTheWin::First, 3},
+    {"won at once, never answered", 0, ReplyAfterTheWin::Never, 4},
+    {"the last battle lost twice, answered at random", 2, ReplyAfterTheWin::AtRandom, 5},
+    {"the last battle lost twice, never answered", 2, ReplyAfterTheWin::Never, 6},
 };
 
 // Words of a battle to fly or a reward to be paid; "no reward" promises nothing.
@@ -66,7 +66,8 @@ void expectMoneyAsThePadWritesIt(const std::string& text) {
   for (; it != end; ++it) {
     const std::string shown = it->str();
     std::string digits;
-    std::copy_if(shown.begin(), shown.end(), std::back_inserter(digits), [](char c) { return std::isdigit(c); });
+    std::copy_if(shown.begin(), shown.end(), std::back_inserter(digits),
+                 [](unsigned char c) { return std::isdigit(c) != 0; });
     const std::int64_t value = std::stoll(digits) * (shown.front() == '-' ? -1 : 1);
     EXPECT_EQ(shown, formatMoney(static_cast<std::int32_t>(value))) << text;
     rest += text.substr(after, static_cast<std::size_t>(it->position()) - after) + " ";
@@ -96,7 +97,7 @@ class MailAfterTheWin : public ::testing::Test {
   }
 
   // Opens every letter of the turn and answers it as the case says.
-  std::vector<ShownLetter> readTheMail(Answer answer) {
+  std::vector<ShownLetter> readTheMail(ReplyAfterTheWin answer) {
     std::vector<ShownLetter> shown;
     for (int index = 0; index < static_cast<int>(profile.inbox.size()); ++index) {
       std::string subject, sender;
@@ -106,8 +107,8 @@ class MailAfterTheWin : public ::testing::Test {
       const int replies = profile.replyCount(index);
       for (int choice = 0; choice < replies; ++choice) letter += "\n" + profile.replyText(index, choice);
       shown.push_back({profile.inbox[static_cast<std::size_t>(index)].templateId, letter, profile.debt});
-      if (replies == 0 || answer == Answer::Never) continue;
-      profile.chooseReply(index, answer == Answer::First ? 0 : static_cast<int>(replyRandom_() % replies));
+      if (replies == 0 || answer == ReplyAfterTheWin::Never) continue;
+      profile.chooseReply(index, answer == ReplyAfterTheWin::First ? 0 : static_cast<int>(replyRandom_() % replies));
     }
     return shown;
   }
@@ -168,7 +169,7 @@ TEST_F(MailAfterTheWin, NoLetterPromisesWhatTheWeeksWithoutBattlesDoNotBring) {
       EXPECT_TRUE(statementPromisedOn == -1 || profile.turn - statementPromisedOn <= statementEvery + 1)
           << "a statement promised on turn " << statementPromisedOn << " is overdue";
     }
-    if (c.answer == Answer::Never) {
+    if (c.answer == ReplyAfterTheWin::Never) {
       EXPECT_EQ(profile.debt, debtAtTheWin) << "no charge comes by itself";
     }
     profile.close();
