@@ -66,9 +66,23 @@ bool Profile::advanceTurn() {
   // the result screen is about to show) comes back too.
   const ProfileData before = *this;
   enterNextTurn();
+  // A week is two turns, and until the campaign is won a battle's end takes the second. Once no battle is left the
+  // week's second turn passes with it: a press is one week, whichever turn the win (or an earlier game) left.
+  if (campaignOver(*this) && !isMissionTurn()) passIntoNextWeek();
   if (save()) return true;
   static_cast<ProfileData&>(*this) = before;
   return false;
+}
+
+void Profile::passIntoNextWeek() {
+  // The turn passed keeps its mail: it waits in the week's inbox, a letter that both turns bring only once.
+  std::vector<InboxEntry> mail = std::move(inbox);
+  enterNextTurn();
+  for (InboxEntry& entry : inbox) {
+    const auto same = [&entry](const InboxEntry& kept) { return kept.templateId == entry.templateId; };
+    if (std::none_of(mail.begin(), mail.end(), same)) mail.push_back(std::move(entry));
+  }
+  inbox = std::move(mail);
 }
 
 void Profile::applyBattleResult(const BattleOffer& offer, bool won, bool enemiesLeft) {

@@ -56,8 +56,9 @@ class Profile : public ProfileData {
   bool isMissionTurn() const { return turn % 2 == 0; }
   // The next turn: its mail, its offers (on a mission turn), not yet saved.
   void enterNextTurn();
-  // enterNextTurn, then save. When the save fails the profile goes back to the turn it had, so that no turn is
-  // shown that was not stored; false then.
+  // enterNextTurn, then save: the player's Next Week. Once the campaign is won it moves on to the next week's
+  // (even) turn, with the mail of the turn it passes. When the save fails the profile goes back to the turn it
+  // had, so that no turn is shown that was not stored; false then.
   bool advanceTurn();
   // A won battle may complete its campaign battle and takes its reward off the debt (not for the Final one).
   void applyBattleResult(const BattleOffer& offer, bool won, bool enemiesLeft);
@@ -77,13 +78,16 @@ class Profile : public ProfileData {
   // Answers the message: its follow-up next turn, the reply's amount onto the debt. An index or choice out of
   // range is ignored.
   void chooseReply(int index, int choice);
-  // The text with its {player}, {debt}, {$...} and {!$...} tokens replaced; the last amount token sets *amount.
+  // The text with its {player}, {debt}, {repaid}, {$...} and {!$...} tokens replaced; the last amount token sets
+  // *amount. The debt and what was repaid of it (the starting debt less the debt) are written as the PAD writes
+  // money.
   std::string expandEmailText(std::string_view text, std::int64_t* amount = nullptr) const;
 
  private:
   void startNew(const std::string& playerName);
   void forgetActive();
   void deliverCampaignEnding();
+  void passIntoNextWeek();
 
   Controls controls_;
 };

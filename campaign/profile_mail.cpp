@@ -3,6 +3,7 @@
 #include <iterator>
 #include <limits>
 
+#include "base/money_text.h"
 #include "campaign/campaign_level.h"
 #include "campaign/email_templates.h"
 #include "campaign/profile.h"
@@ -179,7 +180,9 @@ std::string Profile::expandEmailText(std::string_view text, std::int64_t* amount
     if (equalsIgnoringCase(token, "player")) {
       result += prisonerNumber;
     } else if (equalsIgnoringCase(token, "debt")) {
-      result += std::to_string(debt);
+      result += formatMoney(debt);
+    } else if (equalsIgnoringCase(token, "repaid")) {
+      result += formatMoney(saturated(static_cast<std::int64_t>(kStartingDebt) - debt));
     } else if (token.starts_with('$') || token.starts_with("!$")) {
       const bool shown = token.starts_with('$');
       if (shown) result.append(token);

@@ -48,6 +48,12 @@ class CampaignTurnsTest : public ::testing::Test {
   std::int64_t expectedDebt_ = 500000000;
 };
 
+// How many letters of the template the inbox holds.
+long lettersOf(const Profile& profile, std::uint32_t templateId) {
+  return std::count_if(profile.inbox.begin(), profile.inbox.end(),
+                       [templateId](const InboxEntry& e) { return e.templateId == templateId; });
+}
+
 // The mission screen flies the selected battle and nothing else; the free slots hold reset offers.
 void expectTheFixedBattleOfTheStage(const Profile& profile, int stage) {
   ASSERT_EQ(profile.offers.size(), 3u);
@@ -121,7 +127,8 @@ TEST_F(CampaignTurnsTest, TwelveWeeksThroughTheStages) {
   EXPECT_EQ(reloaded.debt, expectedDebt_);
 }
 
-// The won last battle is not offered again, on its own turn or on any later one; the weeks and the mail go on.
+// The won last battle is not offered again, on its own turn or on any later one; the weeks and the mail go on, a
+// week at each Next Week.
 TEST_F(CampaignTurnsTest, AWonLastBattleEndsTheCampaign) {
   ASSERT_TRUE(profile.create("Test", 1234));
   profile.completedBattles = {0, 1};
@@ -138,15 +145,44 @@ TEST_F(CampaignTurnsTest, AWonLastBattleEndsTheCampaign) {
   ASSERT_TRUE(reloaded.load(profile.folder));
   EXPECT_TRUE(reloaded.offers.empty());
   EXPECT_TRUE(campaignOver(reloaded));
-  for (std::int32_t turn = 3; turn <= 6; ++turn) {
+  for (std::int32_t week = 3; week <= 6; ++week) {
     ASSERT_TRUE(profile.advanceTurn());
-    EXPECT_EQ(profile.turn, turn);
-    EXPECT_TRUE(profile.offers.empty()) << "turn " << turn;
+    EXPECT_EQ(profile.week(), week);
+    EXPECT_EQ(profile.turn, 2 * week - 2) << "the week's first turn";
+    EXPECT_TRUE(profile.offers.empty()) << "week " << week;
     EXPECT_EQ(profile.selectedOffer, -1);
-    EXPECT_TRUE(
-        std::any_of(profile.inbox.begin(), profile.inbox.end(), [](const InboxEntry& e) { return e.templateId == 1; }))
-        << "the mail of turn " << turn;
+    EXPECT_EQ(lettersOf(profile, 1), 1) << "the letter of both turns of week " << week << ", once";
   }
+}
+
+// The turn a Next Week passes after the win keeps its mail: the letter a reply asks for and a periodic letter due
+// on it come with the week, and nothing stays behind in the schedule.
+TEST_F(CampaignTurnsTest, AfterTheWinAWeekBringsTheMailOfBothItsTurns) {
+  EmailsFileRecord everyThirdTurn = mailRecord(1, EmailTrigger::Periodic);
+  everyThirdTurn.weeks = 2;  // every 3 turns
+  everyThirdTurn.repeatable = true;
+  EmailsFileRecord asked = mailRecord(2, EmailTrigger::None);
+  EmailsFileRecord asking = mailRecord(3, EmailTrigger::None, {{"Ask.", 1}});
+  scratch_.writeMail({everyThirdTurn, asked, asking});
+  ASSERT_TRUE(profile.create("Test", 1234));
+  profile.completedBattles = {0, 1};
+  ASSERT_TRUE(profile.advanceTurn());
+  flight_.fly(BattleEnd::CleanWin, 45);
+  ASSERT_TRUE(campaignOver(profile));
+  profile.inbox.push_back({3, false, {0}});
+  profile.chooseReply(static_cast<int>(profile.inbox.size()) - 1, 0);
+
+  int periodic = 0;
+  for (std::int32_t week = 3; week <= 20; ++week) {
+    const std::int32_t passed = profile.turn + 1;
+    ASSERT_TRUE(profile.advanceTurn());
+    EXPECT_EQ(profile.week(), week);
+    EXPECT_EQ(lettersOf(profile, 1), passed % 3 == 0 || profile.turn % 3 == 0 ? 1 : 0) << "week " << week;
+    EXPECT_EQ(lettersOf(profile, 2), week == 3 ? 1 : 0);
+    periodic += static_cast<int>(lettersOf(profile, 1));
+    EXPECT_TRUE(profile.schedule.empty()) << "week " << week;
+  }
+  EXPECT_EQ(periodic, 12) << "turns 3 to 38 hold twelve multiples of three";
 }
 
 // A battle whose turn cannot be stored is not offered again to be flown and paid twice: the profile keeps the

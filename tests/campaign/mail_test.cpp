@@ -34,7 +34,8 @@ TEST_F(MailTest, TokensAreReplacedAndAmountsParsed) {
   } cases[] = {
       {"Pay {$1,250} now", "Pay $1,250 now", 1250},
       {"Gift{!$-3,000}.", "Gift.", -3000},
-      {"{PLAYER} owes {Debt}", profile->prisonerNumber + " owes -12", 0},
+      {"{PLAYER} owes {Debt}", profile->prisonerNumber + " owes -$12", 0},
+      {"{Repaid} repaid", "$500,000,012 repaid", 0},
       {"a{foo}b{}c", "abc", 0},
       {"{$5} then {$7x}", "$5 then $7x", 7},
       {"{$abc}", "$abc", 0},

@@ -109,10 +109,11 @@ class ShippedMailCampaign : public ::testing::Test {
     return kinds;
   }
 
-  // Opens every letter of the turn and answers those that can be; the letters replies ask for are due next turn.
+  // Opens every letter of the turn and answers those that can be; the letters replies ask for are due next turn,
+  // and once the campaign is won a letter due on the turn a week passes comes with that week.
   void readTheMail(Walk& walk, ReplyPolicy policy) {
     for (auto awaited = awaited_.begin(); awaited != awaited_.end();) {
-      if (awaited->second != profile.turn) {
+      if (awaited->second > profile.turn) {
         ++awaited;
         continue;
       }

@@ -36,8 +36,9 @@ void offer(test::HandWrittenBytes& file, std::vector<std::int32_t> squads, std::
   file.u32(static_cast<std::uint32_t>(-1));  // battle id
 }
 
-// Week 12, turn 22: both campaign battles completed, the last one won and still in its slot, selected.
-std::vector<std::uint8_t> fileOfAWonCampaign() {
+// Week 12: both campaign battles completed, the last one won. On the last battle's turn (22) that battle is still
+// in its slot, selected; on the week's second turn (23), after a Next Week of that game, nothing is offered.
+std::vector<std::uint8_t> fileOfAWonCampaign(std::int32_t turn) {
   test::HandWrittenBytes file;
   file.u16(5);
   file.u16(1);
@@ -45,20 +46,25 @@ std::vector<std::uint8_t> fileOfAWonCampaign() {
   file.text("12A3-4567-8B");
   file.u32(0x1234);
   file.u32(499969800);  // debt
-  file.u32(22);         // turn
+  file.u32(static_cast<std::uint32_t>(turn));
   file.u32(15);         // the advanced fighter
   pilotRecord(file, 2);
   for (std::uint32_t pilot = 0; pilot < 99; ++pilot) {
     file.u32(1000 + pilot);
     pilotRecord(file, static_cast<std::int32_t>(pilot % 10));
   }
-  file.u8(2);  // selected offer
-  file.u8(3);
-  offer(file, {}, {}, 0, 0, 0);
-  offer(file, {}, {}, 0, 0, 0);
-  std::vector<std::int32_t> finalEnemies = {8, 7, 6, 6};
-  finalEnemies.insert(finalEnemies.end(), 20, 12);
-  offer(file, {0, 1, 2, 3, 4, 5, 6}, finalEnemies, 550000, 1, 3);
+  if (turn % 2 == 0) {
+    file.u8(2);  // selected offer
+    file.u8(3);
+    offer(file, {}, {}, 0, 0, 0);
+    offer(file, {}, {}, 0, 0, 0);
+    std::vector<std::int32_t> finalEnemies = {8, 7, 6, 6};
+    finalEnemies.insert(finalEnemies.end(), 20, 12);
+    offer(file, {0, 1, 2, 3, 4, 5, 6}, finalEnemies, 550000, 1, 3);
+  } else {
+    file.u8(0xFF);  // none selected
+    file.u8(0);
+  }
   file.u32(2);  // completed battles
   file.u32(0);
   file.u32(1);
@@ -76,25 +82,31 @@ TEST(WonCampaignFile, FromAnEarlierGameLoadsAndOffersNoMoreBattles) {
   everyTurn.weeks = 1;
   scratch.writeMail({everyTurn});
   const std::string folder = "Players/12A3-4567-8B/";
-  const std::vector<std::uint8_t> bytes = fileOfAWonCampaign();
-  testing::writeBytes(folder + "player.dat", std::string(bytes.begin(), bytes.end()));
+  for (std::int32_t turn : {22, 23}) {
+    SCOPED_TRACE(turn);
+    const std::vector<std::uint8_t> bytes = fileOfAWonCampaign(turn);
+    testing::writeBytes(folder + "player.dat", std::string(bytes.begin(), bytes.end()));
 
-  Profile loaded;
-  ASSERT_TRUE(loaded.load(folder));
-  EXPECT_EQ(loaded.name, "Veteran");
-  EXPECT_EQ(loaded.turn, 22);
-  EXPECT_EQ(loaded.debt, 499969800);
-  EXPECT_TRUE(campaignOver(loaded));
-  for (std::int32_t turn = 23; turn <= 26; ++turn) {
-    ASSERT_TRUE(loaded.advanceTurn());
-    EXPECT_TRUE(loaded.offers.empty()) << "turn " << turn;
-    EXPECT_EQ(loaded.selectedOffer, -1);
-    EXPECT_EQ(loaded.inbox.size(), 1u) << "the mail of turn " << turn;
+    Profile loaded;
+    ASSERT_TRUE(loaded.load(folder));
+    EXPECT_EQ(loaded.name, "Veteran");
+    EXPECT_EQ(loaded.turn, turn);
+    EXPECT_EQ(loaded.week(), 12);
+    EXPECT_EQ(loaded.debt, 499969800);
+    EXPECT_TRUE(campaignOver(loaded));
+    // Each Next Week is a week, from either turn of the week.
+    for (std::int32_t week = 13; week <= 16; ++week) {
+      ASSERT_TRUE(loaded.advanceTurn());
+      EXPECT_EQ(loaded.week(), week);
+      EXPECT_TRUE(loaded.offers.empty()) << "week " << week;
+      EXPECT_EQ(loaded.selectedOffer, -1);
+      EXPECT_EQ(loaded.inbox.size(), 1u) << "the mail of week " << week;
+    }
+    Profile reloaded;
+    ASSERT_TRUE(reloaded.load(folder));
+    EXPECT_EQ(reloaded.turn, 30);
+    EXPECT_TRUE(campaignOver(reloaded));
   }
-  Profile reloaded;
-  ASSERT_TRUE(reloaded.load(folder));
-  EXPECT_EQ(reloaded.turn, 26);
-  EXPECT_TRUE(campaignOver(reloaded));
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 
 #include "tests/support/file_fixtures.h"
@@ -67,6 +69,23 @@ TEST(PlayerManual, IsTheShippedPageAndListsEveryDefaultBinding) {
   }
   for (const char* fighter : {"Shark", "Sawtooth", "Lurker", "Barracuda", "Persuader", "Spearhead"})
     EXPECT_NE(manual.find(std::string("<b>") + fighter + "</b>"), std::string::npos) << fighter;
+}
+
+// What every pilot must know before his first battle stands where the first battle's pilot reads, ahead of the
+// ships: not only under the fighter he will fly later.
+TEST(PlayerManual, TellsTheFirstBattlesPilotOfHullsAndOfHisSquad) {
+  const std::string source = testing::readBytes((fs::path(KARVOSSA_SOURCE_DIR) / "data" / "ships.cfg").string());
+  std::string manual = writePlayerManual(defaultControls(), readShipSheets(source));
+  std::transform(manual.begin(), manual.end(), manual.begin(), [](unsigned char c) { return std::tolower(c); });
+  const std::size_t flying = manual.find("<h2 id=\"flying\">");
+  const std::size_t ships = manual.find("<h2 id=\"ships\">");
+  ASSERT_NE(flying, std::string::npos);
+  ASSERT_NE(ships, std::string::npos);
+  for (const char* lesson : {"scraping a warship's hull drains your own", "your wingmen fight as well as the pilot",
+                             "if you hang back or hit little, your squad suffers"}) {
+    const std::size_t first = manual.find(lesson);
+    EXPECT_TRUE(first > flying && first < ships) << lesson;
+  }
 }
 
 }  // namespace

@@ -106,6 +106,40 @@ TEST_F(ScreenFlow, NextWeekFadeAdvancesTheTurnAndShowsTheWeekTitle) {
   EXPECT_EQ(titleText, "One week later, week " + std::to_string(profile.week()));
 }
 
+// Once the campaign is won no battle takes a week's second turn: each Next Week is still one week, and the title
+// and the PAD say the same one, from either turn of the week the game was left on.
+TEST_F(ScreenFlow, AfterTheWonCampaignEachNextWeekIsOneWeekLater) {
+  for (const std::int32_t turn : {6, 7}) {
+    SCOPED_TRACE(turn);
+    ASSERT_TRUE(profile.create("Di", 4321));
+    profile.completedBattles = {0, 1};
+    profile.flags |= CampaignWon;
+    profile.turn = turn;
+    ASSERT_TRUE(profile.save());
+    const std::string folder = profile.folder;
+    profile.close();
+    ASSERT_TRUE(profile.load(folder));
+    enterUiState(UiState::PadHome);
+    ASSERT_EQ(weekLabel.text(), "Week: 4");
+
+    for (int week = 5; week <= 7; ++week) {
+      for (InboxEntry& letter : profile.inbox) letter.read = true;
+      command(UiCommand::NextWeek);
+      ASSERT_EQ(getFlowPhase(), FlowPhase::NextWeekFade);
+      pressEscape();
+      EXPECT_EQ(getUiState(), UiState::PadHome);
+      EXPECT_EQ(titleText, "One week later, week " + std::to_string(week));
+      EXPECT_EQ(weekLabel.text(), "Week: " + std::to_string(week));
+      pressEscape();
+      ASSERT_EQ(getFlowPhase(), FlowPhase::Idle);
+    }
+    Profile stored;
+    ASSERT_TRUE(stored.load(folder));
+    EXPECT_EQ(stored.week(), 7);
+    profile.close();
+  }
+}
+
 TEST_F(ScreenFlow, QuitEndsTheBattleAndFadesTheMainMenuIn) {
   enterUiState(UiState::PauseMenu);
   startFlowPhase(FlowPhase::QuitFade, now + 0.5);

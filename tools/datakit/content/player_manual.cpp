@@ -134,9 +134,14 @@ lock again. Against anything that moves, aim at the lead marker ahead of the tar
 that is where your shots and the ship will meet. The radar shows friends and enemies around you; nearby mines
 get markers of their own.</p>
 <h3>Damage</h3>
-<p>Your health gauge shows what is left of your hull. Damaged ships trail smoke; a dying ship breaks up with
-explosions that hurt whatever is close, so do not follow your kill in. If your fighter is destroyed, your
-escape pod is recovered after the battle and you are revived in the infirmary. The debt stays where it was.</p>
+<p>Your health gauge shows what is left of your hull. Scraping a warship's hull drains your own, whatever
+fighter you fly, from your first battle on: against a big ship, turn away before you touch it and come round
+again. Damaged ships trail smoke; a dying ship breaks up with explosions that hurt whatever is close, so do not
+follow your kill in. If your fighter is destroyed, your escape pod is recovered after the battle and you are
+revived in the infirmary. The debt stays where it was.</p>
+<h3>Your squad</h3>
+<p>Your wingmen fight as well as the pilot they fly with. If you hang back or hit little, your squad suffers for
+it: its pilots hit less and are hit harder. Go in with them from the start.</p>
 
 <h2 id="pad">5. The PAD</h2>
 <p>The PAD shows a home page with the week and your debt, and these pages:</p>
