@@ -59,7 +59,6 @@ class MainLoop {
   // click reaches the capture (which binds nothing with it), the menus or the flight only when its first press reached
   // the same screen and no capture; otherwise it is dropped.
   void dispatch(SDL_Event& event);
-  bool hasInputFocus() const { return hasInputFocus_; }
   bool quitRequested() const { return quitRequested_; }
 
  private:

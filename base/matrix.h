@@ -52,7 +52,6 @@ struct Matrix4 {
 
   Matrix4 operator*(const Matrix4& b) const;
   Vector3 transformPoint(Vector3 p) const;
-  Vector3 transformVector(Vector3 v) const;
   Vector4 transform(Vector4 v) const;
 };
 

@@ -48,7 +48,6 @@ class Mine : public RigidBody, public Drawable, public Damageable, public TeamMe
   virtual float warningWeight() const { return 1.0f; }
   // The object credited with the mine's blast, or null.
   WorldObject* getOwner() const { return owner.object(); }
-  bool isTriggered() const { return triggered_; }
   bool isArmed(float time) const { return time >= launchTime_ + kArmingTime; }
 
   ObjectRef owner;

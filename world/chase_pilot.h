@@ -12,8 +12,6 @@ class ChasePilot : public AIPilot {
   void attach(Ship& ship) override;
   void think(float time, SteeringWish& wish, AvoidanceSum& avoidance) override;
 
-  float nextBoost() const { return nextBoost_; }
-
  private:
   float nextBoost_ = 0;
 };

@@ -42,7 +42,6 @@ class CombatPilot : public AIPilot {
   Manoeuvre manoeuvre() const { return manoeuvre_; }
   float attackRange() const { return attackRange_; }
   float aimSpeed() const { return aimSpeed_; }
-  float lastFire() const { return lastFire_; }
 
  private:
   void chooseAimWeapon();

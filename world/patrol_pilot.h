@@ -19,7 +19,6 @@ class PatrolPilot : public AIPilot {
   virtual bool hasTurnBoost() const;
 
   Boost pendingBoost() const { return pendingBoost_; }
-  float boostAt() const { return boostAt_; }
   Vector3 wanderPoint() const { return wanderPoint_; }
 
  private:

@@ -117,9 +117,7 @@ class Ship : public RigidBody, public Drawable, public Damageable, public TeamMe
   void setState(ShipState state) { state_ = state; }
   float stateEnd() const { return stateEnd_; }
   bool drift() const { return drift_; }
-  float smoothedSpeed() const { return smoothedSpeed_; }
   float frozenUntil() const { return frozenUntil_; }
-  float repairEnd() const { return repairEnd_; }
   float repairPool() const { return repairPool_; }
   float speedBoostEnd() const { return speedBoostEnd_; }
   float speedBoostReady() const { return speedBoostReady_; }

@@ -207,6 +207,42 @@ TEST_F(MusicStreaming, VolumeAndFadeSetTheMusicGain) {
   EXPECT_FLOAT_EQ(sourceGain(audioSystem.musicSource()), 0.5f);
 }
 
+// The bytes in all of the device's buffers.
+long bufferedBytes() {
+  long total = 0;
+  for (ALuint name = 1; name < 1024; ++name) {
+    ALint size = 0;
+    if (alIsBuffer(name)) alGetBufferi(name, AL_SIZE, &size);
+    total += size;
+  }
+  return total;
+}
+
+// A track shorter than the queue is decoded whole when it starts, into buffers that leave the queue as they
+// are heard. The stream's buffers are made with it, so what they hold is what it decoded from where it began.
+TEST_F(MusicStreaming, TheVolumeRaisedFromZeroStartsTheTrackAgainFromItsBeginning) {
+  const int frames = 22050;
+  const long trackBytes = 2 * frames;
+  put("short.ogg", oggOf(1, 22050, frames));
+  MemoryFile once;
+  ASSERT_TRUE(once.load("short.ogg"));
+  const long before = bufferedBytes();
+  ASSERT_TRUE(audioSystem.playMusic(&once, false));
+  const ALint source = audioSystem.musicSource();
+  EXPECT_EQ(bufferedBytes() - before, trackBytes);
+  EXPECT_EQ(sourceQueue(source, AL_BUFFERS_QUEUED), 3);
+  ASSERT_TRUE(eventually([&] { return sourceQueue(source, AL_BUFFERS_QUEUED) < 3; })) << "a buffer was heard";
+
+  audioSystem.setMusicVolume(0);
+  EXPECT_EQ(bufferedBytes(), before) << "the stream's buffers went with it";
+  audioSystem.setMusicVolume(0.5f);
+  ASSERT_NE(audioSystem.musicStream(), nullptr);
+  EXPECT_EQ(bufferedBytes() - before, trackBytes);
+  EXPECT_EQ(sourceQueue(source, AL_BUFFERS_QUEUED), 3);
+  EXPECT_EQ(sourceState(source), AL_PLAYING);
+  audioSystem.playMusic(nullptr, true);
+}
+
 // Every way of starting the stored track again meets the same bytes: none lets the error out or logs it again.
 TEST_F(MusicStreaming, ATrackThatIsNotVorbisIsLoggedOnceAndLeavesSilence) {
   MemoryFile junk;

@@ -62,6 +62,14 @@ ModelFileMaterial texturedMaterial(const std::string& texture) {
   return material;
 }
 
+ModelFile oneGroupModel(const ModelFileMaterial& material, ModelFileLevel level, const ModelFileGroup& group) {
+  ModelFile file;
+  file.materials.push_back(material);
+  level.groups.push_back(group);
+  file.levels.push_back(level);
+  return file;
+}
+
 ModelFile cubeModel() {
   ModelFile file;
   file.materials.push_back(texturedMaterial("Images/hull.png"));
@@ -205,11 +213,9 @@ TEST_F(ModelTest, LayersReadTheirBlocksAndAcquireTheirTextures) {
 }
 
 TEST_F(ModelTest, TangentsFollowTheBumpCoordinates) {
-  ModelFile file;
   ModelFileMaterial material = texturedMaterial("Images/hull.png");
   material.bumpHeight = "Images/bump.png";
   material.bumpHeightScale = 1;
-  file.materials.push_back(material);
   ModelFileLevel level;
   // A flat square in the xy plane with s = x and t = y.
   level.positions = {{0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0}};
@@ -217,9 +223,7 @@ TEST_F(ModelTest, TangentsFollowTheBumpCoordinates) {
   ModelFileGroup group;
   group.positionIndices = {0, 1, 2, 0, 2, 3};
   group.texCoordIndices = {0, 1, 2, 0, 2, 3};
-  level.groups.push_back(group);
-  file.levels.push_back(level);
-  put("flat.model", writeModelFile(file));
+  put("flat.model", writeModelFile(oneGroupModel(material, level, group)));
   Model model;
   ASSERT_TRUE(model.load("flat.model"));
   for (const TangentBasis& basis : model.levels[0].groups[0].tangentBasis) {
@@ -242,6 +246,30 @@ TEST_F(ModelTest, DegenerateTriangleGetsTheFallbackNormal) {
   Model model;
   ASSERT_TRUE(model.load("m.model"));
   EXPECT_EQ(model.faceNormals()[12], Vector3(0, 1, 0));
+}
+
+// Three coincident corners at their own position indices: the corner angles pi, pi and -pi each weigh the
+// fallback normal into their own sum, and the last sum is shared with a right-angled corner of a real triangle.
+TEST_F(ModelTest, ADegenerateTrianglesCornersWeighItsNormalByPiPiAndMinusPi) {
+  ModelFileMaterial grey;
+  grey.base.color = {0.5f, 0.5f, 0.5f};
+  ModelFileLevel level;
+  level.positions = {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 1}, {0, 1, 0}};
+  ModelFileGroup group;
+  group.smoothingAngle = std::numbers::pi_v<float>;
+  group.positionIndices = {0, 1, 2, 2, 3, 4};
+  put("m.model", writeModelFile(oneGroupModel(grey, level, group)));
+  Model model;
+  ASSERT_TRUE(model.load("m.model"));
+  EXPECT_EQ(model.faceNormals()[0], Vector3(0, 1, 0));
+  EXPECT_EQ(model.faceNormals()[1], Vector3(1, 0, 0));
+  // pi / 2 along the real triangle's normal and pi against the fallback one.
+  const Vector3 shared = Vector3(1, -2, 0).normalized();
+  const Vector3 expected[] = {{0, 1, 0}, {0, 1, 0}, shared, shared, {1, 0, 0}, {1, 0, 0}};
+  const Vector3* normals = model.levels[0].normals.data();
+  for (int v = 0; v < 6; ++v) {
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(normals[v][k], expected[v][k], 1e-5f) << v << " " << k;
+  }
 }
 
 TEST_F(ModelTest, LargeLevelsUseWideIndicesOnlyWhereNeeded) {

@@ -68,5 +68,26 @@ TEST_F(TiledImageTest, AMissingFileKeepsThePictureAndAnUndecodableOneEmptiesIt) 
   EXPECT_TRUE(image.tiles().empty());
 }
 
+// The game's story shows its first picture twice, each time loaded into the same picture.
+TEST_F(TiledImageTest, ASecondLoadGivesBackTheFirstPicturesTilesAndList) {
+  put("Images/test.png", encodePng(testPicture()));
+  const auto liveNames = [](GLboolean (*isLive)(GLuint)) {
+    int count = 0;
+    for (GLuint name = 1; name < 4096; ++name) count += isLive(name) ? 1 : 0;
+    return count;
+  };
+  const int textures = liveNames(glIsTexture);
+  const int lists = liveNames(glIsList);
+  TiledImage image;
+  for (int load = 0; load < 3; ++load) {
+    drawPicture(image, 16);
+    EXPECT_EQ(liveNames(glIsTexture), textures + 20) << load;
+    EXPECT_EQ(liveNames(glIsList), lists + 1) << load;
+  }
+  image.release();
+  EXPECT_EQ(liveNames(glIsTexture), textures);
+  EXPECT_EQ(liveNames(glIsList), lists);
+}
+
 }  // namespace
 }  // namespace karvossa

@@ -60,6 +60,20 @@ TEST_F(ListsTest, TheArchiveCursorMovesAndEnterOrAClickChoosesOnce) {
   EXPECT_EQ(archive.selected(), ArchiveList::kNoSelection);
 }
 
+// The wheel and the bar scroll without moving the cursor, so the first row can be out of view under it.
+TEST_F(ListsTest, UpOnTheFirstArchiveRowScrollsTheListFullyUp) {
+  ArchiveList archive(72);
+  for (int i = 0; i < 60; ++i) archive.titles.push_back("Dossier " + std::to_string(i));
+  archive.setRect({114, 130, 380, 130 + 10 * kStandInLine});
+  archive.relayout();
+  for (int i = 0; i < 3; ++i) archive.onMouseButton(buttonPress(200, 200, SDL_BUTTON_WHEELDOWN));
+  ASSERT_EQ(archive.scrollBar().position(), 3 * 48);
+  ASSERT_EQ(archive.cursor(), 0);
+  EXPECT_TRUE(archive.onKey(keyPress(SDLK_UP)));
+  EXPECT_EQ(archive.cursor(), 0);
+  EXPECT_EQ(archive.scrollBar().position(), 0);
+}
+
 TEST_F(ListsTest, TheInboxGivesTheFocusAwayAtItsEnds) {
   MailList inbox(67, "");
   EXPECT_FALSE(inbox.setFocus(FocusMode::First)) << "no mail";
