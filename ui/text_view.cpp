@@ -31,6 +31,11 @@ void TextView::addPulsingText(std::string text, int x, int y, float r, float g, 
   paragraphs_.push_back({std::move(text), x, y, true, {r, g, b}});
 }
 
+void TextView::addCentredParagraph(std::string text, float r, float g, float b) {
+  const int h = wrappedHeight(getFont(), text, rect_.x1 - rect_.x0 - 10);
+  addParagraph(std::move(text), std::max(0, (rect_.y1 - rect_.y0 - h) / 2), r, g, b);
+}
+
 void TextView::relayout() {
   Font& font = getFont();
   const int width = rect_.x1 - rect_.x0 - 10;

@@ -48,6 +48,8 @@ class TextView : public Widget {
   void addParagraph(std::string text, int y, float r, float g, float b) { addText(std::move(text), 0, y, r, g, b); }
   void addText(std::string text, int x, int y, float r, float g, float b);
   void addPulsingText(std::string text, int x, int y, float r, float g, float b);
+  // A wrapped paragraph centred vertically in the view.
+  void addCentredParagraph(std::string text, float r, float g, float b);
   void addIcon(const TiledImage* picture, int x, int y) { icons_.push_back({picture, x, y}); }
   // Everything is drawn at once until the next clear.
   void showAll() { revealFlags_ = 0; }

@@ -133,6 +133,25 @@ TEST_F(ListsTest, ATextViewThatFitsRefusesTheFocus) {
   EXPECT_FALSE(view.onKey(keyPress(SDLK_a)));
 }
 
+TEST_F(ListsTest, ACentredParagraphSitsMidwayByItsWrappedHeightAndNeverAboveTheTop) {
+  // A 200 pixel high view wraps at 786 pixels: 98 stand-in characters to a line.
+  const struct {
+    int characters;
+    int y;
+  } rows[] = {{5, (200 - kStandInLine) / 2}, {250, (200 - 3 * kStandInLine) / 2}, {98 * 14, 0}};
+  for (const auto& row : rows) {
+    TextView view;
+    view.setRect({114, 130, 910, 330});
+    std::string text;
+    for (int i = 0; i < row.characters; ++i) text += i % 7 == 6 ? ' ' : 'x';
+    view.addCentredParagraph(text, 0.5f, 1, 1);
+    ASSERT_EQ(view.paragraphs().size(), 1u);
+    EXPECT_EQ(view.paragraphs()[0].x, 0) << row.characters << " characters";
+    EXPECT_EQ(view.paragraphs()[0].y, row.y) << row.characters << " characters";
+    EXPECT_FALSE(view.paragraphs()[0].pulsing);
+  }
+}
+
 TEST_F(ListsTest, TextRevealsDownwardsAtSevenHundredPixelsASecond) {
   TextView view;
   EXPECT_EQ(view.revealedDepth(3), 0);
