@@ -36,6 +36,8 @@ class FlightFixture {
   // One frame that runs `steps` steps (at most World::kMaxStepsPerFrame) after a single poll, as a slow frame does.
   void runFrame(int steps);
   void runSeconds(float seconds) { runSteps(static_cast<int>(seconds * 30 + 0.5f)); }
+  // A frame `seconds` after the last one, which runs a step only when one has come due by then.
+  void runFrameAfter(double seconds);
 
   World flight;
 
