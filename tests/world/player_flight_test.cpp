@@ -6,7 +6,6 @@
 #include <cmath>
 #include <functional>
 #include <memory>
-#include <utility>
 #include <vector>
 
 #include "core/controls.h"
@@ -21,30 +20,14 @@
 namespace karvossa {
 namespace {
 
+using test::FiringStepsGun;
 using test::FlightFixture;
+using test::ReadySecondary;
 using test::RecordingShipServices;
 using test::TestShipType;
 using testing::RecordedInputDevices;
 
 float angleBetween(Vector3 a, Vector3 b) { return std::acos(std::clamp(dot(a, b), -1.0f, 1.0f)); }
-
-// A secondary that is always ready and counts the steps that asked it to fire.
-class ReadySecondary : public MountedWeapon {
- public:
-  using MountedWeapon::MountedWeapon;
-  void stepAfterCollision(float) override { shots += std::exchange(fireRequested, false); }
-  void setTrigger(bool) override {}
-  bool isSecondary() const override { return true; }
-  bool isSecondaryReady() const override { return true; }
-  int shots = 0;
-};
-
-// A gun that counts the steps that asked it to fire.
-class FiringStepsGun : public ReadySecondary {
- public:
-  using ReadySecondary::ReadySecondary;
-  bool isSecondary() const override { return false; }
-};
 
 // Mounts of weapon type 1 carry a gun, the others a secondary.
 class ArmingShipServices : public RecordingShipServices {
