@@ -37,7 +37,7 @@ class Holder : public Controller {
 enum class Person { Idle, Newcomer, Briefed };
 
 // What the player's ship did in every step, and the hands of every frame.
-struct Flight {
+struct SeatedFlight {
   std::vector<Vector3> positions, noses;
   std::vector<int> firingSteps;
   std::vector<test::Hands> hands;
@@ -61,12 +61,13 @@ class HandsPilotTest : public test::BattleFlowTest {
     BattleFlowTest::TearDown();
     world.setClock({});
     windowSize = savedWindow_;
+    settings = savedSettings_;
     resourceLocator.clear();
   }
 
   // Six seconds of the person in the seat in frames of `steps` steps, or, with `hands`, of the battle's player
   // controller on the game's path, his controls polled by the World from devices held as the hands say.
-  Flight fly(Person person, int steps, const std::vector<test::Hands>* hands) {
+  SeatedFlight fly(Person person, int steps, const std::vector<test::Hands>* hands) {
     GunSmith smith;
     setShipServices(&smith);
     Ship* player = spawn(armed_.type, battle.friendlyTeam);
@@ -96,7 +97,7 @@ class HandsPilotTest : public test::BattleFlowTest {
       player->detachController(&holder);
     }
 
-    Flight flight;
+    SeatedFlight flight;
     world.setStepListener([&](float) {
       flight.positions.push_back(player->position());
       flight.noses.push_back(player->forward());
@@ -113,6 +114,7 @@ class HandsPilotTest : public test::BattleFlowTest {
       world.advance();
     }
     world.setInputBindings(nullptr);
+    // The next flight starts from a fresh battle, as this one did.
     TearDown();
     SetUp();
     return flight;
@@ -120,6 +122,7 @@ class HandsPilotTest : public test::BattleFlowTest {
 
   test::TestShipType armed_;
   Vector2i savedWindow_ = windowSize;
+  Settings savedSettings_ = settings;
   double now_ = 0;
 };
 
@@ -133,8 +136,8 @@ TEST_F(HandsPilotTest, PeopleAtTheControlsFlyFramesOfSeveralStepsAsTheGamesFrame
     int firingSteps = 0;
     for (const int steps : {1, 2, 3}) {
       SCOPED_TRACE(::testing::Message() << c.who << " in frames of " << steps << " steps");
-      const Flight seated = fly(c.person, steps, nullptr);
-      const Flight game = fly(c.person, steps, &seated.hands);
+      const SeatedFlight seated = fly(c.person, steps, nullptr);
+      const SeatedFlight game = fly(c.person, steps, &seated.hands);
       ASSERT_EQ(seated.positions.size(), 180u);
       EXPECT_EQ(seated.positions, game.positions);
       EXPECT_EQ(seated.noses, game.noses);
