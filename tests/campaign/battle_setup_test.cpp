@@ -19,6 +19,7 @@
 #include "campaign/profile.h"
 #include "core/resource_locator.h"
 #include "render/model.h"
+#include "world/ai_pilot.h"
 #include "world/asteroid_field.h"
 #include "world/chase_pilot.h"
 #include "world/combat_pilot.h"
@@ -60,6 +61,30 @@ BattleOffer offerWith(std::vector<int32_t> squads, std::vector<int32_t> enemies,
   offer.enemyClasses = std::move(enemies);
   offer.difficulty = 2;
   return offer;
+}
+
+// A squad's places in its bay, in the bay's frame: slots 0 to 4 are the row deeper inside.
+constexpr Vector3 kSlotOffsets[] = {
+    {1.2f, 0.6f, 5.6f}, {-1.2f, 0.6f, 5.6f}, {1.2f, -0.6f, 5.6f}, {-1.2f, -0.6f, 5.6f}, {0, 0, 5.6f},
+    {1.2f, 0.6f, 2.8f}, {-1.2f, 0.6f, 2.8f}, {1.2f, -0.6f, 2.8f}, {-1.2f, -0.6f, 2.8f}, {0, 0, 2.8f}};
+
+struct BayPlace {
+  int bay = -1;
+  int slot = -1;
+};
+
+// The bay and slot of the carrier a ship sits in, or none.
+BayPlace placeInBay(const Ship& carrier, const Ship& ship) {
+  const Vector3 body = carrier.orientation().transformTransposed(ship.position() - carrier.position()) +
+                       carrier.type().shape->centreOfMass();
+  for (size_t bay = 0; bay < kCarrierLaunchBays.size(); ++bay) {
+    const Matrix3 frame = Matrix3::fromForwardUp(kCarrierLaunchBays[bay].direction, {0, 1, 0});
+    const Vector3 offset = frame.transformTransposed(body - kCarrierLaunchBays[bay].position);
+    for (size_t slot = 0; slot < std::size(kSlotOffsets); ++slot) {
+      if (length(offset - kSlotOffsets[slot]) < 0.01f) return {static_cast<int>(bay), static_cast<int>(slot)};
+    }
+  }
+  return {};
 }
 
 std::vector<Ship*> shipsOf(const std::vector<ObjectRef>& refs) {
@@ -129,6 +154,32 @@ class BattleSetupTest : public ::testing::Test {
     battle.acquireResources();
     world.reset();
     battle.start(world, false);
+  }
+  // What a battle set up from the offer laid out: its field, every ship's place, turn and class, and the World's
+  // seed.
+  struct Layout {
+    bool field = false;
+    Vector3 fieldCentre;
+    std::vector<float> places;
+    bool operator==(const Layout&) const = default;
+  };
+  static Layout layoutOf(const BattleOffer& offer) {
+    startBattle(offer);
+    Layout layout;
+    layout.field = world.asteroidField != nullptr;
+    if (layout.field) layout.fieldCentre = world.asteroidField->centre();
+    auto add = [&layout](const Ship* ship) {
+      layout.places.insert(layout.places.end(), {ship->position().x, ship->position().y, ship->position().z,
+                                                 ship->orientation().c1.x, static_cast<float>(ship->type().id)});
+    };
+    for (Ship* ship : shipsOf(battle.enemyShips)) add(ship);
+    for (Ship* ship : launchedShips()) add(ship);
+    add(battle.carrier.objectAs<Ship>());
+    layout.places.push_back(static_cast<float>(world.random().state()));
+    battle.clear();
+    battle.releaseResources();
+    world.endFlight();
+    return layout;
   }
   static void runSeconds(float seconds) {
     world.setPaused(false, now_);
@@ -353,6 +404,67 @@ TEST_F(BattleSetupTest, SquadsLeaveFromBaysOfTheirOwnInSlotsAndRows) {
   EXPECT_LT(hud.launchEnd, 15.5f);
 }
 
+TEST_F(BattleSetupTest, OverManySeedsThePlayerTakesEverySlotAndEveryShipStartsInItsRowsWindow) {
+  // Each ship leaves 2 to 3.5 s after the start, its squad within a second, 2 s later from the deeper row; the
+  // HUD's launch end is the player's start + 12, without those 2 s. A ship is seen moving within two plans of the
+  // autopilot after its start, as its first plans at the start ask for no speed yet.
+  constexpr int kSeeds = 120;
+  constexpr float kSeen = 2 * AIPilot::kPlanInterval + World::kStepLength;
+  constexpr float kDeepRow = 2;
+  std::set<int> playerSlots;
+  std::set<int> squadBays[3];
+  for (uint32_t seed = 1; seed <= kSeeds; ++seed) {
+    SCOPED_TRACE(seed);
+    startBattle(offerWith({0, 1, 2}, {kCruiser}, seed));
+    const Ship& carrier = *battle.carrier.objectAs<Ship>();
+    const std::vector<Ship*> ships = launchedShips();
+    ASSERT_EQ(ships.size(), 30u);
+    std::vector<BayPlace> places;
+    std::set<int> bays;
+    for (size_t squad = 0; squad < 3; ++squad) {
+      std::set<int> slots;
+      for (size_t k = 10 * squad; k < 10 * squad + 10; ++k) {
+        places.push_back(placeInBay(carrier, *ships[k]));
+        ASSERT_GE(places.back().bay, 0) << "ship " << k << " sits in a slot";
+        EXPECT_EQ(places.back().bay, places[10 * squad].bay) << "ship " << k;
+        slots.insert(places.back().slot);
+      }
+      EXPECT_EQ(slots.size(), 10u) << "squad " << squad << " fills its bay's slots";
+      bays.insert(places[10 * squad].bay);
+      squadBays[squad].insert(places[10 * squad].bay);
+    }
+    EXPECT_EQ(bays.size(), 3u) << "no two squads share a bay";
+    playerSlots.insert(places[0].slot);
+
+    std::vector<Vector3> from;
+    for (const Ship* ship : ships) from.push_back(ship->position());
+    std::vector<float> starts(ships.size(), -1);
+    world.setPaused(false, now_);
+    while (world.time() < 3.5f + kDeepRow + kSeen && std::count(starts.begin(), starts.end(), -1) > 0) {
+      now_ = world.clockBase() + world.time() + 1.5 * World::kStepLength;
+      world.advance();
+      for (size_t k = 0; k < ships.size(); ++k) {
+        const float deeper = places[k].slot <= 4 ? kDeepRow : 0;
+        if (starts[k] < 0 && ships[k]->position() != from[k]) starts[k] = world.time() - deeper;
+      }
+    }
+    for (size_t squad = 0; squad < 3; ++squad) {
+      const auto first = starts.begin() + static_cast<long>(10 * squad);
+      const auto [earliest, latest] = std::minmax_element(first, first + 10);
+      EXPECT_GE(*earliest, 2) << "squad " << squad;
+      EXPECT_LT(*latest, 3.5f + kSeen) << "squad " << squad;
+      EXPECT_LT(*latest - *earliest, 1 + kSeen) << "squad " << squad;
+    }
+    EXPECT_GT(starts[0], hud.launchEnd - 12) << "the player, in slot " << places[0].slot;
+    EXPECT_LT(starts[0], hud.launchEnd - 12 + kSeen) << "the player, in slot " << places[0].slot;
+    battle.clear();
+    battle.releaseResources();
+    world.endFlight();
+  }
+  EXPECT_EQ(playerSlots.size(), 10u) << "the player's ship ends up in any slot";
+  for (const std::set<int>& taken : squadBays) EXPECT_EQ(taken.size(), 10u) << "each squad in any bay";
+}
+
 TEST_F(BattleSetupTest, LaunchPathsClearTheCarrierAndHeadForTheBattle) {
   startBattle(offerWith({0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, {kCruiser}));
   const Ship& carrier = *battle.carrier.objectAs<Ship>();
@@ -397,9 +509,6 @@ TEST_F(BattleSetupTest, LaunchPathsFollowTheirTableForEachBayAndSlot) {
       {5, 0, 19, true, {15.5f, 30, 28.5f}, {11.5f, 39, -28.6f}},
       {6, 9, 19, true, {29, 23, 35}, {25, 32, -22.1f}},
   };
-  constexpr Vector3 kSlotOffsets[] = {
-      {1.2f, 0.6f, 5.6f}, {-1.2f, 0.6f, 5.6f}, {1.2f, -0.6f, 5.6f}, {-1.2f, -0.6f, 5.6f}, {0, 0, 5.6f},
-      {1.2f, 0.6f, 2.8f}, {-1.2f, 0.6f, 2.8f}, {1.2f, -0.6f, 2.8f}, {-1.2f, -0.6f, 2.8f}, {0, 0, 2.8f}};
   startBattle(offerWith({0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, {kCruiser}));
   const Ship& carrier = *battle.carrier.objectAs<Ship>();
   const Vector3 centreOfMass = carrier.type().shape->centreOfMass();
@@ -451,28 +560,36 @@ TEST_F(BattleSetupTest, EveryShipFliesItsPathAndTheCarrierLeaves) {
 }
 
 TEST_F(BattleSetupTest, TheSameOfferGivesTheSameLayout) {
-  auto layout = [this](uint32_t seed) {
+  const auto layout = [](uint32_t seed) {
     BattleOffer offer = offerWith({0, 1}, {kCruiser, kEnemyFighter, kPatrolShip}, seed);
     offer.asteroidAmount = 20;
-    startBattle(offer);
-    std::vector<float> values;
-    auto add = [&values](const Ship* ship) {
-      values.insert(values.end(), {ship->position().x, ship->position().y, ship->position().z, ship->orientation().c1.x,
-                                   static_cast<float>(ship->type().id)});
-    };
-    for (Ship* ship : shipsOf(battle.enemyShips)) add(ship);
-    for (Ship* ship : launchedShips()) add(ship);
-    add(battle.carrier.objectAs<Ship>());
-    values.push_back(world.asteroidField->centre().x);
-    values.push_back(static_cast<float>(world.random().state()));
-    battle.clear();
-    battle.releaseResources();
-    world.endFlight();
-    return values;
+    return layoutOf(offer);
   };
-  const std::vector<float> first = layout(77);
+  const Layout first = layout(77);
+  EXPECT_TRUE(first.field);
   EXPECT_EQ(layout(77), first);
   EXPECT_NE(layout(78), first);
+}
+
+TEST_F(BattleSetupTest, OnlyAPositiveAsteroidAmountMakesAFieldAndDrawsForIt) {
+  // The field's draws come first, so with a field everything after them is laid out differently; without one
+  // nothing is drawn for it, whether the amount is 0 or below.
+  for (const uint32_t seed : {5u, 77u, 4099u}) {
+    SCOPED_TRACE(seed);
+    BattleOffer offer = offerWith({0, 1}, {kCruiser, kEnemyFighter, kPatrolShip}, seed);
+    offer.fieldSize = 300;
+    const auto layoutWith = [&offer](float amount) {
+      offer.asteroidAmount = amount;
+      return layoutOf(offer);
+    };
+    const Layout none = layoutWith(0);
+    EXPECT_FALSE(none.field);
+    EXPECT_EQ(layoutWith(-3), none);
+    const Layout field = layoutWith(10);
+    EXPECT_TRUE(field.field);
+    EXPECT_NE(field.places, none.places);
+    EXPECT_TRUE(layoutWith(0.5f).field) << "a field of no rock per cell is still a field";
+  }
 }
 
 TEST_F(BattleSetupTest, BriefingLinesByStage) {

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <functional>
 #include <memory>
-#include <utility>
 #include <vector>
 
 #include "core/controls.h"
@@ -21,30 +20,14 @@
 namespace karvossa {
 namespace {
 
+using test::FiringStepsGun;
 using test::FlightFixture;
+using test::ReadySecondary;
 using test::RecordingShipServices;
 using test::TestShipType;
 using testing::RecordedInputDevices;
 
 float angleBetween(Vector3 a, Vector3 b) { return std::acos(std::clamp(dot(a, b), -1.0f, 1.0f)); }
-
-// A secondary that is always ready and counts the steps that asked it to fire.
-class ReadySecondary : public MountedWeapon {
- public:
-  using MountedWeapon::MountedWeapon;
-  void stepAfterCollision(float) override { shots += std::exchange(fireRequested, false); }
-  void setTrigger(bool) override {}
-  bool isSecondary() const override { return true; }
-  bool isSecondaryReady() const override { return true; }
-  int shots = 0;
-};
-
-// A gun that counts the steps that asked it to fire.
-class FiringStepsGun : public ReadySecondary {
- public:
-  using ReadySecondary::ReadySecondary;
-  bool isSecondary() const override { return false; }
-};
 
 // Mounts of weapon type 1 carry a gun, the others a secondary.
 class ArmingShipServices : public RecordingShipServices {
@@ -176,6 +159,44 @@ TEST_F(PlayerFlightTest, APressActsOnceHoweverManyStepsItsFrameRuns) {
         runFrame(steps);
       }
       EXPECT_EQ(c.acts() - before, 2) << c.what;
+    }
+  }
+}
+
+TEST_F(PlayerFlightTest, AFrameShorterThanAStepPollsNothingSoAPressActsInTheNextStep) {
+  // Above 30 frames a second most frames run no step. Polled there, a click or a press would be spent before
+  // any step saw it.
+  const auto& secondary = static_cast<const ReadySecondary&>(*ship->weapons().front());
+  struct Case {
+    const char* what;
+    std::function<void()> press;
+    std::function<int()> acts;
+  };
+  const Case cases[] = {
+      {"a click on Special fires the secondary", [&] { click(SDL_BUTTON_RIGHT); }, [&] { return secondary.shots; }},
+      {"Special held down fires the secondary", [&] { devices.keys = {SDLK_LALT}; }, [&] { return secondary.shots; }},
+      {"Lock target held down toggles the lock", [&] { devices.keys = {SDLK_t}; },
+       [&] { return static_cast<int>(std::count(services.calls.begin(), services.calls.end(), "toggle lock")); }},
+  };
+  for (const Case& c : cases) {
+    for (const double share : {0.2, 0.3, 0.45}) {
+      SCOPED_TRACE(share);
+      runFrame(1);  // half a step past the last step
+      const int before = c.acts();
+      const uint32_t polls = flight.inputPolls();
+      const float last = flight.time();
+      c.press();
+      int framesWithoutStep = 0;
+      for (; flight.time() == last; ++framesWithoutStep) {
+        runFrameAfter(share * World::kStepLength);
+        if (flight.time() == last) {
+          EXPECT_EQ(flight.inputPolls(), polls) << c.what;
+        }
+      }
+      EXPECT_GE(framesWithoutStep, 2) << "the frame that stepped and at least one before it";
+      EXPECT_EQ(flight.inputPolls(), polls + 1) << c.what;
+      EXPECT_EQ(c.acts() - before, 1) << c.what;
+      devices.keys.clear();
     }
   }
 }

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "core/controls.h"
 #include "render/shared_media.h"
 #include "tests/world/test_ships.h"
 #include "tests/world/test_sounds.h"
+#include "world/field_asteroid_body.h"
 #include "world/message.h"
 #include "world/player_controller.h"
 
@@ -302,6 +305,45 @@ TEST_F(ShipTest, ImpactDamageSparesEnemiesAmongThemselvesAndScalesAsteroidsForLa
   a->applyImpulse(impulse);
   // |J| x min(0.9 / 8 + 0.1, 1) x 4 x 0.07 between fighters, within the estimate's error.
   EXPECT_NEAR(100 - a->health(), 10 * (0.9f / 8 + 0.1f) * 4 * 0.07f, 0.01f);
+}
+
+TEST_F(ShipTest, AnAsteroidSparesEnemyCapitalShipsAndHurtsLargeShipsByTheCubeOfTheirSize) {
+  // Each case against the same blow from no body at all, which is taken in full; box hulls of radius 20 and 8.
+  const float half20 = 20 / std::sqrt(3.0f), half8 = 8 / std::sqrt(3.0f);
+  TestShipType large({half20, half20, half20}), small({half8, half8, half8});
+  large.type.params.Health = small.type.params.Health = 1e6f;
+  services.enemyTeam = &enemySide;
+  auto* rock = new FieldAsteroidBody(flight);
+  struct Case {
+    const char* what;
+    TestShipType& hull;
+    bool fighter;
+    Team& side;
+    float share;
+  };
+  const Case cases[] = {
+      {"an enemy capital ship of radius 20", large, false, enemySide, 0},
+      {"an enemy capital ship of radius 8", small, false, enemySide, 0},
+      {"a friendly capital ship of radius 20", large, false, playerSide, 0.125f},
+      {"a friendly capital ship of radius 8", small, false, playerSide, 1},
+      {"an enemy fighter of radius 20", large, true, enemySide, 0.125f},
+      {"an enemy fighter of radius 8", small, true, enemySide, 1},
+  };
+  for (const Case& c : cases) {
+    c.hull.type.flags = c.fighter ? uint32_t{ShipFighter} : 0u;
+    Ship* s = ship(c.hull.type);
+    ASSERT_NEAR(s->radius(), &c.hull == &large ? 20 : 8, 0.01f) << c.what;
+    s->setTeam(&c.side);
+    Impulse blow;
+    blow.linear = {10, 0, 0};
+    s->applyImpulse(blow);
+    const float full = s->maxHealth() - s->health();
+    ASSERT_GT(full, 0) << c.what;
+    blow.other = rock;
+    s->applyImpulse(blow);
+    EXPECT_NEAR(s->maxHealth() - s->health() - full, c.share * full, 1e-3f * full) << c.what;
+    delete s;
+  }
 }
 
 TEST_F(ShipTest, ControllerChainAttachesInFrontAndDetachesAnywhere) {

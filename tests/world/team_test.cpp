@@ -76,7 +76,8 @@ TEST_F(TeamTest, MembersStayInCreationOrderAndHostilesAreListedOnce) {
 
   ours.addHostile(&theirs);
   ours.addHostile(&defaultTeam);
-  EXPECT_EQ(ours.hostiles(), (std::vector<Team*>{&theirs, &defaultTeam}));
+  ours.addHostile(&theirs);
+  EXPECT_EQ(ours.hostiles(), (std::vector<Team*>{&theirs, &defaultTeam})) << "a team added again stays where it was";
   EXPECT_TRUE(ours.isHostile(&theirs));
   EXPECT_FALSE(theirs.isHostile(&ours));
   ours.clearHostiles();

@@ -41,6 +41,11 @@ void FlightFixture::runFrame(int steps) {
   flight.advance();
 }
 
+void FlightFixture::runFrameAfter(double seconds) {
+  now_ += seconds;
+  flight.advance();
+}
+
 void RecordingShipServices::createSmokeTrail(Ship&, const SmokePoint& point) {
   std::ostringstream out;
   out << "smoke " << point.offset.x;

@@ -4,10 +4,12 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "render/model.h"
 #include "world/controller.h"
+#include "world/mounted_weapon.h"
 #include "world/ship.h"
 #include "world/ship_services.h"
 #include "world/ship_type.h"
@@ -36,6 +38,8 @@ class FlightFixture {
   // One frame that runs `steps` steps (at most World::kMaxStepsPerFrame) after a single poll, as a slow frame does.
   void runFrame(int steps);
   void runSeconds(float seconds) { runSteps(static_cast<int>(seconds * 30 + 0.5f)); }
+  // A frame `seconds` after the last one, which runs a step only when one has come due by then.
+  void runFrameAfter(double seconds);
 
   World flight;
 
@@ -48,6 +52,24 @@ class CommandController : public Controller {
  public:
   void update(float) override { ship->setThrottle(throttle), ship->setSteering(yaw, pitch, roll); }
   float throttle = 0, yaw = 0, pitch = 0, roll = 0;
+};
+
+// A secondary that is always ready and counts the steps that asked it to fire.
+class ReadySecondary : public MountedWeapon {
+ public:
+  using MountedWeapon::MountedWeapon;
+  void stepAfterCollision(float) override { shots += std::exchange(fireRequested, false); }
+  void setTrigger(bool) override {}
+  bool isSecondary() const override { return true; }
+  bool isSecondaryReady() const override { return true; }
+  int shots = 0;
+};
+
+// A gun that counts the steps that asked it to fire.
+class FiringStepsGun : public ReadySecondary {
+ public:
+  using ReadySecondary::ReadySecondary;
+  bool isSecondary() const override { return false; }
 };
 
 class RecordingShipServices : public ShipServices {
