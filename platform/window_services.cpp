@@ -147,6 +147,20 @@ std::optional<Vector2i> gameWindowClientSize() {
   return Vector2i(attributes.width, attributes.height);
 }
 
+WindowSystemHold::WindowSystemHold() {
+  GameWindow game;
+  if (!game) return;
+  XGrabServer(game.display());
+  held_ = true;
+}
+
+WindowSystemHold::~WindowSystemHold() {
+  if (!held_) return;
+  // A connection closed meanwhile took the grab with it.
+  GameWindow game;
+  if (game) XUngrabServer(game.display());
+}
+
 void centrePointerInGameWindow() {
   if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
   const SDL_Surface* surface = SDL_GetVideoSurface();

@@ -34,6 +34,20 @@ bool centreGameWindow();
 // still be queued behind newer sizes. None without an X window.
 std::optional<Vector2i> gameWindowClientSize();
 
+// While one lives, the X server carries out the requests of SDL's connection alone: a size read from the window
+// stays the window's size until it ends, whatever a tool or the window manager asks meanwhile (their requests are
+// carried out after it). Keep it short. Does nothing without an X window.
+class WindowSystemHold {
+ public:
+  WindowSystemHold();
+  ~WindowSystemHold();
+  WindowSystemHold(const WindowSystemHold&) = delete;
+  WindowSystemHold& operator=(const WindowSystemHold&) = delete;
+
+ private:
+  bool held_ = false;
+};
+
 // Puts the pointer at the centre of the game window (SDL learns of it from the motion event the move makes).
 void centrePointerInGameWindow();
 

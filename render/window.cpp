@@ -140,6 +140,10 @@ SDL_Surface* setVideoMode(int width, int height, int bits, Uint32 flags) {
 }
 
 std::optional<Vector2i> followGameWindowSize(Vector2i eventSize) {
+  // SDL's mode setting asks the window for the size it sets, even for the size it has: another client's resize
+  // carried out between the reading and that request would be undone by it, and the echo of the request would then
+  // pass for the newest size. Held, nothing comes between.
+  const WindowSystemHold hold;
   GameWindowResize window;
   return followWindowSize(window, eventSize);
 }

@@ -1,9 +1,11 @@
 // The real game in a window whose size changes under it, as a tiling window manager does, and switched to
 // fullscreen and back: the screenshot holds the whole window at its new size, and the menus take clicks where
 // they are laid out for the size the window has. Every step waits for what the game shows or writes.
+#include <X11/Xlib.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <thread>
 
@@ -85,6 +87,21 @@ class WindowSizeTest : public ::testing::Test {
     if (picture.width > 0) savePicture(picture, KARVOSSA_GAME_DIR "/" + name + ".png");
   }
 
+  // A screenshot of the size, once the game draws at it: the key of a retried earlier one may still be answered
+  // after a resize, the next ones have the new size.
+  Picture shotOfSize(int width, int height) {
+    Picture picture;
+    eventually(
+        [&] {
+          picture = shot();
+          return picture.width == width && picture.height == height;
+        },
+        kResizedStepLimit);
+    EXPECT_EQ(picture.width, width);
+    EXPECT_EQ(picture.height, height);
+    return picture;
+  }
+
   // A click on the UI point where the window, at its present size, shows it: the game sees the pointer there
   // before the button, held as a finger holds it. The picture shows the screen the click led to.
   void clickUi(Vector2i point, const std::string& name) {
@@ -110,16 +127,7 @@ TEST_F(WindowSizeTest, AResizedWindowIsScreenshotWholeAndTakesClicksWhereItsMenu
   ASSERT_EQ(firstShotWidth(), 800) << game.errorOutput();
   runCommand({"xdotool", "windowsize", "--sync", std::to_string(window_), "960", "540"});
   ASSERT_TRUE(windowBecomes(960, 540));
-  // The key of a retried first screenshot may still be answered after the resize: the next ones have its size.
-  Picture resized;
-  eventually(
-      [&] {
-        resized = shot();
-        return resized.width == 960;
-      },
-      kResizedStepLimit);
-  EXPECT_EQ(resized.width, 960);
-  EXPECT_EQ(resized.height, 540);
+  const Picture resized = shotOfSize(960, 540);
   if (resized.width > 0) savePicture(resized, KARVOSSA_GAME_DIR "/resized_window.png");
 
   createProfile();
@@ -152,15 +160,7 @@ TEST_F(WindowSizeTest, AStormOfResizesEndsWithTheGameAtTheWindowsSize) {
   }
   runCommand(storm);
   ASSERT_TRUE(windowBecomes(1024, 768));
-  Picture last;
-  eventually(
-      [&] {
-        last = shot();
-        return last.width == 1024 && last.height == 768;
-      },
-      kResizedStepLimit);
-  EXPECT_EQ(last.width, 1024);
-  EXPECT_EQ(last.height, 768);
+  shotOfSize(1024, 768);
   // No echo of an older size comes after the game has settled.
   std::this_thread::sleep_for(2s);
   EXPECT_TRUE(windowBecomes(1024, 768));
@@ -169,6 +169,63 @@ TEST_F(WindowSizeTest, AStormOfResizesEndsWithTheGameAtTheWindowsSize) {
   const std::string saved = directory_.read("settings.cfg");
   EXPECT_THAT(saved, HasSubstr("Ren.WindowedSize.x = 1024\n"));
   EXPECT_THAT(saved, HasSubstr("Ren.WindowedSize.y = 768\n"));
+}
+
+// Resizes the window from a connection of the test's own, as a tool or a window manager does, each size a few
+// milliseconds after the last so that the game is still taking one when the next comes; then waits until the game
+// has had time to answer the last. The sizes the window took, in order, a size repeated at once counted once.
+std::vector<Vector2i> resizeWatchingTheWindow(unsigned long window, const std::vector<Vector2i>& sizes) {
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) return {};
+  XSelectInput(display, window, StructureNotifyMask);
+  std::vector<Vector2i> taken;
+  const auto note = [&] {
+    while (XPending(display) > 0) {
+      XEvent event;
+      XNextEvent(display, &event);
+      if (event.type != ConfigureNotify || event.xconfigure.window != window) continue;
+      const Vector2i size(event.xconfigure.width, event.xconfigure.height);
+      if (taken.empty() || taken.back() != size) taken.push_back(size);
+    }
+  };
+  for (size_t i = 0; i < sizes.size(); ++i) {
+    XResizeWindow(display, window, static_cast<unsigned>(sizes[i].x), static_cast<unsigned>(sizes[i].y));
+    XSync(display, False);
+    std::this_thread::sleep_for(std::chrono::milliseconds(i % 5 * 4));
+    note();
+  }
+  std::this_thread::sleep_for(3s);
+  XSync(display, False);
+  note();
+  XCloseDisplay(display);
+  return taken;
+}
+
+// The game takes each size the window is given and never asks the window for one that a newer request has already
+// replaced: the window goes only through the sizes asked for, and ends at the last with the picture.
+TEST_F(WindowSizeTest, AStormOfResizesWhileTheGameTakesEachNeverBringsAnOlderSizeBack) {
+  GameProcess game(directory_);
+  ASSERT_TRUE(windowBecomes(800, 600)) << game.errorOutput();
+  ASSERT_EQ(firstShotWidth(), 800) << game.errorOutput();
+  const Vector2i table[] = {{640, 480}, {960, 540}, {1024, 768}, {720, 576}, {900, 700}, {800, 500}};
+  std::vector<Vector2i> sizes;
+  for (int i = 0; i < 150; ++i) sizes.push_back(table[i * 5 % 6]);
+  sizes.push_back({1024, 768});
+  std::vector<Vector2i> asked;
+  for (const Vector2i size : sizes) {
+    if (asked.empty() || asked.back() != size) asked.push_back(size);
+  }
+  const std::vector<Vector2i> taken = resizeWatchingTheWindow(window_, sizes);
+  const auto [wanted, got] = std::mismatch(asked.begin(), asked.end(), taken.begin(), taken.end());
+  EXPECT_TRUE(wanted == asked.end() && got == taken.end())
+      << "the window took " << taken.size() << " sizes for " << asked.size() << " asked; as size "
+      << wanted - asked.begin() + 1 << " it took " << (got != taken.end() ? *got : Vector2i()) << " where "
+      << (wanted != asked.end() ? *wanted : Vector2i()) << " was asked";
+  ASSERT_TRUE(windowBecomes(1024, 768));
+  const Picture last = shotOfSize(1024, 768);
+  if (last.width > 0) savePicture(last, KARVOSSA_GAME_DIR "/resize_storm_last.png");
+  game.terminate();
+  EXPECT_EQ(game.waitForExit(kResizedExitLimit), 0) << game.errorOutput();
 }
 
 // The size of the test display, so that the fullscreen window covers it and the pointer maps one to one.

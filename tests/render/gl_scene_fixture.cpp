@@ -16,9 +16,9 @@ namespace {
 
 void openWindowOnce(int width, int height) {
   static bool opened = false;
+  openTestWindowOnce(width, height);
   if (opened) return;
   opened = true;
-  openTestWindowOnce(width, height);
   windowSize = Vector2i(width, height);
   probeGLCapabilities();
   setDefaultGLState();

@@ -40,7 +40,7 @@ class WindowGLTest : public ::testing::Test {
     probeGLCapabilities();
     windowSize = Vector2i(kWidth, kHeight);
   }
-  static void TearDownTestSuite() { SDL_Quit(); }
+  static void TearDownTestSuite() { quitVideo(); }
 
   // Screenshots go to the working directory: give each test its own.
   void SetUp() override {

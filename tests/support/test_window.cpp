@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "base/leak_check_pause.h"
@@ -11,7 +12,14 @@ namespace karvossa::testing {
 
 void openTestWindowOnce(int width, int height) {
   static bool opened = false;
-  if (opened) return;
+  if (opened) {
+    // A test that opened and closed a window of its own took this one with it, in a run of picked tests.
+    if (SDL_GetVideoSurface() != nullptr) return;
+    std::fprintf(stderr,
+                 "An earlier test of this process closed the drawing tests' window: each test needs a process of its "
+                 "own (ctest runs them so).\n");
+    std::exit(1);
+  }
   opened = true;
   const LeakCheckPause libraryStartUp;
   ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_NOPARACHUTE), 0) << SDL_GetError();
