@@ -24,14 +24,14 @@ TEST_F(HudTest, ResetReturnsToTheIdleStateOfABattleNotYetBegun) {
   hud.toggleTargetLock();
   hud.showMissionComplete();
   hud.reset();
-  EXPECT_EQ(hud.noticeUntil, Hud::kFarPast);
-  EXPECT_EQ(hud.launchEnd, Hud::kFarFuture);
+  EXPECT_EQ(hud.state.noticeUntil, Hud::kFarPast);
+  EXPECT_EQ(hud.state.launchEnd, Hud::kFarFuture);
   EXPECT_FALSE(hud.launchOver());
-  EXPECT_EQ(hud.blackoutTime, FLT_MAX);
-  EXPECT_EQ(hud.returnTime, FLT_MAX);
-  EXPECT_TRUE(hud.radioQueue.empty());
-  EXPECT_FALSE(hud.targetLocked);
-  EXPECT_FALSE(hud.missionComplete);
+  EXPECT_EQ(hud.state.blackoutTime, FLT_MAX);
+  EXPECT_EQ(hud.state.returnTime, FLT_MAX);
+  EXPECT_TRUE(hud.state.radioQueue.empty());
+  EXPECT_FALSE(hud.state.targetLocked);
+  EXPECT_FALSE(hud.state.missionComplete);
   EXPECT_EQ(hud.currentTarget(), nullptr);
 }
 
@@ -43,27 +43,27 @@ TEST_F(HudTest, WarningsKeepTheLatestEndAndReplaceTheirBodysMarker) {
   hud.warnEnginesPowering(patrol, 5);
   setTime(2);
   hud.warnEnginesPowering(patrol, 3);
-  EXPECT_EQ(hud.enginesWarningEnd, 5);
-  ASSERT_EQ(hud.timedMarkers.size(), 1u);
-  const TimedMarker& marker = hud.timedMarkers.begin()->second;
+  EXPECT_EQ(hud.state.enginesWarningEnd, 5);
+  ASSERT_EQ(hud.state.timedMarkers.size(), 1u);
+  const TimedMarker& marker = hud.state.timedMarkers.begin()->second;
   EXPECT_EQ(marker.object.object(), patrol);
   EXPECT_NEAR(marker.start, 2, 1e-4);
   EXPECT_EQ(marker.until, 3);
   hud.warnExplosionImminent(patrol, 9);
-  EXPECT_EQ(hud.explosionWarningEnd, 9);
-  EXPECT_EQ(hud.enginesWarningEnd, 5);
+  EXPECT_EQ(hud.state.explosionWarningEnd, 9);
+  EXPECT_EQ(hud.state.enginesWarningEnd, 5);
 }
 
 TEST_F(HudTest, TimedTextsRunFromTheSimulationTime) {
   setTime(10);
   const float now = world.time();
   hud.showNotice("Activated teleport");
-  EXPECT_EQ(hud.noticeText, "Activated teleport");
-  EXPECT_EQ(hud.noticeUntil, now + 3);
+  EXPECT_EQ(hud.state.noticeText, "Activated teleport");
+  EXPECT_EQ(hud.state.noticeUntil, now + 3);
   hud.announceShips({});
-  EXPECT_EQ(hud.announceUntil, now + 8);
+  EXPECT_EQ(hud.state.announceUntil, now + 8);
   hud.setBlackoutTime(20);
-  EXPECT_FLOAT_EQ(hud.blackoutTime, 19.9f);
+  EXPECT_FLOAT_EQ(hud.state.blackoutTime, 19.9f);
   hud.setLaunchEnd(now + 2);
   EXPECT_FALSE(hud.launchOver());
   setTime(now + 2);
@@ -80,14 +80,14 @@ TEST_F(HudTest, CountdownBeepsBelowThreeTwoAndOneSecondsAndRestartsOnANewEnd) {
   const Step steps[] = {{5, 9999}, {7, 9999}, {7.01f, 3}, {7.5f, 3}, {8.2f, 2}, {9.5f, 1}, {10, 1}};
   for (const Step& step : steps) {
     hud.playCountdownBeeps(step.now);
-    EXPECT_EQ(hud.countdownSecond, step.second) << step.now;
+    EXPECT_EQ(hud.state.countdownSecond, step.second) << step.now;
   }
-  hud.autopilotEnd = 10;
-  hud.countdownSecond = 2;
+  hud.state.autopilotEnd = 10;
+  hud.state.countdownSecond = 2;
   setTime(8.5f);
   hud.setAutopilotEnd(12);  // still running: no cue, but the beeps start again
-  EXPECT_EQ(hud.countdownSecond, 9999);
-  EXPECT_EQ(hud.autopilotEnd, 12);
+  EXPECT_EQ(hud.state.countdownSecond, 9999);
+  EXPECT_EQ(hud.state.autopilotEnd, 12);
 }
 
 TEST_F(HudTest, OnlyTheFrontRadioMessageShowsAndAFutureOneBlocksTheQueue) {
@@ -98,11 +98,11 @@ TEST_F(HudTest, OnlyTheFrontRadioMessageShowsAndAFutureOneBlocksTheQueue) {
   ASSERT_NE(hud.radioMessageShown(3), nullptr);
   EXPECT_EQ(hud.radioMessageShown(3)->text, "first");
   EXPECT_EQ(hud.radioMessageShown(10), nullptr) << "the future message blocks the one behind it";
-  EXPECT_EQ(hud.radioQueue.size(), 2u);
+  EXPECT_EQ(hud.state.radioQueue.size(), 2u);
   EXPECT_EQ(hud.radioMessageShown(21)->text, "later");
   EXPECT_EQ(hud.radioMessageShown(30)->text, "behind");
   EXPECT_EQ(hud.radioMessageShown(200), nullptr);
-  EXPECT_TRUE(hud.radioQueue.empty());
+  EXPECT_TRUE(hud.state.radioQueue.empty());
 }
 
 TEST_F(HudTest, AnnouncementListsTypesLargestFirstWithTheirCounts) {
