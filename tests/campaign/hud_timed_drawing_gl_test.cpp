@@ -385,6 +385,25 @@ TEST_F(HudTimedDrawingTest, TheHealthColumnTurnsWarningRedBelowThirtyPerCent) {
   }
 }
 
+TEST_F(HudTimedDrawingTest, TheHealthColumnFillsUpToItsShareAndEmptyShowsNothing) {
+  // The fill's top at cy - (2h - 1) x 71.5, its foot at cy + 71.5 = 711.5, read in the column's middle between
+  // the inner gauge circle's crossings at rows 565 and 715. Empty, the foot collapses onto itself.
+  const Box column{886, 567, 906, 714};
+  struct Case {
+    float share;
+    int top, bottom;  // the lit rows; -1 for none
+  };
+  for (const Case c : {Case{1, 568, 711}, Case{0.5f, 640, 711}, Case{0.1f, 697, 711}, Case{0, -1, -1}}) {
+    damagePlayerTo(c.share);
+    ASSERT_EQ(player->health() / player->maxHealth(), c.share);
+    Picture picture = hudAt(1);
+    ASSERT_TRUE(test::covered(picture, 896, 716)) << c.share << ": the gauge is drawn";
+    const std::pair<int, int> rows = litRows(picture, column);
+    EXPECT_NEAR(rows.first, c.top, 1) << c.share;
+    EXPECT_NEAR(rows.second, c.bottom, 1) << c.share;
+  }
+}
+
 TEST_F(HudTimedDrawingTest, ANarrowTargetBoxIsClosedAndAWideOneHasCornerTicks) {
   // Each pair of edges on its own: full edges across a side under 32, ticks of 16 in from the corners from 32.
   // The cruiser lies across the view, long and flat, or stands on its tail with its side to the camera.
