@@ -3,7 +3,6 @@
 #include <GL/gl.h>
 
 #include <algorithm>
-#include <cfloat>
 #include <cstddef>
 #include <functional>
 #include <new>
@@ -38,37 +37,14 @@ void playHudCue(const SoundHandle& sound) {
   }
 }
 
-Hud::Hud() : aimChangeTime(-FLT_MAX) { reset(); }
+void Hud::reset() { state = BattleState(); }
 
-void Hud::reset() {
-  nearbyMines.clear();
-  timedMarkers.clear();
-  enginesWarningEnd = kFarPast;
-  enginesWarningShown = false;
-  explosionWarningEnd = kFarPast;
-  launchEnd = kFarFuture;
-  target.reset();
-  announceUntil = kFarPast;
-  missionComplete = false;
-  returnShown = false;
-  returnTime = FLT_MAX;
-  autopilotEnd = kFarPast;
-  noticeUntil = kFarPast;
-  boostReady = false;
-  boostChangeTime = kFarPast;
-  specialReady = false;
-  specialChangeTime = kFarPast;
-  fadeInStart = 0;
-  blackoutTime = FLT_MAX;
-  aimOnObject = false;
-  aimChangeTime = -FLT_MAX;
-  radioQueue.clear();
-  leadUpdateTime = -FLT_MAX;
-  targetLocked = false;
-}
+// A member of Hud itself outlives every battle; per-battle state goes in BattleState, which reset clears whole.
+static_assert(sizeof(Hud) == sizeof(Hud::BattleState) + sizeof(const InputBindings*),
+              "a new Hud member: per-battle state belongs in Hud::BattleState");
 
 void Hud::markBody(RigidBody* body, float until) {
-  TimedMarker& marker = timedMarkers[body];
+  TimedMarker& marker = state.timedMarkers[body];
   marker.object.reset(body);
   marker.start = world.time();
   marker.until = until;
@@ -76,13 +52,13 @@ void Hud::markBody(RigidBody* body, float until) {
 
 void Hud::warnEnginesPowering(RigidBody* body, float until) {
   markBody(body, until);
-  enginesWarningEnd = std::max(enginesWarningEnd, until);
+  state.enginesWarningEnd = std::max(state.enginesWarningEnd, until);
   playHudCue(moveAlertSound);
 }
 
 void Hud::warnExplosionImminent(RigidBody* body, float until) {
   markBody(body, until);
-  explosionWarningEnd = std::max(explosionWarningEnd, until);
+  state.explosionWarningEnd = std::max(state.explosionWarningEnd, until);
   playHudCue(moveAlertSound);
 }
 
@@ -112,32 +88,32 @@ std::string Hud::announcementText(const std::vector<int32_t>& shipTypeIds) {
 }
 
 void Hud::announceShips(const std::vector<int32_t>& shipTypeIds) {
-  announceText = announcementText(shipTypeIds);
-  announceUntil = world.time() + kAnnouncementTime;
+  state.announceText = announcementText(shipTypeIds);
+  state.announceUntil = world.time() + kAnnouncementTime;
   playHudCue(hudMessageSound);
 }
 
 void Hud::showMissionComplete() {
-  missionComplete = true;
+  state.missionComplete = true;
   playHudCue(hudMessageSound);
 }
 
 void Hud::showNotice(const char* text) {
-  noticeText = text;
-  noticeUntil = world.time() + kNoticeTime;
+  state.noticeText = text;
+  state.noticeUntil = world.time() + kNoticeTime;
 }
 
 void Hud::setAutopilotEnd(float time) {
   const float now = world.time();
-  if (now > autopilotEnd && now < time) playHudCue(hudMessageSound);
-  countdownSecond = 9999;
-  autopilotEnd = time;
+  if (now > state.autopilotEnd && now < time) playHudCue(hudMessageSound);
+  state.countdownSecond = 9999;
+  state.autopilotEnd = time;
 }
 
-bool Hud::launchOver() const { return world.time() >= launchEnd; }
+bool Hud::launchOver() const { return world.time() >= state.launchEnd; }
 
 void Hud::queueRadioMessage(std::string text, float start, float duration) {
-  radioQueue.push_back({std::move(text), start, duration});
+  state.radioQueue.push_back({std::move(text), start, duration});
 }
 
 void Hud::drawOverlay(float) {
@@ -153,20 +129,20 @@ void Hud::drawOverlay(float) {
 }
 
 void Hud::playCountdownBeeps(float now) {
-  if (now >= autopilotEnd) return;
-  const int32_t second = static_cast<int32_t>(autopilotEnd - now) + 1;
-  if (second < 4 && second != countdownSecond) {
-    countdownSecond = second;
+  if (now >= state.autopilotEnd) return;
+  const int32_t second = static_cast<int32_t>(state.autopilotEnd - now) + 1;
+  if (second < 4 && second != state.countdownSecond) {
+    state.countdownSecond = second;
     playHudCue(hudMessageSound);
   }
 }
 
 const RadioMessage* Hud::radioMessageShown(float now) {
-  const auto firstLive = std::find_if(radioQueue.begin(), radioQueue.end(),
+  const auto firstLive = std::find_if(state.radioQueue.begin(), state.radioQueue.end(),
                                       [now](const RadioMessage& m) { return m.start + m.duration >= now; });
-  radioQueue.erase(radioQueue.begin(), firstLive);
-  if (radioQueue.empty() || now <= radioQueue.front().start) return nullptr;
-  return &radioQueue.front();
+  state.radioQueue.erase(state.radioQueue.begin(), firstLive);
+  if (state.radioQueue.empty() || now <= state.radioQueue.front().start) return nullptr;
+  return &state.radioQueue.front();
 }
 
 void Hud::drawRadioBox(const RadioMessage& message) {

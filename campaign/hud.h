@@ -5,6 +5,7 @@
 // world object: it refers to them through object references, and mines add and remove themselves.
 #pragma once
 
+#include <cfloat>
 #include <cstdint>
 #include <map>
 #include <set>
@@ -61,7 +62,44 @@ class Hud {
   static constexpr float kNoticeTime = 3;
   static constexpr float kBlackoutLead = 0.1f;
 
-  Hud();
+  // Everything a battle leaves on the HUD, each field at its idle value; reset assigns a fresh one whole, so a
+  // field added here needs nothing more. What outlives a battle stays outside.
+  struct BattleState {
+    std::set<RigidBody*> nearbyMines;
+    std::map<const WorldObject*, TimedMarker> timedMarkers;
+    float enginesWarningStart = 0;
+    float enginesWarningEnd = kFarPast;
+    bool enginesWarningShown = false;
+    float explosionWarningEnd = kFarPast;
+    float launchEnd = kFarFuture;
+    ObjectRef target;
+    float targetAcquiredTime = 0;
+    Matrix4 viewProjection;
+    float warningPulse = 0;
+    std::string announceText;
+    float announceUntil = kFarPast;
+    bool missionComplete = false;
+    bool returnShown = false;
+    float returnTime = FLT_MAX;
+    float autopilotEnd = kFarPast;
+    int32_t countdownSecond = 9999;
+    std::string noticeText;
+    float noticeUntil = kFarPast;
+    bool boostReady = false;
+    float boostChangeTime = kFarPast;
+    bool specialReady = false;
+    float specialChangeTime = kFarPast;
+    float fadeInStart = 0;
+    float blackoutTime = FLT_MAX;
+    bool aimOnObject = false;
+    float aimChangeTime = -FLT_MAX;
+    std::vector<RadioMessage> radioQueue;
+    Vector3 leadPoint;
+    float leadUpdateTime = -FLT_MAX;
+    bool targetLocked = false;
+  };
+
+  Hud() = default;
 
   // Back to the idle state of a battle not yet begun: no markers, no target, no radio messages, the launch
   // not over, the fade-in armed from time 0, no blackout.
@@ -95,20 +133,20 @@ class Hud {
   // "Ships entering sector:" and a line per type, largest first.
   void announceShips(const std::vector<int32_t>& shipTypeIds);
   void showMissionComplete();
-  void setReturnTime(float time) { returnTime = time; }
+  void setReturnTime(float time) { state.returnTime = time; }
   void showNotice(const char* text);
   void setAutopilotEnd(float time);
   // The ship the camera follows is lost: a white flash from time - 0.1, then black.
-  void setBlackoutTime(float time) { blackoutTime = time - kBlackoutLead; }
-  void setLaunchEnd(float time) { launchEnd = time; }
+  void setBlackoutTime(float time) { state.blackoutTime = time - kBlackoutLead; }
+  void setLaunchEnd(float time) { state.launchEnd = time; }
   // True once the launch end time has passed.
   bool launchOver() const;
   void queueRadioMessage(std::string text, float start, float duration);
   // A mine's body, added while the player's ship is near it and removed when the mine goes.
-  void addNearbyMine(RigidBody* mine) { nearbyMines.insert(mine); }
-  void removeNearbyMine(RigidBody* mine) { nearbyMines.erase(mine); }
-  WorldObject* currentTarget() const { return target.object(); }
-  void toggleTargetLock() { targetLocked = !targetLocked; }
+  void addNearbyMine(RigidBody* mine) { state.nearbyMines.insert(mine); }
+  void removeNearbyMine(RigidBody* mine) { state.nearbyMines.erase(mine); }
+  WorldObject* currentTarget() const { return state.target.object(); }
+  void toggleTargetLock() { state.targetLocked = !state.targetLocked; }
 
   // The angle of an arc gauge's end from straight down, in radians: 24 degrees empty to 156 full.
   static float arcGaugeAngle(float value);
@@ -125,38 +163,7 @@ class Hud {
   // it warps back after a win.
   static int wingmenCount();
 
-  std::set<RigidBody*> nearbyMines;
-  std::map<const WorldObject*, TimedMarker> timedMarkers;
-  float enginesWarningStart = 0;
-  float enginesWarningEnd = kFarPast;
-  bool enginesWarningShown = false;
-  float explosionWarningEnd = kFarPast;
-  float launchEnd = kFarFuture;
-  ObjectRef target;
-  float targetAcquiredTime = 0;
-  Matrix4 viewProjection;
-  float warningPulse = 0;
-  std::string announceText;
-  float announceUntil = kFarPast;
-  bool missionComplete = false;
-  bool returnShown = false;
-  float returnTime;
-  float autopilotEnd = kFarPast;
-  int32_t countdownSecond = 9999;
-  std::string noticeText;
-  float noticeUntil = kFarPast;
-  bool boostReady = false;
-  float boostChangeTime = kFarPast;
-  bool specialReady = false;
-  float specialChangeTime = kFarPast;
-  float fadeInStart = 0;
-  float blackoutTime;
-  bool aimOnObject = false;
-  float aimChangeTime;
-  std::vector<RadioMessage> radioQueue;
-  Vector3 leadPoint;
-  float leadUpdateTime;
-  bool targetLocked = false;
+  BattleState state;
   // The player's bindings (their mouse-flight flag shows the pointer); set by the program, null draws none.
   const InputBindings* inputBindings = nullptr;
 

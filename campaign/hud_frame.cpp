@@ -76,8 +76,8 @@ void drawCircle(float x, float y, float radius, int n) {
 
 Vector3 Hud::projectToCanvas(Vector3 point) const {
   const auto row = [&](int r) {
-    return viewProjection.at(r, 0) * point.x + viewProjection.at(r, 1) * point.y + viewProjection.at(r, 2) * point.z +
-           viewProjection.at(r, 3);
+    return state.viewProjection.at(r, 0) * point.x + state.viewProjection.at(r, 1) * point.y +
+           state.viewProjection.at(r, 2) * point.z + state.viewProjection.at(r, 3);
   };
   Vector3 p(row(0), row(1), row(3));
   if (p.z != 1 && p.z != 0) p = Vector3(p.x / p.z, p.y / p.z, p.z);
@@ -89,15 +89,16 @@ void Hud::draw(float t) {
   if (!ship) return;
   const float now = world.renderTime;
   const float dt = world.renderTime - world.time();
-  warningPulse = std::sin(12 * t) * 0.3f + 0.7f;
+  state.warningPulse = std::sin(12 * t) * 0.3f + 0.7f;
   Matrix4 projection, modelView;
   glGetFloatv(GL_PROJECTION_MATRIX, projection.m);
   glGetFloatv(GL_MODELVIEW_MATRIX, modelView.m);
-  viewProjection = projection * modelView;
+  state.viewProjection = projection * modelView;
   for (int c = 0; c < 4; ++c) {
-    const float r0 = viewProjection.at(0, c), r1 = viewProjection.at(1, c), r3 = viewProjection.at(3, c);
-    viewProjection.at(0, c) = (r0 + r3) * 512;
-    viewProjection.at(1, c) = (r3 - r1) * 384;
+    const float r0 = state.viewProjection.at(0, c), r1 = state.viewProjection.at(1, c),
+                r3 = state.viewProjection.at(3, c);
+    state.viewProjection.at(0, c) = (r0 + r3) * 512;
+    state.viewProjection.at(1, c) = (r3 - r1) * 384;
   }
   glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
@@ -123,18 +124,18 @@ void Hud::draw(float t) {
 void Hud::drawWarnings(const Ship& ship, float now) {
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  if (now < explosionWarningEnd) {
-    glColor4f(warningPulse, 0, 0, 1);
+  if (now < state.explosionWarningEnd) {
+    glColor4f(state.warningPulse, 0, 0, 1);
     largeFont.drawText("Warning: Explosion Imminent", {0, 90}, {1024, 90}, AlignCentre);
-  } else if (now < enginesWarningEnd) {
-    if (!enginesWarningShown) {
-      enginesWarningShown = true;
-      enginesWarningStart = now;
+  } else if (now < state.enginesWarningEnd) {
+    if (!state.enginesWarningShown) {
+      state.enginesWarningShown = true;
+      state.enginesWarningStart = now;
     }
-    glColor4f(warningPulse, 0, 0, std::min(1.0f, now - enginesWarningStart - 0.1f));
+    glColor4f(state.warningPulse, 0, 0, std::min(1.0f, now - state.enginesWarningStart - 0.1f));
     largeFont.drawText("Warning: Engines Powering", {0, 90}, {1024, 90}, AlignCentre);
   } else {
-    enginesWarningShown = false;
+    state.enginesWarningShown = false;
   }
   bool malfunction = now < ship.frozenUntil();
   for (const auto& mounted : ship.weapons()) {
@@ -142,7 +143,7 @@ void Hud::drawWarnings(const Ship& ship, float now) {
     if (weapon && now < weapon->disabledUntil) malfunction = true;
   }
   if (malfunction) {
-    glColor4f(warningPulse, 0, 0, 1);
+    glColor4f(state.warningPulse, 0, 0, 1);
     largeFont.drawText("Control Malfunction", {0, 90 + 4 * standardFont.lineHeight()}, {1024, 90}, AlignCentre);
   }
 }
@@ -177,15 +178,15 @@ int Hud::squadRank() {
 }
 
 void Hud::drawFades(float now) {
-  const float sinceFadeIn = now - fadeInStart;
-  if (sinceFadeIn >= 1 && now < blackoutTime) return;
+  const float sinceFadeIn = now - state.fadeInStart;
+  if (sinceFadeIn >= 1 && now < state.blackoutTime) return;
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDisable(GL_TEXTURE_2D);
-  const float sinceBlackout = now - blackoutTime;
-  if (now >= blackoutTime && sinceBlackout < 0.1f) {
+  const float sinceBlackout = now - state.blackoutTime;
+  if (now >= state.blackoutTime && sinceBlackout < 0.1f) {
     glColor4f(1, 1, 1, sinceBlackout / 0.1f);
-  } else if (now >= blackoutTime) {
+  } else if (now >= state.blackoutTime) {
     glColor4f(0, 0, 0, 1);
   } else {
     glColor4f(0, 0, 0, 1 - sinceFadeIn);
@@ -215,12 +216,12 @@ void Hud::drawCrosshair(float now) {
     Collidable* collidable = static_cast<Collidable*>(leaf->user);
     onObject = &collidable->body() != ship && collidable->segmentHit(aim, hitPoint);
   }
-  if (onObject != aimOnObject) {
-    aimOnObject = onObject;
-    aimChangeTime = now + std::min(0.0f, now - 0.3f - aimChangeTime);
+  if (onObject != state.aimOnObject) {
+    state.aimOnObject = onObject;
+    state.aimChangeTime = now + std::min(0.0f, now - 0.3f - state.aimChangeTime);
   }
-  float k = std::min(1.0f, (now - aimChangeTime) / 0.3f);
-  if (!aimOnObject) k = 1 - k;
+  float k = std::min(1.0f, (now - state.aimChangeTime) / 0.3f);
+  if (!state.aimOnObject) k = 1 - k;
   const float grey = 0.32f * (1 - k) + 0.7f * k;
   glDisable(GL_TEXTURE_2D);
   glLineWidth(1.5f);

@@ -79,14 +79,14 @@ void Hud::drawGauges(float now, float) {
                reverse / (reverse + 1));
   drawArcGauge({kCx, kCy}, kHudSpecialColour, true, ship->specialCharge(), 0);
   drawHealthColumn(*ship);
-  if (const Ship* targetShip = target.objectAs<Ship>()) drawTargetHealth(*targetShip);
+  if (const Ship* targetShip = state.target.objectAs<Ship>()) drawTargetHealth(*targetShip);
   drawStatusTexts(now);
 }
 
 void Hud::drawReadyIndicators(const Ship& ship, float now) {
-  const float boost = readyFade(ship.canSpeedBoost(), boostReady, boostChangeTime, now);
+  const float boost = readyFade(ship.canSpeedBoost(), state.boostReady, state.boostChangeTime, now);
   const bool special = ship.canTeleport() || ship.canShield() || ship.hasReadyWeapon() || ship.canRepair();
-  const float specialFade = readyFade(special, specialReady, specialChangeTime, now);
+  const float specialFade = readyFade(special, state.specialReady, state.specialChangeTime, now);
   if (boost > 0.000001f) {
     setColour(kHudThrottleColour, boost);
     drawAtlasQuad({kCx - 33, kCy - 100}, {kCx, kCy - 72}, kHudReadyIndicator.topLeft(),
@@ -110,7 +110,7 @@ void Hud::drawFrameLines() {
   for (const float a : {-19 * kDegree, 0.0f, 19 * kDegree}) radialLine({kCx, kCy}, std::sin(a), -std::cos(a), 100, 76);
   for (const float x : {kCx - 24, kCx + 24}) glVertex2f(x, kCy - 72.11102f), glVertex2f(x, kCy + 72.11102f);
   glEnd();
-  if (target.object()) {
+  if (state.target.object()) {
     glBegin(GL_LINE_LOOP);
     glVertex2i(384, 706), glVertex2i(640, 706), glVertex2i(640, 730), glVertex2i(384, 730);
     glEnd();
@@ -165,7 +165,7 @@ void Hud::drawHealthColumn(const Ship& ship) {
     const Vector2 t1 = hudAtlasCoordinate({kHudHealthStrip.bottomRight().x, v1});
     const auto colour = [&](float alpha) {
       if (low) {
-        glColor4f(warningPulse, 0, 0, 1);
+        glColor4f(state.warningPulse, 0, 0, 1);
       } else {
         setColour(kHudHealthColour, alpha);
       }
@@ -200,7 +200,7 @@ void Hud::drawTargetHealth(const Ship& targetShip) {
   setColour(kHudHealthColour, 0.3f + 0.7f * h);
   glVertex2f(388 + 248 * h, 710), glVertex2f(388 + 248 * h, 726);
   glEnd();
-  const bool hostileLock = targetLocked && targetShip.team() == &battle.enemyTeam;
+  const bool hostileLock = state.targetLocked && targetShip.team() == &battle.enemyTeam;
   if (hostileLock) {
     glColor4f(1, 0, 0, 1);
   } else {
@@ -212,19 +212,21 @@ void Hud::drawTargetHealth(const Ship& targetShip) {
 void Hud::drawStatusTexts(float now) {
   const int lh = standardFont.lineHeight();
   glColor4f(0.5f, 0.5f, 0.5f, 1);
-  if (now < announceUntil) standardFont.drawText(announceText, {32, 0}, {300, 490}, AlignBottom);
-  if (missionComplete) standardFont.drawText("Mission complete", {0, 530}, {1024, 530 - lh}, AlignCentre | AlignBottom);
-  if (!returnShown && now >= returnTime) {
-    returnShown = true;
+  if (now < state.announceUntil) standardFont.drawText(state.announceText, {32, 0}, {300, 490}, AlignBottom);
+  if (state.missionComplete)
+    standardFont.drawText("Mission complete", {0, 530}, {1024, 530 - lh}, AlignCentre | AlignBottom);
+  if (!state.returnShown && now >= state.returnTime) {
+    state.returnShown = true;
     playHudCue(hudMessageSound);
   }
-  if (returnShown) standardFont.drawText("Return to the Varorove", {0, 530}, {1024, 530}, AlignCentre | AlignBottom);
-  if (now < autopilotEnd) {
+  if (state.returnShown)
+    standardFont.drawText("Return to the Varorove", {0, 530}, {1024, 530}, AlignCentre | AlignBottom);
+  if (now < state.autopilotEnd) {
     std::string text = "Autopilot active";
-    if (countdownSecond < 4) text += "\nDisengage in " + std::to_string(countdownSecond);
+    if (state.countdownSecond < 4) text += "\nDisengage in " + std::to_string(state.countdownSecond);
     standardFont.drawText(text, {0, 530}, {1024, 530}, AlignCentre);
   }
-  if (now < noticeUntil) standardFont.drawText(noticeText, {792, 0}, {992, 530}, AlignCentre | AlignBottom);
+  if (now < state.noticeUntil) standardFont.drawText(state.noticeText, {792, 0}, {992, 530}, AlignCentre | AlignBottom);
   if (battle.playerController && !battle.playerController->weaponsAllowed(now)) {
     standardFont.drawText("Weapons disabled", {792, 0}, {992, 530 - lh}, AlignCentre | AlignBottom);
   }

@@ -61,7 +61,7 @@ void Hud::drawRadar(float now, float dt) {
 
 void Hud::drawRadarBlips(const RadarFrame& frame, float, float dt) {
   Ship* player = battle.playerShip.objectAs<Ship>();
-  const WorldObject* current = target.object();
+  const WorldObject* current = state.target.object();
   const auto drawn = [dt](const RigidBody& body) { return body.position() + body.velocity() * dt; };
   const auto points = [](float size, Vector3 colour, auto each) {
     glPointSize(size);
@@ -86,16 +86,16 @@ void Hud::drawRadarBlips(const RadarFrame& frame, float, float dt) {
     }
   });
   points(1.5f, kHudMineColour, [&] {
-    for (const RigidBody* mine : nearbyMines) drawBlip(frame, drawn(*mine));
+    for (const RigidBody* mine : state.nearbyMines) drawBlip(frame, drawn(*mine));
   });
   points(4, kHudHostileColour, [&] { hostiles(false); });
   points(1.5f, kHudHostileColour, [&] { hostiles(true); });
   if (const auto* carrier = battle.carrier.objectAs<RigidBody>()) {
     points(4, kHudCarrierColour, [&] { drawBlip(frame, drawn(*carrier)); });
   }
-  const auto* targetShip = target.objectAs<Ship>();
+  const auto* targetShip = state.target.objectAs<Ship>();
   if (targetShip && targetShip->team() == &battle.enemyTeam) {
-    points(isFighter(*targetShip) ? 1.5f : 4, targetLocked ? Vector3(1, 1, 1) : Vector3(0.95f, 0.8f, 0.8f),
+    points(isFighter(*targetShip) ? 1.5f : 4, state.targetLocked ? Vector3(1, 1, 1) : Vector3(0.95f, 0.8f, 0.8f),
            [&] { drawBlip(frame, drawn(*targetShip)); });
   }
   glDisable(GL_POINT_SMOOTH);
@@ -104,10 +104,10 @@ void Hud::drawRadarBlips(const RadarFrame& frame, float, float dt) {
 
 void Hud::drawRadarMarkers(const RadarFrame& frame, float now, float) {
   glLineWidth(1.5f);
-  for (auto it = timedMarkers.begin(); it != timedMarkers.end();) {
+  for (auto it = state.timedMarkers.begin(); it != state.timedMarkers.end();) {
     const auto* body = it->second.object.objectAs<RigidBody>();
     if (!body || it->second.until <= now) {
-      it = timedMarkers.erase(it);
+      it = state.timedMarkers.erase(it);
       continue;
     }
     const TimedMarker& marker = it->second;

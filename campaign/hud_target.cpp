@@ -69,8 +69,8 @@ void setColour(Vector3 colour, float alpha = 1) { glColor4f(colour.x, colour.y, 
 }  // namespace
 
 void Hud::updateTarget(Ship& ship, float now) {
-  RigidBody* current = dynamic_cast<RigidBody*>(target.object());
-  if (current && (targetLocked || now - targetAcquiredTime < kKeepTime)) return;
+  RigidBody* current = dynamic_cast<RigidBody*>(state.target.object());
+  if (current && (state.targetLocked || now - state.targetAcquiredTime < kKeepTime)) return;
   const Vector3 from = ship.position();
   const Vector3 forward = -ship.orientation().c2;
   const float radius = ship.radius();
@@ -83,7 +83,7 @@ void Hud::updateTarget(Ship& ship, float now) {
       bestCos = std::cos(std::max(0.0f, std::acos(std::clamp(dot(u, forward), -1.0f, 1.0f)) - kFavourAngle));
     }
   }
-  targetLocked = false;
+  state.targetLocked = false;
   if (RigidBody* sighted = boresightCandidate(ship)) {
     best = sighted;
   } else {
@@ -103,11 +103,11 @@ void Hud::updateTarget(Ship& ship, float now) {
     if (auto* carrier = battle.carrier.objectAs<RigidBody>()) consider(*carrier);
   }
   if (best != current) {
-    target.reset(best);
-    leadUpdateTime = -FLT_MAX;
-    targetAcquiredTime = now;
+    state.target.reset(best);
+    state.leadUpdateTime = -FLT_MAX;
+    state.targetAcquiredTime = now;
   } else if (!current) {
-    target.reset();
+    state.target.reset();
   }
 }
 
@@ -115,7 +115,7 @@ void Hud::drawTarget(float now, float dt) {
   Ship* player = battle.playerShip.objectAs<Ship>();
   if (!player) return;
   updateTarget(*player, now);
-  RigidBody* body = dynamic_cast<RigidBody*>(target.object());
+  RigidBody* body = dynamic_cast<RigidBody*>(state.target.object());
   if (!body) return;
   Vector3 q;
   Matrix3 r;
@@ -172,11 +172,11 @@ void Hud::drawTarget(float now, float dt) {
   const Vector3 playerDrawn = player->position() + player->velocity() * dt;
   const Vector3 lead =
       player->position() + interceptPoint(q - playerDrawn, ship->velocity(), gun->getSpec().BulletSpeed);
-  const float elapsed = std::max(0.0f, now - leadUpdateTime);
+  const float elapsed = std::max(0.0f, now - state.leadUpdateTime);
   const float kept = kLeadTrail / (kLeadTrail + elapsed);
-  leadPoint = elapsed > kLeadRestartGap ? lead : leadPoint * kept + lead * (1 - kept);
-  leadUpdateTime = now;
-  const Vector3 l = projectToCanvas(leadPoint);
+  state.leadPoint = elapsed > kLeadRestartGap ? lead : state.leadPoint * kept + lead * (1 - kept);
+  state.leadUpdateTime = now;
+  const Vector3 l = projectToCanvas(state.leadPoint);
   if (l.z <= 0) return;
   drawCircle(l.x, l.y, 14, 32);
   const Vector3 top = projectToCanvas(q + view.c1 * rho);
@@ -201,7 +201,7 @@ void Hud::drawThreatMarkers(float, float dt) {
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   setColour(kHudMineColour);
-  for (auto it = nearbyMines.begin(); it != nearbyMines.end();) {
+  for (auto it = state.nearbyMines.begin(); it != state.nearbyMines.end();) {
     RigidBody& mine = **it;
     const Vector3 p = mine.position() + mine.velocity() * dt;
     const Vector3 d = p - eye;
@@ -209,7 +209,7 @@ void Hud::drawThreatMarkers(float, float dt) {
     const Vector3 u = distanceSquared > 0 ? d / std::sqrt(distanceSquared) : Vector3();
     if (distanceSquared > 40000 ||
         !world.isSegmentClear(Segment(player->position() + u * player->radius(), p), &mine)) {
-      it = nearbyMines.erase(it);
+      it = state.nearbyMines.erase(it);
       continue;
     }
     ++it;

@@ -30,8 +30,8 @@ TEST_F(BattleFlowTest, AWonFightBringsTheCarrierBackAndEndsTwelveSecondsIntoTheF
   battle.update(1);
   EXPECT_EQ(battle.state, BattleState::CarrierInbound);
   EXPECT_EQ(battle.stateTime, 1);
-  EXPECT_TRUE(hud.missionComplete);
-  EXPECT_EQ(hud.returnTime, 7);
+  EXPECT_TRUE(hud.state.missionComplete);
+  EXPECT_EQ(hud.state.returnTime, 7);
   EXPECT_FALSE(battle.playerController->weaponsEnabled) << "no firing for the rest of the battle";
   EXPECT_EQ(battle.carrierPilot->mode(), ScriptedPilot::Mode::HoldFrom);
   EXPECT_EQ(battle.outcome, BattleOutcome::InProgress);
@@ -102,7 +102,7 @@ TEST_F(BattleFlowTest, TheFinalBattleIsWonAtOnceWithoutTheCarrier) {
   EXPECT_EQ(battle.outcome, BattleOutcome::Won);
   EXPECT_EQ(battle.stateTime, 3);
   EXPECT_TRUE(world.isPaused());
-  EXPECT_FALSE(hud.missionComplete);
+  EXPECT_FALSE(hud.state.missionComplete);
   EXPECT_TRUE(battle.playerController->weaponsEnabled);
 }
 
@@ -189,7 +189,7 @@ TEST_F(BattleFlowTest, TheWaveIsCheckedEveryTwoSecondsAndComesAtTheThreshold) {
   battle.update(2);
   EXPECT_TRUE(battle.reinforcementsSent) << "exactly at the threshold";
   EXPECT_EQ(battle.reinforcementTime, 8);
-  EXPECT_NE(hud.announceText.find("Ships entering sector:"), std::string::npos);
+  EXPECT_NE(hud.state.announceText.find("Ships entering sector:"), std::string::npos);
 }
 
 TEST_F(BattleFlowTest, NoWaveWhileDownAfterTheLossOrBeyondTheFight) {

@@ -400,8 +400,8 @@ TEST_F(BattleSetupTest, SquadsLeaveFromBaysOfTheirOwnInSlotsAndRows) {
     bays.insert({std::lround(local.x / 2), std::lround(local.y / 2), std::lround(local.z / 2)});
   }
   EXPECT_EQ(bays.size(), 4u) << "no two squads share a bay";
-  EXPECT_GT(hud.launchEnd, 14);
-  EXPECT_LT(hud.launchEnd, 15.5f);
+  EXPECT_GT(hud.state.launchEnd, 14);
+  EXPECT_LT(hud.state.launchEnd, 15.5f);
 }
 
 TEST_F(BattleSetupTest, OverManySeedsThePlayerTakesEverySlotAndEveryShipStartsInItsRowsWindow) {
@@ -610,28 +610,28 @@ TEST_F(BattleSetupTest, BriefingLinesByStage) {
     hud.reset();
     battle.queueBriefing(0, c.stage);
     if (!c.firstLine) {
-      EXPECT_TRUE(hud.radioQueue.empty());
+      EXPECT_TRUE(hud.state.radioQueue.empty());
       continue;
     }
-    ASSERT_EQ(hud.radioQueue.size(), 4u);
-    EXPECT_EQ(hud.radioQueue[0].text, c.firstLine);
+    ASSERT_EQ(hud.state.radioQueue.size(), 4u);
+    EXPECT_EQ(hud.state.radioQueue[0].text, c.firstLine);
     const float times[] = {3, 8.5f, 14, c.lastTime};
     for (size_t i = 0; i < 4; ++i) {
-      EXPECT_FLOAT_EQ(hud.radioQueue[i].start, times[i]);
-      EXPECT_FLOAT_EQ(hud.radioQueue[i].duration, 5);
+      EXPECT_FLOAT_EQ(hud.state.radioQueue[i].start, times[i]);
+      EXPECT_FLOAT_EQ(hud.state.radioQueue[i].duration, 5);
     }
   }
   hud.reset();
   battle.queueBriefing(10, 0);
-  EXPECT_EQ(hud.radioQueue[1].text,
+  EXPECT_EQ(hud.state.radioQueue[1].text,
             "Right now you're launching from the Varorove.  Soon the autopilot will end, and you'll be free to fly.");
-  EXPECT_FLOAT_EQ(hud.radioQueue[3].start, 29.5f);
+  EXPECT_FLOAT_EQ(hud.state.radioQueue[3].start, 29.5f);
 }
 
 TEST_F(BattleSetupTest, TheBattleStartQueuesItsBriefing) {
   startBattle(offerWith({0}, {kCruiser}), 1);
-  ASSERT_EQ(hud.radioQueue.size(), 4u);
-  EXPECT_EQ(hud.radioQueue[0].text, "This is Warden Korvane again.");
+  ASSERT_EQ(hud.state.radioQueue.size(), 4u);
+  EXPECT_EQ(hud.state.radioQueue[0].text, "This is Warden Korvane again.");
 }
 
 TEST_F(BattleSetupTest, ResourcesAreHeldOncePerEntryAndGivenBackAlike) {
@@ -688,7 +688,7 @@ TEST_F(BattleSetupTest, TheAttractBattleHasNoSidesAndStaysIdle) {
   EXPECT_TRUE(battle.friendlyShips.empty());
   EXPECT_TRUE(battle.enemyTeam.members().empty());
   EXPECT_TRUE(battle.launchPilots.empty());
-  EXPECT_TRUE(hud.radioQueue.empty());
+  EXPECT_TRUE(hud.state.radioQueue.empty());
   EXPECT_EQ(battle.reinforcementHealth, 0);
   EXPECT_TRUE(battle.started);
 }

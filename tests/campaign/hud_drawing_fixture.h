@@ -42,7 +42,7 @@ class HudDrawingTest : public testing::GLSceneTest {
     world.setPaused(false, 0);
     hud.reset();
     hud.setLaunchEnd(0);
-    hud.fadeInStart = -10;
+    hud.state.fadeInStart = -10;
     enemies.addHostile(&friends);
     friends.addHostile(&enemies);
 
@@ -59,7 +59,7 @@ class HudDrawingTest : public testing::GLSceneTest {
     (new Ship(world, *shipType(kFighterType), {60, -20, -90}))->setTeam(&enemies);
     world.collisionTree.update();
     world.camera.setPose({0, 0, -player->radius()}, Matrix3());
-    hud.target.reset(cruiser);
+    hud.state.target.reset(cruiser);
   }
   void TearDown() override {
     hud.reset();
@@ -96,8 +96,9 @@ class HudDrawingTest : public testing::GLSceneTest {
       std::copy_n(&rows[static_cast<size_t>(kHeight - 1 - y) * kWidth * 3], kWidth * 3, picture.at(0, y));
     return picture;
   }
-  // The HUD over the World's frame (or over the background colour) at the World's render time.
-  Picture drawHud(bool withScene, Vector3 background = {}) {
+  // A HUD (the program's one unless named) over the World's frame (or over the background colour) at the World's
+  // render time.
+  Picture drawHud(bool withScene, Vector3 background = {}, Hud& shown = hud) {
     return drawOnCanvas(
         [&] {
           if (withScene) {
@@ -108,7 +109,7 @@ class HudDrawingTest : public testing::GLSceneTest {
           glMatrixMode(GL_MODELVIEW);
           glLoadIdentity();
           world.camera.applyView();
-          hud.draw(0);
+          shown.draw(0);
         },
         background);
   }
@@ -129,9 +130,9 @@ class HudDrawingTest : public testing::GLSceneTest {
   }
 
   // The HUD alone at this render time, the simulation time staying at 0.
-  Picture hudAt(float now, Vector3 background = {}) {
+  Picture hudAt(float now, Vector3 background = {}, Hud& shown = hud) {
     world.renderTime = now;
-    return drawHud(false, background);
+    return drawHud(false, background, shown);
   }
 
   static inline double now_ = 0;

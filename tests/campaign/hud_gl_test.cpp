@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -117,6 +119,80 @@ TEST_F(HudDrawingTest, AnArcGaugeLightsItsBandUpToItsNeedle) {
       EXPECT_EQ(otherSide[0], 0) << what << ": the other side's band pixel " << i;
     }
   }
+}
+
+// The mean angle, in degrees from straight down toward -x, of the pixels on the circle of this radius around the
+// gauge centre that pass the test; -1 when none does.
+template <class Passing>
+float angleOnGauge(const Picture& picture, float radius, Passing passing) {
+  float sum = 0;
+  int count = 0;
+  for (float a = 20; a <= 160; a += 0.25f) {
+    const float r = a * 3.14159265f / 180;
+    const int x = static_cast<int>(std::lround(896 - radius * std::sin(r)));
+    const int y = static_cast<int>(std::lround(640 + radius * std::cos(r)));
+    if (passing(test::pixelAt(picture, x, y))) sum += a, ++count;
+  }
+  return count ? sum / static_cast<float>(count) : -1;
+}
+
+TEST_F(HudDrawingTest, TheThrottleGaugeRunsFromFullReverseToFullAheadWithItsMarkerAtZero) {
+  // Read beyond the band (radius 78.5 to 93.5): the needle (to 96) in the throttle colour's blue 110 at radius
+  // 95, the grey marker line (to 100) at 97.5.
+  const float reverse = player->type().params.Reverse;
+  ASSERT_GT(reverse, 0);
+  const float zero = 24 + 132 * reverse / (reverse + 1);
+  struct Case {
+    float throttle;
+    float needle;  // degrees
+  };
+  for (const Case c :
+       {Case{-reverse, 24}, Case{0, zero}, Case{0.5f, 24 + 132 * (0.5f + reverse) / (reverse + 1)}, Case{1, 156}}) {
+    player->setThrottle(c.throttle);
+    Picture picture = hudAt(1);
+    EXPECT_NEAR(angleOnGauge(picture, 95, [](const uint8_t* p) { return p[2] > 90 && p[2] > p[0] + 15; }), c.needle, 1)
+        << "the needle at throttle " << c.throttle;
+    EXPECT_NEAR(angleOnGauge(picture, 97.5f,
+                             [](const uint8_t* p) { return p[0] > 40 && std::abs(p[0] - p[2]) < 8 && p[0] == p[1]; }),
+                zero, 1)
+        << "the marker at throttle " << c.throttle;
+  }
+}
+
+TEST_F(HudDrawingTest, OnlyAnEnemyTargetIsHighlightedOnTheRadarTheCarrierStaysGreen) {
+  // A large ship straight up at 60 degrees off the nose: its blip at a sixth of a turn above the radar's centre.
+  Ship* ship = new Ship(world, *shipType(test::kCruiserType), {0, 866, -500});
+  world.collisionTree.update();
+  enum class Side { Enemy, Carrier, CarrierBack };
+  struct Case {
+    const char* what;
+    Side side;
+    bool locked;
+    int red, green, blue;
+  };
+  const Case cases[] = {
+      {"an enemy target", Side::Enemy, false, 242, 204, 204},
+      {"a locked enemy target", Side::Enemy, true, 255, 255, 255},
+      {"the carrier as target", Side::Carrier, false, 0, 255, 0},
+      {"the carrier locked", Side::Carrier, true, 0, 255, 0},
+      {"the carrier back in the friendly team, locked", Side::CarrierBack, true, 0, 255, 0},
+  };
+  for (const Case& c : cases) {
+    ship->setTeam(c.side == Side::Enemy ? &enemies : c.side == Side::CarrierBack ? &friends : nullptr);
+    battle.carrier.reset(c.side == Side::Enemy ? nullptr : ship);
+    hud.state.target.reset(ship);
+    hud.state.targetLocked = c.locked;
+    hud.state.targetAcquiredTime = 1;  // young enough to be kept outside the cone
+    Picture picture = hudAt(1.1f);
+    ASSERT_EQ(hud.currentTarget(), ship) << c.what;
+    const uint8_t* blip = test::pixelAt(picture, 128, 607);
+    EXPECT_NEAR(blip[0], c.red, 2) << c.what;
+    EXPECT_NEAR(blip[1], c.green, 2) << c.what;
+    EXPECT_NEAR(blip[2], c.blue, 2) << c.what;
+  }
+  battle.carrier.reset();
+  hud.state.target.reset();
+  delete ship;
 }
 
 TEST_F(HudDrawingTest, PictureOfTheHudOverABattle) {

@@ -38,8 +38,8 @@ class HudTargetTest : public test::HudFlightTest {
     return hud.currentTarget();
   }
   void makeTarget(Ship& ship, float acquiredAgo) {
-    hud.target.reset(&ship);
-    hud.targetAcquiredTime = world.time() - acquiredAgo;
+    hud.state.target.reset(&ship);
+    hud.state.targetAcquiredTime = world.time() - acquiredAgo;
   }
 
   test::RecordingShipServices services;
@@ -56,7 +56,7 @@ TEST_F(HudTargetTest, TheConeTakesEnemiesWithinAboutEighteenDegrees) {
   for (const Case c : {Case{15, true}, Case{19, false}, Case{-17, true}, Case{90, false}}) {
     Ship& enemy = enemyAt(c.degrees);
     EXPECT_EQ(choose() == &enemy, c.chosen) << c.degrees;
-    hud.target.reset();
+    hud.state.target.reset();
     delete &enemy;
   }
 }
@@ -108,10 +108,10 @@ TEST_F(HudTargetTest, ALockHoldsTheTargetUntilItDies) {
   makeTarget(locked, 5);
   hud.toggleTargetLock();
   EXPECT_EQ(choose(), &locked);
-  EXPECT_TRUE(hud.targetLocked);
+  EXPECT_TRUE(hud.state.targetLocked);
   delete &locked;
   EXPECT_EQ(choose(), &ahead);
-  EXPECT_FALSE(hud.targetLocked);
+  EXPECT_FALSE(hud.state.targetLocked);
 }
 
 TEST_F(HudTargetTest, AShipWithoutWeaponsHasNoCrosshairLength) { EXPECT_EQ(Hud::crosshairLength(*player), 0); }

@@ -106,6 +106,55 @@ std::pair<int, int> litRows(const Picture& picture, Box box) {
   return {first, last};
 }
 
+// How many pixels of two pictures of one size differ.
+int differingPixels(const Picture& a, const Picture& b) {
+  int count = 0;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      const uint8_t* p = test::pixelAt(a, x, y);
+      count += !std::equal(p, p + 3, test::pixelAt(b, x, y));
+    }
+  return count;
+}
+
+TEST_F(HudTimedDrawingTest, AResetHudDrawsAndBehavesAsAFreshOne) {
+  // A battle's worth of state, each part still due when the next battle's clock starts again at 0: warnings,
+  // texts, the autopilot, a blackout, a radio line, a marker, a near mine in the line of fire, the ready
+  // fades, a locked target, the fade-in long over.
+  armPlayer();
+  Ship* marked = new Ship(world, *shipType(kFighterType), {0, 86.6f, -50});
+  Ship* mine = new Ship(world, *shipType(kFighterType), world.camera.position() + Vector3(-20, -10, -40));
+  world.collisionTree.update();
+  hud.warnEnginesPowering(marked, 50);
+  hud.warnExplosionImminent(marked, 50);
+  hud.announceShips({test::kCruiserType});
+  hud.showMissionComplete();
+  hud.setReturnTime(2);
+  hud.setAutopilotEnd(20);
+  hud.showNotice("Activated repair");
+  hud.setBlackoutTime(1.3f);
+  hud.queueRadioMessage("Form up", 0, 100);
+  hud.addNearbyMine(mine);
+  hud.toggleTargetLock();
+  for (int frame = 0; frame <= 10; ++frame) hudAt(2 + 0.1f * static_cast<float>(frame));
+  ASSERT_EQ(hud.state.nearbyMines.size(), 1u);
+  ASSERT_TRUE(hud.state.returnShown && hud.state.boostReady && hud.state.specialReady && hud.state.aimOnObject);
+
+  hud.reset();
+  Hud fresh;
+  EXPECT_EQ(hud.launchOver(), fresh.launchOver());
+  EXPECT_EQ(hud.currentTarget(), nullptr);
+  for (Hud* each : {&hud, &fresh}) each->setLaunchEnd(0);
+  for (const float now : {0.5f, 0.8f, 1.2f, 1.6f, 2.5f}) {
+    EXPECT_EQ(differingPixels(hudAt(now, {}, hud), hudAt(now, {}, fresh)), 0) << "at " << now;
+    EXPECT_EQ(hud.radioMessageShown(now), nullptr) << "at " << now;
+  }
+  EXPECT_EQ(hud.currentTarget(), fresh.currentTarget());
+  hud.removeNearbyMine(mine);
+  delete mine;
+  delete marked;
+}
+
 TEST_F(HudTimedDrawingTest, TheFadeInAndTheBlackoutCoverTheScreen) {
   // Over a background of half grey (127.5) at the top-left corner, where nothing else is drawn.
   struct Case {
@@ -122,7 +171,7 @@ TEST_F(HudTimedDrawingTest, TheFadeInAndTheBlackoutCoverTheScreen) {
       {0, 5, 5.5f, 0},                       // and black from then on
   };
   for (const Case& c : cases) {
-    hud.fadeInStart = c.fadeInStart;
+    hud.state.fadeInStart = c.fadeInStart;
     hud.setBlackoutTime(c.blackout);
     Picture picture = hudAt(c.now, {0.5f, 0.5f, 0.5f});
     const uint8_t* corner = picture.at(20, 20);
@@ -177,8 +226,8 @@ TEST_F(HudTimedDrawingTest, TheBoostIndicatorFadesAndACutShortFadeTurnsBackFromW
       {"faded out by 0.7, turned back at 1", false, 0.5f, {{1, 0}, {1.1f, 55}, {1.2f, 110}}},
   };
   for (const Case& c : cases) {
-    hud.boostReady = c.shown;
-    hud.boostChangeTime = c.changeTime;
+    hud.state.boostReady = c.shown;
+    hud.state.boostChangeTime = c.changeTime;
     for (const auto& [now, blue] : c.blues) EXPECT_NEAR(indicator(now), blue, 2) << c.what << " at " << now;
   }
 }
@@ -232,8 +281,8 @@ TEST_F(HudTimedDrawingTest, TheCrosshairRingsMoveApartAndBrightenOverAnObjectAnd
     std::unique_ptr<Ship> ahead;
     if (c.objectAhead) ahead = std::make_unique<Ship>(world, *shipType(kFighterType), Vector3(0, 0, -40));
     world.collisionTree.update();
-    hud.aimOnObject = c.shown;
-    hud.aimChangeTime = c.changeTime;
+    hud.state.aimOnObject = c.shown;
+    hud.state.aimChangeTime = c.changeTime;
     for (const auto& [now, expected] : c.rings) {
       const Rings seen = rings(now);
       EXPECT_NEAR(seen.inner, expected.inner, 0.25f) << c.what << " at " << now;
@@ -257,8 +306,8 @@ TEST_F(HudTimedDrawingTest, TheLeadRingSitsWhereTheGunsBulletsMeetAFighterAndFol
   const Vector3 crossing(15, 0, 0);
   fighter->setVelocity(crossing);
   world.collisionTree.update();
-  hud.target.reset(fighter);
-  hud.targetLocked = true;
+  hud.state.target.reset(fighter);
+  hud.state.targetLocked = true;
   // Where bullets fired now meet the fighter drawn at that render time (the simulation time stays 0).
   const auto meeting = [&](float now) {
     return player->position() +
@@ -266,7 +315,7 @@ TEST_F(HudTimedDrawingTest, TheLeadRingSitsWhereTheGunsBulletsMeetAFighterAndFol
   };
 
   Picture first = hudAt(1);
-  const Vector3 exact = hud.leadPoint;
+  const Vector3 exact = hud.state.leadPoint;
   const Vector3 ahead = exact - (fighter->position() + crossing);
   const float flight = length(ahead) / length(crossing);
   EXPECT_GT(dot(ahead, crossing), 0) << "ahead of the fighter, along its way";
@@ -289,9 +338,9 @@ TEST_F(HudTimedDrawingTest, TheLeadRingSitsWhereTheGunsBulletsMeetAFighterAndFol
   // second, longer than any frame of a flight, it starts again at the lead itself.
   const float next = 1 + 1 / 60.0f;
   hudAt(next);
-  EXPECT_LT(length(hud.leadPoint - (exact * 0.8f + meeting(next) * 0.2f)), 1e-2f);
+  EXPECT_LT(length(hud.state.leadPoint - (exact * 0.8f + meeting(next) * 0.2f)), 1e-2f);
   hudAt(next + 0.55f);
-  EXPECT_LT(length(hud.leadPoint - meeting(next + 0.55f)), 1e-2f);
+  EXPECT_LT(length(hud.state.leadPoint - meeting(next + 0.55f)), 1e-2f);
 }
 
 TEST_F(HudTimedDrawingTest, TheLeadRingTrailsAFighterAsFarAtEveryFrameRate) {
@@ -301,13 +350,13 @@ TEST_F(HudTimedDrawingTest, TheLeadRingTrailsAFighterAsFarAtEveryFrameRate) {
   fighter->setTeam(&enemies);
   fighter->setVelocity({40, 0, 0});
   world.collisionTree.update();
-  hud.target.reset(fighter);
-  hud.targetLocked = true;
+  hud.state.target.reset(fighter);
+  hud.state.targetLocked = true;
   const auto ringAfter = [&](int framesPerSecond) {
-    hud.leadUpdateTime = -FLT_MAX;  // as a new target leaves it
+    hud.state.leadUpdateTime = -FLT_MAX;  // as a new target leaves it
     const int frames = framesPerSecond * 6 / 10;
     for (int frame = 0; frame <= frames; ++frame) hudAt(1 + static_cast<float>(frame) / framesPerSecond);
-    return hud.leadPoint;
+    return hud.state.leadPoint;
   };
   const Vector3 at60 = ringAfter(60);
   for (const int framesPerSecond : {30, 25, 20, 15, 10}) {
@@ -336,10 +385,29 @@ TEST_F(HudTimedDrawingTest, TheHealthColumnTurnsWarningRedBelowThirtyPerCent) {
   }
 }
 
+TEST_F(HudTimedDrawingTest, TheHealthColumnFillsUpToItsShareAndEmptyShowsNothing) {
+  // The fill's top at cy - (2h - 1) x 71.5, its foot at cy + 71.5 = 711.5, read in the column's middle between
+  // the inner gauge circle's crossings at rows 565 and 715. Empty, the foot collapses onto itself.
+  const Box column{886, 567, 906, 714};
+  struct Case {
+    float share;
+    int top, bottom;  // the lit rows; -1 for none
+  };
+  for (const Case c : {Case{1, 568, 711}, Case{0.5f, 640, 711}, Case{0.1f, 697, 711}, Case{0, -1, -1}}) {
+    damagePlayerTo(c.share);
+    ASSERT_EQ(player->health() / player->maxHealth(), c.share);
+    Picture picture = hudAt(1);
+    ASSERT_TRUE(test::covered(picture, 896, 716)) << c.share << ": the gauge is drawn";
+    const std::pair<int, int> rows = litRows(picture, column);
+    EXPECT_NEAR(rows.first, c.top, 1) << c.share;
+    EXPECT_NEAR(rows.second, c.bottom, 1) << c.share;
+  }
+}
+
 TEST_F(HudTimedDrawingTest, ANarrowTargetBoxIsClosedAndAWideOneHasCornerTicks) {
   // Each pair of edges on its own: full edges across a side under 32, ticks of 16 in from the corners from 32.
   // The cruiser lies across the view, long and flat, or stands on its tail with its side to the camera.
-  hud.targetLocked = true;
+  hud.state.targetLocked = true;
   const float size = cruiser->radius();
   const Matrix3 across = cruiser->orientation();
   const Matrix3 standing = Matrix3::fromForwardUp({0, 1, 0}, {1, 0, 0});
@@ -406,7 +474,7 @@ TEST_F(HudTimedDrawingTest, MinesNearAndInSightAreMarkedTheNearestTwice) {
     EXPECT_EQ(mineOrange(picture, centre + Vector2(20, 0)), c.outer) << c.what;
     EXPECT_EQ(mineOrange(picture, centre - Vector2(0, 20)), c.outer) << c.what;
     EXPECT_FALSE(mineOrange(picture, centre)) << c.what;
-    EXPECT_EQ(hud.nearbyMines.count(mine), c.kept ? 1u : 0u) << c.what;
+    EXPECT_EQ(hud.state.nearbyMines.count(mine), c.kept ? 1u : 0u) << c.what;
     hud.removeNearbyMine(mine);
     delete mine;
   }
@@ -433,9 +501,9 @@ TEST_F(HudTimedDrawingTest, ARadarMarkerBlinksInTheFirstHalfOfEachThreeTenthsAnd
   };
   for (const Case c : {Case{0.1f, true}, Case{0.2f, false}, Case{0.35f, true}, Case{0.5f, false}, Case{0.95f, true}})
     EXPECT_EQ(marker(c.now), c.shown) << c.now;
-  EXPECT_EQ(hud.timedMarkers.size(), 1u);
+  EXPECT_EQ(hud.state.timedMarkers.size(), 1u);
   EXPECT_FALSE(marker(1)) << "expired at its end";
-  EXPECT_TRUE(hud.timedMarkers.empty());
+  EXPECT_TRUE(hud.state.timedMarkers.empty());
   delete marked;
 }
 
@@ -461,31 +529,31 @@ TEST_F(HudTimedDrawingTest, TheStatusTextsStackInTheirColumns) {
       {"the carrier blocking the guns", [] { battle.playerController->lastCarrierAim = 1; }, right, 530 - 2 * lh,
        530 - lh},
       {"the return", [] { hud.setReturnTime(0.5f); }, centre, 530 - lh, 530},
-      {"mission complete", [] { hud.missionComplete = true; }, centre, 530 - 2 * lh, 530 - lh},
+      {"mission complete", [] { hud.state.missionComplete = true; }, centre, 530 - 2 * lh, 530 - lh},
       {"the autopilot",
        [] {
-         hud.autopilotEnd = 5;
-         hud.countdownSecond = 9999;
+         hud.state.autopilotEnd = 5;
+         hud.state.countdownSecond = 9999;
        },
        centre, 530, 530 + lh},
       {"the autopilot's countdown",
        [] {
-         hud.autopilotEnd = 5;
-         hud.countdownSecond = 2;
+         hud.state.autopilotEnd = 5;
+         hud.state.countdownSecond = 2;
        },
        centre, 530, 530 + 2 * lh},
       {"the announcement",
        [] {
-         hud.announceText = "Ships entering sector:\n\nFirst";
-         hud.announceUntil = 8;
+         hud.state.announceText = "Ships entering sector:\n\nFirst";
+         hud.state.announceUntil = 8;
        },
        left, 490 - 3 * lh, 490},
   };
   for (const Case& c : cases) {
     hud.reset();
     hud.setLaunchEnd(0);
-    hud.fadeInStart = -10;
-    hud.targetLocked = false;
+    hud.state.fadeInStart = -10;
+    hud.state.targetLocked = false;
     battle.playerController = std::make_unique<PlayerController>(controls);
     const std::pair<int, int> before = litRows(hudAt(1), c.column);
     c.show();

@@ -449,7 +449,7 @@ TEST_F(GameWalkThroughTheCampaign, AWonBattleEndsWithTheCarriersReturnTheRecallT
   for (int frames = 0; frames < 1000 && !downEveryEnemy(); ++frames) frame();
   ASSERT_EQ(battle.state, BattleState::CarrierInbound);
   EXPECT_EQ(battle.outcome, BattleOutcome::InProgress);
-  EXPECT_TRUE(hud.missionComplete);
+  EXPECT_TRUE(hud.state.missionComplete);
   EXPECT_FALSE(battle.playerController->weaponsEnabled);
 
   ASSERT_TRUE(flyUntil([] { return battle.carrier.object() != nullptr; })) << "the carrier warps back";
@@ -459,7 +459,7 @@ TEST_F(GameWalkThroughTheCampaign, AWonBattleEndsWithTheCarriersReturnTheRecallT
   ASSERT_TRUE(flyUntil([] { return battle.state != BattleState::CarrierInbound; }));
   ASSERT_EQ(battle.state, BattleState::ReturnToCarrier);
   frame();
-  EXPECT_TRUE(hud.returnShown) << "the recall is on the screen";
+  EXPECT_TRUE(hud.state.returnShown) << "the recall is on the screen";
   for (size_t i = 0; i < battle.friendlyPilots.size(); ++i) {
     EXPECT_EQ(battle.friendlyPilots[i]->manoeuvre(), CombatPilot::Manoeuvre::ReturnToCarrier) << i;
   }
