@@ -29,18 +29,6 @@ namespace {
 
 using ::testing::HasSubstr;
 
-struct StandIn {
-  const char* name;
-  int (*make)(const char* path);
-  mode_t kind;
-};
-
-const StandIn kStandIns[] = {
-    {"a named pipe", [](const char* path) { return mkfifo(path, 0666); }, S_IFIFO},
-    {"a folder", [](const char* path) { return mkdir(path, 0777); }, S_IFDIR},
-    {"a link to a device", [](const char* path) { return symlink("/dev/zero", path); }, S_IFLNK},
-};
-
 // What the game does with the file in its folder (the working directory), and what it says meanwhile.
 struct Opener {
   const char* what;
@@ -134,7 +122,7 @@ TEST(NonRegularFile, InTheGameFolderIsRefusedAtOnceByNameAndTheGameGoesOn) {
       {"the player file saved", "player.dat.tmp", playerFileSaved, "player.dat: "},
   };
   for (const Opener& opener : openers) {
-    for (const StandIn& standIn : kStandIns) {
+    for (const testing::NonRegularFile& standIn : testing::kNonRegularFiles) {
       SCOPED_TRACE(std::string(opener.what) + " with " + standIn.name + " at " + opener.file);
       const testing::ScratchDirectory folder;
       ASSERT_EQ(standIn.make(folder.at(opener.file).c_str()), 0);

@@ -15,6 +15,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/support/file_fixtures.h"
 
@@ -374,19 +375,14 @@ TEST_F(UsersFolderLockTest, ALockFileLeftByAnotherUserNeverTurnsTheGuardOff) {
 // Whatever else stands at the lock's name is named on stderr, never waited on, and the copy runs unguarded by the
 // folder, as in a folder where it may make no file.
 TEST_F(UsersFolderLockTest, SomethingElseThanARegularFileIsNamedAndTheCopyRunsUnguarded) {
-  struct Case {
-    const char* name;
-    std::function<int(const std::string& path)> make;
-  };
-  const Case cases[] = {
-      {"a named pipe the owner may only read", [](const std::string& path) { return mkfifo(path.c_str(), 0444); }},
-      {"a named pipe", [](const std::string& path) { return mkfifo(path.c_str(), 0666); }},
-      {"a folder", [](const std::string& path) { return mkdir(path.c_str(), 0777); }},
-      {"a link to a device", [](const std::string& path) { return symlink("/dev/zero", path.c_str()); }},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    ASSERT_EQ(c.make(lock()), 0);
+  std::vector<testing::NonRegularFile> standIns(std::begin(testing::kNonRegularFiles),
+                                                std::end(testing::kNonRegularFiles));
+  // The copy may not open it for writing, and opening it for reading would wait for a writer.
+  standIns.push_back(
+      {"a named pipe the owner may only read", [](const char* path) { return mkfifo(path, 0444); }, S_IFIFO});
+  for (const testing::NonRegularFile& standIn : standIns) {
+    SCOPED_TRACE(standIn.name);
+    ASSERT_EQ(standIn.make(lock().c_str()), 0);
     ASSERT_EQ(lchown(lock().c_str(), kFolderOwner, kFolderOwner), 0);
     EXPECT_EQ(start(kFolderOwner, 1)->verdict(), 's');
     EXPECT_NE(said(kFolderOwner, 1).find("\"" + lock() + "\" is not a regular file"), std::string::npos)
