@@ -102,6 +102,7 @@ FolderLockFile openFolderLock(const std::string& path) {
   int fd = openRegularFile(path, O_RDWR | O_CREAT | O_NOFOLLOW, kFolderLockMode);
   if (fd < 0 && (errno == EACCES || errno == EROFS)) fd = openRegularFile(path, O_RDONLY | O_NOFOLLOW);
   struct stat info {};
+  std::string what = "is not a regular file of its own";
   if (fd < 0) {
     const int cause = errno;
     if (cause == ENOENT) return lock;  // nothing there, and nothing may be made
@@ -111,15 +112,21 @@ FolderLockFile openFolderLock(const std::string& path) {
                      "owner remove the file.";
       return lock;
     }
+    // A pipe or device (ENXIO), a folder, a link, or something else that may not be opened.
+    if (cause != ENXIO && cause != EISDIR && cause != ELOOP && cause != EACCES) {
+      what = std::string("cannot be opened (") + std::strerror(cause) + ")";
+    }
   } else if (fstat(fd, &info) == 0 && info.st_nlink == 1) {
-    if (info.st_uid == geteuid() && (info.st_mode & 07777) != kFolderLockMode) fchmod(fd, kFolderLockMode);
+    constexpr mode_t kReadable = S_IRUSR | S_IRGRP | S_IROTH;
+    if (info.st_uid == geteuid() && (info.st_mode & kReadable) != kReadable)
+      fchmod(fd, (info.st_mode & 07777) | kReadable);
     lock.fd = fd;
     return lock;
+  } else {
+    close(fd);
   }
-  if (fd >= 0) close(fd);
-  std::fprintf(stderr,
-               "Karvossa: \"%s\" is not a regular file of its own: nothing stops a second copy in this folder.\n",
-               path.c_str());
+  std::fprintf(stderr, "Karvossa: \"%s\" %s: nothing stops a second copy in this folder.\n", path.c_str(),
+               what.c_str());
   return lock;
 }
 

@@ -362,6 +362,14 @@ TEST_F(UsersFolderLockTest, ALockFileLeftByAnotherUserNeverTurnsTheGuardOff) {
   EXPECT_NE(said(kFolderOwner, 2).find(kRunningInThisFolderText), std::string::npos) << said(kFolderOwner, 2);
   onOneDisplay.reset();
 
+  // The owner's own, made private by an older build: his copy opens it to the others again.
+  ASSERT_EQ(chmod(lock().c_str(), 0600), 0);
+  ASSERT_EQ(chown(lock().c_str(), kFolderOwner, kFolderOwner), 0);
+  auto owners = start(kFolderOwner, 1);
+  ASSERT_EQ(owners->verdict(), 's') << said(kFolderOwner, 1);
+  EXPECT_EQ(start(kAnotherUser, 1)->verdict(), 'r') << said(kAnotherUser, 1);
+  owners.reset();
+
   // One that nobody else may open, as an older build made it: whoever may hold it, the owner is told why.
   ASSERT_EQ(chmod(lock().c_str(), 0600), 0);
   ASSERT_EQ(chown(lock().c_str(), kAnotherUser, kAnotherUser), 0);
