@@ -59,16 +59,20 @@ bool isPrivateDirectory(const struct stat& info) {
   return S_ISDIR(info.st_mode) && info.st_uid == geteuid() && (info.st_mode & 077) == 0;
 }
 
-void sendInstanceMessage(Display* display, Window window, Atom message) {
+// False when there is no such window to tell.
+bool sendInstanceMessage(Display* display, Window window, Atom message) {
   // The window id may be stale (a copy that closed its window): the answer is then BadWindow, which only means
   // there is nobody to tell.
   XErrorTrap trap(display);
+  XWindowAttributes attributes;
+  if (XGetWindowAttributes(display, window, &attributes) == 0) return false;
   XEvent event = {};
   event.xclient.type = ClientMessage;
   event.xclient.window = window;
   event.xclient.message_type = message;
   event.xclient.format = 32;
   XSendEvent(display, window, False, NoEventMask, &event);
+  return true;
 }
 
 PublishedRecord readPublishedRecord(int fd) {
@@ -243,9 +247,9 @@ std::optional<std::string> SingleInstance::whyNotInThisFolder(Display* display) 
   if (errno == EWOULDBLOCK) {
     const PublishedRecord holder = readPublishedRecord(lock.fd);
     // The same user on the same display sees the running copy come to the front, as the other guard shows it;
-    // anyone else is told why nothing starts.
-    if (holder.name == name_) {
-      bringToFront(display, holder.window);
+    // anyone else is told why nothing starts, and so is this copy when no window of that name is there: a copy
+    // that may only read the file leaves the last writer's record in it.
+    if (holder.name == name_ && bringToFront(display, holder.window)) {
       refusal.emplace();
     } else {
       refusal = kRunningInThisFolderText;
@@ -255,9 +259,9 @@ std::optional<std::string> SingleInstance::whyNotInThisFolder(Display* display) 
   return refusal;
 }
 
-void SingleInstance::bringToFront(Display* display, unsigned long window) const {
-  if (display != nullptr && instanceMessage_ != 0 && window != 0)
-    sendInstanceMessage(display, window, instanceMessage_);
+bool SingleInstance::bringToFront(Display* display, unsigned long window) const {
+  return display != nullptr && instanceMessage_ != 0 && window != 0 &&
+         sendInstanceMessage(display, window, instanceMessage_);
 }
 
 bool SingleInstance::publishWindow(unsigned long window) {

@@ -176,16 +176,16 @@ TEST_F(FolderLockTest, ASecondCopyInTheFolderIsRefusedWhateverItsRuntimeDirector
   struct Case {
     const char* name;
     std::string secondName;
-    bool toldWhy;  // the same user and display are shown the running window instead
   };
-  for (const Case& c : {Case{"another runtime directory", name_, false},
-                        Case{"another display", makeInstanceName(0x1234, 0x9999), true}}) {
+  // The first copy has no window for the same user and display to be shown instead, so each is told why.
+  for (const Case& c :
+       {Case{"another runtime directory", name_}, Case{"another display", makeInstanceName(0x1234, 0x9999)}}) {
     auto first = copy(firstRuntime_, name_);
     ASSERT_FALSE(first->isAnotherInstanceRunning()) << c.name;
     auto second = copy(secondRuntime_, c.secondName);
     const auto [refused, said] = check(*second);
     EXPECT_TRUE(refused) << c.name;
-    EXPECT_EQ(said.find(kRunningInThisFolderText) != std::string::npos, c.toldWhy) << c.name << ": " << said;
+    EXPECT_NE(said.find(kRunningInThisFolderText), std::string::npos) << c.name << ": " << said;
     first.reset();
     // The refused copy, still there, keeps no lock of its own that would refuse the next.
     auto later = copy(secondRuntime_, c.secondName);
@@ -361,6 +361,16 @@ TEST_F(UsersFolderLockTest, ALockFileLeftByAnotherUserNeverTurnsTheGuardOff) {
   EXPECT_EQ(start(kFolderOwner, 2)->verdict(), 'r');
   EXPECT_NE(said(kFolderOwner, 2).find(kRunningInThisFolderText), std::string::npos) << said(kFolderOwner, 2);
   onOneDisplay.reset();
+
+  // The owner's own, with his record in it, while another user's copy that may only read it holds it: the
+  // owner on that display, who has no window to raise, is told why.
+  ASSERT_EQ(chown(lock().c_str(), kFolderOwner, kFolderOwner), 0);
+  testing::writeBytes(lock(), formatPublishedRecord(0x7ffff0, makeInstanceName(kFolderOwner, 1)));
+  auto others = start(kAnotherUser, 1);
+  ASSERT_EQ(others->verdict(), 's') << said(kAnotherUser, 1);
+  EXPECT_EQ(start(kFolderOwner, 1)->verdict(), 'r');
+  EXPECT_NE(said(kFolderOwner, 1).find(kRunningInThisFolderText), std::string::npos) << said(kFolderOwner, 1);
+  others.reset();
 
   // The owner's own, made private by an older build: his copy opens it to the others again.
   ASSERT_EQ(chmod(lock().c_str(), 0600), 0);
