@@ -1,10 +1,13 @@
 #include "core/file_replacement.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+
+#include "base/regular_file.h"
 
 namespace karvossa {
 
@@ -27,14 +30,21 @@ bool writeAll(int fd, const std::uint8_t* bytes, std::size_t count) {
 }
 
 // Writes the temporary file; `created` tells whether the path now holds a file of ours, which a failed save
-// removes (whatever stood there before and could not be opened is left alone).
+// removes (whatever stood there before and could not be opened, a pipe, a device or a second name of another
+// file among them, is left alone).
 bool writeTemporary(const std::string& temporary, std::span<const std::uint8_t> bytes, bool& created) {
-  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+  int fd = openRegularFile(temporary, O_WRONLY | O_CREAT | O_NOFOLLOW, 0644);
+  struct stat info {};
+  if (fd >= 0 && (::fstat(fd, &info) != 0 || info.st_nlink != 1)) {
+    ::close(fd);
+    fd = -1;
+    errno = EMLINK;
+  }
   created = fd >= 0;
   if (fd < 0) return false;
   reach(ReplacementStep::TemporaryOpened);
   const std::size_t half = bytes.size() / 2;
-  bool written = writeAll(fd, bytes.data(), half);
+  bool written = ::ftruncate(fd, 0) == 0 && writeAll(fd, bytes.data(), half);
   if (written) reach(ReplacementStep::HalfWritten);
   written = written && writeAll(fd, bytes.data() + half, bytes.size() - half) && ::fsync(fd) == 0;
   return ::close(fd) == 0 && written;

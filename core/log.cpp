@@ -5,11 +5,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <iomanip>
 #include <sstream>
 
 #include "base/global_order.h"
+#include "base/regular_file.h"
 
 namespace karvossa {
 
@@ -96,7 +99,13 @@ RunLogBuf::~RunLogBuf() { close(); }
 
 bool RunLogBuf::open(const char* path) {
   close();
-  fd_ = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  fd_ = openRegularFile(path, O_WRONLY | O_CREAT | O_TRUNC, 0666);
+  if (fd_ < 0) {
+    const int cause = errno;
+    std::fprintf(stderr, "Karvossa: the log cannot be written to \"%s\": %s. It goes to stderr instead.\n", path,
+                 cause == ENXIO ? "it is not a regular file" : std::strerror(cause));
+    fd_ = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+  }
   lostLines_ = 0;
   fileEndsLine_ = true;
   return fd_ >= 0;

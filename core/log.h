@@ -68,7 +68,8 @@ class RunLogBuf : public std::streambuf {
   RunLogBuf(const RunLogBuf&) = delete;
   RunLogBuf& operator=(const RunLogBuf&) = delete;
 
-  // Creates or truncates the file; false when it cannot be opened.
+  // Creates or truncates the regular file, without waiting on whatever else stands there. When it cannot be had,
+  // says why on stderr and writes there instead; false when stderr is closed too.
   bool open(const char* path);
   void close();
 
@@ -93,7 +94,8 @@ class Log : public std::ostream {
   Log();
   ~Log() override;
 
-  // Opens (truncates) run.log in the working directory; before this, nothing reaches the file.
+  // Opens (truncates) run.log in the working directory, or stderr when it cannot be had; before this, nothing
+  // reaches the file.
   // Called by start-up once the single-instance check has passed.
   void openRunLog();
   void setLevel(int level) { buffer_.setLevel(level); }

@@ -1,6 +1,9 @@
 #include "core/resource_file.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstring>
 
@@ -93,6 +96,12 @@ SDL_RWops* streamOver(LocatedResource& found) {
   return stream;
 }
 
+std::size_t sizeOf(const LocatedResource& found) {
+  if (!found.file) return found.bytes.size();
+  struct stat info {};
+  return ::fstat(::fileno(found.file.get()), &info) == 0 ? static_cast<std::size_t>(info.st_size) : 0;
+}
+
 }  // namespace
 
 SDL_RWops* openResource(std::string_view name) {
@@ -120,11 +129,18 @@ ResourceFile::~ResourceFile() { close(); }
 
 bool ResourceFile::open(std::string_view name) {
   close();
-  handle_ = openResource(name);
-  if (handle_ == nullptr) return false;
-  const int end = SDL_RWseek(handle_, 0, RW_SEEK_END);
-  SDL_RWseek(handle_, 0, RW_SEEK_SET);
-  size_ = end > 0 ? static_cast<std::size_t>(end) : 0;
+  std::optional<LocatedResource> found = resourceLocator.locate(name, true);
+  if (!found) return false;
+  // Measured before it becomes a stream, whose positions are an int: a larger file would measure nothing.
+  const std::size_t size = sizeOf(*found);
+  std::FILE* file = found->file.get();
+  handle_ = streamOver(*found);
+  if (handle_ == nullptr) {
+    errno = ENOMEM;
+    return false;
+  }
+  size_ = size;
+  file_ = file;
   return true;
 }
 
@@ -132,6 +148,7 @@ int ResourceFile::close() {
   if (handle_ == nullptr) return 0;
   const int result = SDL_RWclose(handle_);
   handle_ = nullptr;
+  file_ = nullptr;
   size_ = 0;
   return result;
 }
@@ -146,13 +163,16 @@ std::size_t ResourceFile::size() { return size_; }
 
 std::size_t ResourceFile::position() {
   if (handle_ == nullptr) return 0;
-  const int at = SDL_RWtell(handle_);
+  const long long at = file_ != nullptr ? ::ftello(file_) : SDL_RWtell(handle_);
   return at > 0 ? static_cast<std::size_t>(at) : 0;
 }
 
 bool ResourceFile::seek(std::size_t offset) {
-  if (handle_ == nullptr || offset > INT_MAX) return false;
-  return SDL_RWseek(handle_, static_cast<int>(offset), RW_SEEK_SET) == static_cast<int>(offset);
+  if (handle_ == nullptr) return false;
+  if (file_ != nullptr) {
+    return offset <= static_cast<std::size_t>(LLONG_MAX) && ::fseeko(file_, static_cast<off_t>(offset), SEEK_SET) == 0;
+  }
+  return offset <= INT_MAX && SDL_RWseek(handle_, static_cast<int>(offset), RW_SEEK_SET) == static_cast<int>(offset);
 }
 
 }  // namespace karvossa

@@ -4,12 +4,14 @@
 // openResource gives an SDL read stream that the caller owns and closes with SDL_RWclose; an archive
 // entry comes back as a stream over its inflated bytes, freed when the stream is closed.
 // ResourceFile owns one such stream and reads little-endian values from it. Its size is taken once at open
-// (a resource does not change while it is read), so bounding a read by the bytes left costs no seek.
+// (a resource does not change while it is read), so bounding a read by the bytes left costs no seek. Sizes and
+// positions are the file's own, also past the int that an SDL stream measures in.
 #pragma once
 
 #include <SDL_rwops.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <string_view>
 #include <vector>
 
@@ -48,6 +50,7 @@ class ResourceFile : public BinaryReader {
 
  private:
   SDL_RWops* handle_ = nullptr;
+  std::FILE* file_ = nullptr;  // the plain file under the stream (owned by it), none for an archive entry
   std::size_t size_ = 0;
 };
 

@@ -7,12 +7,12 @@
 #include <climits>
 
 #include "base/global_order.h"
+#include "base/regular_file.h"
 #include "core/box_format.h"
 #include "core/directory_iterator.h"
 #include "core/file_paths.h"
 #include "core/log.h"
 #include "core/memory_zip.h"
-#include "core/regular_file.h"
 
 namespace karvossa {
 

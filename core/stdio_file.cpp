@@ -7,8 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "base/regular_file.h"
 #include "core/file_paths.h"
-#include "core/regular_file.h"
 
 namespace karvossa {
 

@@ -1,5 +1,5 @@
 // A plain file of the game's own folder (settings, profiles), read in little-endian form. Only a regular file is
-// opened, without waiting (see core/regular_file.h), and only for reading: every write of these files goes through
+// opened, without waiting (see base/regular_file.h), and only for reading: every write of these files goes through
 // replaceFile, which leaves the old file or the new one whole. Owns its FILE handle and closes it when destroyed.
 // Nothing is logged.
 #pragma once

@@ -13,7 +13,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 
+#include "base/regular_file.h"
 #include "platform/message_box.h"
 #include "platform/window_services.h"
 #include "platform/x_error_trap.h"
@@ -50,21 +52,27 @@ std::string formatPublishedRecord(unsigned long window, std::string_view name) {
 
 namespace {
 
+constexpr mode_t kFolderLockMode = 0644;
+
 // A directory we own, that is not a link, and that nobody else may enter.
 bool isPrivateDirectory(const struct stat& info) {
   return S_ISDIR(info.st_mode) && info.st_uid == geteuid() && (info.st_mode & 077) == 0;
 }
 
-void sendInstanceMessage(Display* display, Window window, Atom message) {
+// False when there is no such window to tell.
+bool sendInstanceMessage(Display* display, Window window, Atom message) {
   // The window id may be stale (a copy that closed its window): the answer is then BadWindow, which only means
   // there is nobody to tell.
   XErrorTrap trap(display);
+  XWindowAttributes attributes;
+  if (XGetWindowAttributes(display, window, &attributes) == 0) return false;
   XEvent event = {};
   event.xclient.type = ClientMessage;
   event.xclient.window = window;
   event.xclient.message_type = message;
   event.xclient.format = 32;
   XSendEvent(display, window, False, NoEventMask, &event);
+  return true;
 }
 
 PublishedRecord readPublishedRecord(int fd) {
@@ -80,19 +88,50 @@ bool writeRecord(int fd, const std::string& text) {
          ftruncate(fd, static_cast<off_t>(text.size())) == 0;
 }
 
-// The folder's lock file, opened without following a link. It may belong to another user (a copy started with su
-// or sudo shares the folder): what makes it harmless is that it is a plain file with no other name. Read-only
-// when we may not write it, which still locks. -1 when it cannot be had.
-int openFolderLock(const std::string& path) {
-  int fd = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd < 0 && errno == EACCES) fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) return -1;
-  struct stat info;
-  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_nlink != 1) {
+// What became of opening the folder's lock file.
+struct FolderLockFile {
+  int fd = -1;  // open, when no refusal is due
+  // Why a copy must not start although nobody may be seen holding the lock: a lock file that cannot be opened at
+  // all (another user's, made private by an older build) would hide a copy that holds it.
+  std::string refusal;
+};
+
+// The folder's lock file, opened without following a link and without waiting. It may belong to another user (a
+// copy started with su or sudo shares the folder): what makes it harmless is that it is a plain file with no other
+// name. Made readable by everyone, whatever the umask, for a copy of another user that may not write it opens it
+// read-only, which still locks. No descriptor, and a line on stderr, when something else stands there: the copy
+// then runs unguarded by the folder, as it does in a folder where no file can be made.
+FolderLockFile openFolderLock(const std::string& path) {
+  FolderLockFile lock;
+  int fd = openRegularFile(path, O_RDWR | O_CREAT | O_NOFOLLOW, kFolderLockMode);
+  if (fd < 0 && (errno == EACCES || errno == EROFS)) fd = openRegularFile(path, O_RDONLY | O_NOFOLLOW);
+  struct stat info {};
+  std::string what = "is not a regular file of its own";
+  if (fd < 0) {
+    const int cause = errno;
+    if (cause == ENOENT) return lock;  // nothing there, and nothing may be made
+    if (cause == EACCES && lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+      lock.refusal = "Karvossa cannot open the lock file \"" + path + "\" in this folder: " + std::strerror(cause) +
+                     ".\nAnother user's copy may be running from this folder. End it first, or have the file's "
+                     "owner remove the file.";
+      return lock;
+    }
+    // A pipe or device (ENXIO), a folder, a link, or something else that may not be opened.
+    if (cause != ENXIO && cause != EISDIR && cause != ELOOP && cause != EACCES) {
+      what = std::string("cannot be opened (") + std::strerror(cause) + ")";
+    }
+  } else if (fstat(fd, &info) == 0 && info.st_nlink == 1) {
+    constexpr mode_t kReadable = S_IRUSR | S_IRGRP | S_IROTH;
+    if (info.st_uid == geteuid() && (info.st_mode & kReadable) != kReadable)
+      fchmod(fd, (info.st_mode & 07777) | kReadable);
+    lock.fd = fd;
+    return lock;
+  } else {
     close(fd);
-    return -1;
   }
-  return fd;
+  std::fprintf(stderr, "Karvossa: \"%s\" %s: nothing stops a second copy in this folder.\n", path.c_str(),
+               what.c_str());
+  return lock;
 }
 
 struct DisplayCloser {
@@ -164,19 +203,22 @@ bool SingleInstance::isAnotherInstanceRunning() {
   internInstanceMessage(display.get());
   if (lockFd_ >= 0 || folderLockFd_ >= 0) return false;
   if (isRunningUnderThisUserAndDisplay(display.get())) return true;
-  if (!isRunningInThisFolder(display.get())) return false;
-  // Refused: the other lock, taken on the way, is not this copy's to keep.
+  const std::optional<std::string> refusal = whyNotInThisFolder(display.get());
+  if (!refusal) return false;
+  // Refused: the other lock, taken on the way, is not this copy's to keep, and not while the player reads why
+  // (another start of the same user and display must find it free meanwhile).
   if (lockFd_ >= 0) close(lockFd_);
   lockFd_ = -1;
+  if (!refusal->empty()) showMessageBox(*refusal, "Karvossa", 0);
   return true;
 }
 
 bool SingleInstance::isRunningUnderThisUserAndDisplay(Display* display) {
   if (lockPath_.empty()) return false;
-  const int fd = open(lockPath_.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+  const int fd = openRegularFile(lockPath_, O_RDWR | O_CREAT | O_NOFOLLOW, 0600);
   if (fd < 0) return false;
   struct stat info;
-  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != geteuid()) {
+  if (fstat(fd, &info) != 0 || info.st_uid != geteuid()) {
     close(fd);
     return false;
   }
@@ -191,33 +233,35 @@ bool SingleInstance::isRunningUnderThisUserAndDisplay(Display* display) {
   return taken;
 }
 
-bool SingleInstance::isRunningInThisFolder(Display* display) {
-  if (folderLockPath_.empty()) return false;
-  const int fd = openFolderLock(folderLockPath_);
-  if (fd < 0) return false;
-  if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
-    folderLockFd_ = fd;
+std::optional<std::string> SingleInstance::whyNotInThisFolder(Display* display) {
+  if (folderLockPath_.empty()) return std::nullopt;
+  const FolderLockFile lock = openFolderLock(folderLockPath_);
+  if (!lock.refusal.empty()) return lock.refusal;
+  if (lock.fd < 0) return std::nullopt;
+  if (flock(lock.fd, LOCK_EX | LOCK_NB) == 0) {
+    folderLockFd_ = lock.fd;
     publishWindow(0);
-    return false;
+    return std::nullopt;
   }
-  const bool taken = errno == EWOULDBLOCK;
-  if (taken) {
-    const PublishedRecord holder = readPublishedRecord(fd);
+  std::optional<std::string> refusal;
+  if (errno == EWOULDBLOCK) {
+    const PublishedRecord holder = readPublishedRecord(lock.fd);
     // The same user on the same display sees the running copy come to the front, as the other guard shows it;
-    // anyone else is told why nothing starts.
-    if (holder.name == name_) {
-      bringToFront(display, holder.window);
+    // anyone else is told why nothing starts, and so is this copy when no window of that name is there: a copy
+    // that may only read the file leaves the last writer's record in it.
+    if (holder.name == name_ && bringToFront(display, holder.window)) {
+      refusal.emplace();
     } else {
-      showMessageBox(kRunningInThisFolderText, "Karvossa", 0);
+      refusal = kRunningInThisFolderText;
     }
   }
-  close(fd);
-  return taken;
+  close(lock.fd);
+  return refusal;
 }
 
-void SingleInstance::bringToFront(Display* display, unsigned long window) const {
-  if (display != nullptr && instanceMessage_ != 0 && window != 0)
-    sendInstanceMessage(display, window, instanceMessage_);
+bool SingleInstance::bringToFront(Display* display, unsigned long window) const {
+  return display != nullptr && instanceMessage_ != 0 && window != 0 &&
+         sendInstanceMessage(display, window, instanceMessage_);
 }
 
 bool SingleInstance::publishWindow(unsigned long window) {

@@ -6,10 +6,12 @@
 // The game folder's own lock, "karvossa.lock", is held the same way and records the window and the instance name:
 // a copy started from su, sudo, ssh or another display, which the private directory does not see, would write
 // the same files. It is refused there too: brought to the front when it has the same name, told why otherwise.
+// That file is readable by everyone, so that the copy of any user can lock it, and only a regular file is used.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -65,9 +67,12 @@ class SingleInstance {
   SingleInstance& operator=(const SingleInstance&) = delete;
 
   // True when another copy holds either lock; that copy has then been sent the message (a stale window id is
-  // ignored), or, when it holds only the folder's lock under another name, this copy has shown why it does not
-  // start. False when this copy now holds the locks, and also when a lock file cannot be had (a read-only folder):
-  // the game then runs unguarded by it rather than not at all. Interns the message atom on the way. Ask once.
+  // ignored), or, when it holds only the folder's lock under another name or with no window of its name to raise,
+  // this copy has shown why it does not start. True as well, with the reason shown, when the folder's lock file is
+  // there but may not be opened at all (another user's copy may hold it). False when this copy now holds the locks, and
+  // also when a lock file cannot be had (a read-only folder, or something other than a regular file of that name, which
+  // stderr names): the game then runs unguarded by it rather than not at all. Interns the message atom on the way. Ask
+  // once.
   bool isAnotherInstanceRunning();
 
   // Records the running copy's top-level window for later copies (0: none) in each lock it holds. Call after
@@ -83,13 +88,15 @@ class SingleInstance {
   bool isInstanceMessage(const SDL_Event& event) const;
 
   const std::string& lockPath() const { return lockPath_; }
-  const std::string& folderLockPath() const { return folderLockPath_; }
 
  private:
   void internInstanceMessage(_XDisplay* display);
   bool isRunningUnderThisUserAndDisplay(_XDisplay* display);
-  bool isRunningInThisFolder(_XDisplay* display);
-  void bringToFront(_XDisplay* display, unsigned long window) const;
+  // Nothing when this copy may run as far as the folder is concerned (it may then hold the folder's lock); else
+  // what it is to be told, empty when the running copy was brought to the front instead.
+  std::optional<std::string> whyNotInThisFolder(_XDisplay* display);
+  // False when no window was there to be told.
+  bool bringToFront(_XDisplay* display, unsigned long window) const;
 
   std::string lockPath_;
   std::string name_;

@@ -82,6 +82,11 @@ TEST(FileReplacementTest, EverySaverLeavesWhatStandsAtTheScratchPathAlone) {
          ASSERT_EQ(symlink(scratch.at("other.dat").c_str(), scratch.at("saved.tmp").c_str()), 0);
        },
        true},
+      {"a second name of another file",
+       [](const auto& scratch) {
+         ASSERT_EQ(link(scratch.at("other.dat").c_str(), scratch.at("saved.tmp").c_str()), 0);
+       },
+       true},
   };
   for (const Saver& saver : savers) {
     for (const FailedSave& obstacle : obstacles) {

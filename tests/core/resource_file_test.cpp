@@ -1,5 +1,6 @@
 #include "core/resource_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -7,8 +8,11 @@
 #include <vector>
 
 #include "base/memory_reader.h"
+#include "core/controls_file.h"
+#include "core/input_bindings.h"
 #include "core/resource_locator.h"
 #include "tests/support/file_fixtures.h"
+#include "tests/support/recorded_input_devices.h"
 
 namespace karvossa {
 namespace {
@@ -128,6 +132,43 @@ TEST(ResourceFileShrunkTest, AFileCutAfterOpeningReadsZerosAndNoTextBeyondItsOpe
   EXPECT_EQ(file.readString32(), "") << "the length is cut";
   EXPECT_EQ(file.readFloat(), 0.0f);
   EXPECT_EQ(file.readString(1 << 20), "");
+  resourceLocator.clear();
+}
+
+// A sparse file larger than an SDL stream can measure: its size, positions and bytes are its own all the same,
+// and so is what a reader bounded by its size says of it.
+TEST(ResourceFileBeyondTwoGigabytesTest, HasItsOwnSizeAndPositions) {
+  resourceLocator.clear();
+  ScratchDirectory scratch;
+  constexpr off_t kSize = off_t{3} << 30;
+  constexpr std::size_t kTail = static_cast<std::size_t>(kSize) - 4;
+  const int fd = ::open(scratch.at("large.dat").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::pwrite(fd, "tail", 4, static_cast<off_t>(kTail)), 4);
+  ::close(fd);
+  addSearchRoot(scratch.path());
+  ResourceFile file;
+  ASSERT_TRUE(file.open("large.dat"));
+  EXPECT_EQ(file.size(), static_cast<std::size_t>(kSize));
+  EXPECT_EQ(file.position(), 0u);
+  ASSERT_TRUE(file.seek(kTail));
+  EXPECT_EQ(file.position(), kTail);
+  EXPECT_EQ(file.bytesLeft(), 4u);
+  EXPECT_EQ(file.readString(4), "tail");
+  EXPECT_EQ(file.bytesLeft(), 0u);
+  file.close();
+
+  ASSERT_EQ(::rename(scratch.at("large.dat").c_str(), scratch.at("controls.dat").c_str()), 0);
+  testing::RecordedInputDevices devices;
+  InputBindings bindings;
+  bindings.setInputDevices(devices);
+  const testing::LogCapture log;
+  EXPECT_EQ(bindings.load("controls.dat", InputBindings::DevicesAndBindings, "The defaults are used."),
+            InputBindings::Damaged);
+  EXPECT_NE(log.text().find("Could not open \"controls.dat\" for reading controls:\nFile too large (over " +
+                            std::to_string(kMaxControlsFileBytes) + " bytes).\nThe defaults are used.\n"),
+            std::string::npos)
+      << log.text();
   resourceLocator.clear();
 }
 

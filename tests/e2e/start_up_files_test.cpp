@@ -1,9 +1,10 @@
 // The real game with a damaged data set: a file the start-up cannot do without gives the fatal box naming the
 // file and what is wrong with it, and a non-zero exit, never a crash, whether the player closes the box or a
 // SIGTERM ends the game; the player's own files are left as they were; a ship file it can do without is logged,
-// and its ship flies unarmed.
+// and its ship flies unarmed. A named pipe in place of a file the game makes in its folder holds nothing up.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <csignal>
 #include <filesystem>
@@ -128,6 +129,38 @@ INSTANTIATE_TEST_SUITE_P(Table, DamagedShipFileTest,
                          ::testing::Values(DamagedShipFile{"Missing", std::nullopt},
                                            DamagedShipFile{"Garbage", kGarbage}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+struct NonRegularGameFile {
+  const char* name;
+  const char* file;   // a named pipe nobody reads or writes stands there
+  const char* named;  // on stderr
+  const char* logIn;  // the file that then holds the log
+};
+
+class NonRegularGameFileTest : public ::testing::TestWithParam<NonRegularGameFile> {};
+
+// The game starts as usual, names the file on stderr, and keeps its log where it can.
+TEST_P(NonRegularGameFileTest, IsNamedAndTheGameStartsAsUsual) {
+  GameDirectory directory;
+  ASSERT_EQ(mkfifo(directory.file(GetParam().file).c_str(), 0644), 0);
+  GameProcess game(directory);
+  const unsigned long window = waitForWindow("Karvossa", kGameStartLimit);
+  ASSERT_NE(window, 0u) << game.errorOutput();
+  ASSERT_GT(takeScreenshot(directory, window, kGameStartLimit).width, 0) << game.errorOutput();
+  game.terminate();
+  EXPECT_EQ(game.waitForExit(kLoadErrorExitLimit), 0) << game.errorOutput();
+  EXPECT_THAT(game.errorOutput(), HasSubstr(GetParam().named));
+  EXPECT_THAT(directory.read(GetParam().logIn), HasSubstr("Started Karvossa"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, NonRegularGameFileTest,
+    ::testing::Values(NonRegularGameFile{"LockFile", "karvossa.lock",
+                                         "Karvossa: \"karvossa.lock\" is not a regular file", "run.log"},
+                      NonRegularGameFile{"RunLog", "run.log",
+                                         "Karvossa: the log cannot be written to \"run.log\": it is not a regular file",
+                                         "stderr.txt"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace karvossa::e2e

@@ -6,7 +6,9 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -17,6 +19,7 @@
 
 #include "base/leak_check_pause.h"
 #include "platform/message_box.h"
+#include "platform/single_instance.h"
 #include "platform/window_services.h"
 #include "tests/support/file_fixtures.h"
 
@@ -114,6 +117,32 @@ TEST_F(MessageBoxTest, ReturnEscapeOrAClickCloseTheBox) {
     box_.join();
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), caption + ": Something went wrong.\nSecond line.\n");
   }
+}
+
+// A copy that the game folder's lock refuses tells why until the player closes the box, and meanwhile holds no
+// lock of its own user and display: the next start there must not be turned away without a word.
+TEST_F(MessageBoxTest, ACopyRefusedByItsFolderHoldsNoLockWhileItTellsWhy) {
+  testing::ScratchDirectory folder;
+  testing::ScratchDirectory firstRuntime;
+  testing::ScratchDirectory secondRuntime;
+  SingleInstance first(firstRuntime.path(), makeInstanceName(1, 1), folder.at(kFolderLockName));
+  ASSERT_FALSE(first.isAnotherInstanceRunning());
+  SingleInstance second(secondRuntime.path(), makeInstanceName(1, 2), folder.at(kFolderLockName));
+  bool refused = false;
+  ::testing::internal::CaptureStderr();
+  box_ = std::thread([&] { refused = second.isAnotherInstanceRunning(); });
+  const Window box = waitForBox("Karvossa");
+  if (box != 0) {
+    const int lock = open(second.lockPath().c_str(), O_RDWR | O_CLOEXEC);
+    EXPECT_GE(lock, 0) << "the copy took no lock of its own";
+    EXPECT_EQ(flock(lock, LOCK_EX | LOCK_NB), 0) << "held while the box is shown";
+    close(lock);
+    pressKey(box, XK_Return);
+  }
+  box_.join();
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find(kRunningInThisFolderText), std::string::npos);
+  EXPECT_NE(box, 0u);
+  EXPECT_TRUE(refused);
 }
 
 // A server without the "fixed" font (its font path is a folder of no fonts) still shows the box in its default

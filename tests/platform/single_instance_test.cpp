@@ -1,15 +1,21 @@
 #include "platform/single_instance.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/support/file_fixtures.h"
 
@@ -170,16 +176,16 @@ TEST_F(FolderLockTest, ASecondCopyInTheFolderIsRefusedWhateverItsRuntimeDirector
   struct Case {
     const char* name;
     std::string secondName;
-    bool toldWhy;  // the same user and display are shown the running window instead
   };
-  for (const Case& c : {Case{"another runtime directory", name_, false},
-                        Case{"another display or user", makeInstanceName(0x1234, 0x9999), true}}) {
+  // The first copy has no window for the same user and display to be shown instead, so each is told why.
+  for (const Case& c :
+       {Case{"another runtime directory", name_}, Case{"another display", makeInstanceName(0x1234, 0x9999)}}) {
     auto first = copy(firstRuntime_, name_);
     ASSERT_FALSE(first->isAnotherInstanceRunning()) << c.name;
     auto second = copy(secondRuntime_, c.secondName);
     const auto [refused, said] = check(*second);
     EXPECT_TRUE(refused) << c.name;
-    EXPECT_EQ(said.find(kRunningInThisFolderText) != std::string::npos, c.toldWhy) << c.name << ": " << said;
+    EXPECT_NE(said.find(kRunningInThisFolderText), std::string::npos) << c.name << ": " << said;
     first.reset();
     // The refused copy, still there, keeps no lock of its own that would refuse the next.
     auto later = copy(secondRuntime_, c.secondName);
@@ -187,7 +193,7 @@ TEST_F(FolderLockTest, ASecondCopyInTheFolderIsRefusedWhateverItsRuntimeDirector
   }
 }
 
-TEST_F(FolderLockTest, TheLockRecordsTheWindowAndTheNameAndIsPrivate) {
+TEST_F(FolderLockTest, TheLockRecordsTheWindowAndTheNameForAnyoneToRead) {
   auto first = copy(firstRuntime_, name_);
   ASSERT_FALSE(first->isAnotherInstanceRunning());
   const std::string lock = folder_.at(kFolderLockName);
@@ -197,7 +203,7 @@ TEST_F(FolderLockTest, TheLockRecordsTheWindowAndTheNameAndIsPrivate) {
   EXPECT_EQ(testing::readBytes(first->lockPath()), "0x7ffff0\n");
   struct stat info;
   ASSERT_EQ(lstat(lock.c_str(), &info), 0);
-  EXPECT_EQ(info.st_mode & 0777, 0600u);
+  EXPECT_EQ(info.st_mode & 0777, 0644u);
 }
 
 // The folder is anyone's to write in: whatever its lock file holds reads as a record, or as none.
@@ -242,6 +248,164 @@ TEST_F(FolderLockTest, APlantedLockIsNeverWrittenThrough) {
     ASSERT_TRUE(copy->publishWindow(5)) << "the private directory's lock still holds";
     EXPECT_EQ(testing::readBytes(target), "keep") << (hardLink ? "a hard link" : "a symbolic link");
     ASSERT_EQ(unlink(lock.c_str()), 0);
+  }
+}
+
+// A copy of the guard in a child process of its own, run by the user: it checks the folder's lock as that user,
+// with a umask that keeps all it makes private, and holds what it took until it is ended. A copy that waits on
+// the lock file is ended after a while and gives no verdict.
+class CopyOfUser {
+ public:
+  CopyOfUser(uid_t uid, const std::string& folderLock, const std::string& name, const std::string& stderrPath) {
+    int verdict[2];
+    if (pipe(verdict) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(verdict[0]);
+      unsetenv("DISPLAY");  // the box's text then goes only to stderr
+      const int said = open(stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (said < 0 || dup2(said, STDERR_FILENO) < 0) _exit(2);
+      umask(077);
+      alarm(20);
+      if (setgroups(0, nullptr) != 0 || setgid(uid) != 0 || setuid(uid) != 0) _exit(2);
+      SingleInstance copy("", name, folderLock);
+      const char answer = copy.isAnotherInstanceRunning() ? 'r' : 's';
+      alarm(0);
+      if (write(verdict[1], &answer, 1) != 1) _exit(2);
+      for (;;) pause();
+    }
+    close(verdict[1]);
+    verdict_ = verdict[0];
+  }
+  ~CopyOfUser() {
+    close(verdict_);
+    if (pid_ <= 0) return;
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+  CopyOfUser(const CopyOfUser&) = delete;
+  CopyOfUser& operator=(const CopyOfUser&) = delete;
+
+  // 's' when it starts, 'r' when it is refused, 0 when it gave no verdict.
+  char verdict() {
+    if (answer_ == 0 && read(verdict_, &answer_, 1) != 1) answer_ = 0;
+    return answer_;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int verdict_ = -1;
+  char answer_ = 0;
+};
+
+constexpr uid_t kRoot = 0;
+constexpr uid_t kFolderOwner = 4243;
+constexpr uid_t kAnotherUser = 4244;
+
+// Copies of real users in a folder of the owner's, each on a display of its own.
+class UsersFolderLockTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (geteuid() != 0) GTEST_SKIP() << "only root can start copies of other users";
+    ASSERT_EQ(chown(folder_.path().c_str(), kFolderOwner, kFolderOwner), 0);
+    ASSERT_EQ(chmod(folder_.path().c_str(), 0755), 0);
+  }
+  std::unique_ptr<CopyOfUser> start(uid_t uid, std::uint32_t display) {
+    const std::string said = saidPath(uid, display);
+    return std::make_unique<CopyOfUser>(uid, lock(), makeInstanceName(uid, display), said);
+  }
+  std::string said(uid_t uid, std::uint32_t display) const { return testing::readBytes(saidPath(uid, display)); }
+  std::string lock() const { return folder_.at(kFolderLockName); }
+
+  testing::ScratchDirectory folder_;
+
+ private:
+  std::string saidPath(uid_t uid, std::uint32_t display) const {
+    return said_.at(std::to_string(uid) + "-" + std::to_string(display));
+  }
+  testing::ScratchDirectory said_;
+};
+
+TEST_F(UsersFolderLockTest, ACopyOfAnotherUserOrOfRootIsRefusedWhicheverStartsFirst) {
+  struct Case {
+    const char* name;
+    mode_t folderMode;
+    uid_t first;
+    uid_t second;
+  };
+  const Case cases[] = {
+      {"the owner, then another user", 0755, kFolderOwner, kAnotherUser},
+      {"another user in a shared folder, then the owner", 0777, kAnotherUser, kFolderOwner},
+      {"root, then the owner", 0755, kRoot, kFolderOwner},
+      {"the owner, then root", 0755, kFolderOwner, kRoot},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(chmod(folder_.path().c_str(), c.folderMode), 0);
+    auto first = start(c.first, 1);
+    ASSERT_EQ(first->verdict(), 's') << said(c.first, 1);
+    auto second = start(c.second, 2);
+    EXPECT_EQ(second->verdict(), 'r');
+    EXPECT_NE(said(c.second, 2).find(kRunningInThisFolderText), std::string::npos) << said(c.second, 2);
+    first.reset();
+    EXPECT_EQ(start(c.second, 2)->verdict(), 's') << "once the first copy ends";
+    ASSERT_EQ(unlink(lock().c_str()), 0);
+  }
+}
+
+TEST_F(UsersFolderLockTest, ALockFileLeftByAnotherUserNeverTurnsTheGuardOff) {
+  // A copy started once with sudo leaves a file of root's.
+  EXPECT_EQ(start(kRoot, 1)->verdict(), 's');
+  auto onOneDisplay = start(kFolderOwner, 1);
+  ASSERT_EQ(onOneDisplay->verdict(), 's') << said(kFolderOwner, 1);
+  EXPECT_EQ(start(kFolderOwner, 2)->verdict(), 'r');
+  EXPECT_NE(said(kFolderOwner, 2).find(kRunningInThisFolderText), std::string::npos) << said(kFolderOwner, 2);
+  onOneDisplay.reset();
+
+  // The owner's own, with his record in it, while another user's copy that may only read it holds it: the
+  // owner on that display, who has no window to raise, is told why.
+  ASSERT_EQ(chown(lock().c_str(), kFolderOwner, kFolderOwner), 0);
+  testing::writeBytes(lock(), formatPublishedRecord(0x7ffff0, makeInstanceName(kFolderOwner, 1)));
+  auto others = start(kAnotherUser, 1);
+  ASSERT_EQ(others->verdict(), 's') << said(kAnotherUser, 1);
+  EXPECT_EQ(start(kFolderOwner, 1)->verdict(), 'r');
+  EXPECT_NE(said(kFolderOwner, 1).find(kRunningInThisFolderText), std::string::npos) << said(kFolderOwner, 1);
+  others.reset();
+
+  // The owner's own, made private by an older build: his copy opens it to the others again.
+  ASSERT_EQ(chmod(lock().c_str(), 0600), 0);
+  ASSERT_EQ(chown(lock().c_str(), kFolderOwner, kFolderOwner), 0);
+  auto owners = start(kFolderOwner, 1);
+  ASSERT_EQ(owners->verdict(), 's') << said(kFolderOwner, 1);
+  EXPECT_EQ(start(kAnotherUser, 1)->verdict(), 'r') << said(kAnotherUser, 1);
+  owners.reset();
+
+  // One that nobody else may open, as an older build made it: whoever may hold it, the owner is told why.
+  ASSERT_EQ(chmod(lock().c_str(), 0600), 0);
+  ASSERT_EQ(chown(lock().c_str(), kAnotherUser, kAnotherUser), 0);
+  EXPECT_EQ(start(kFolderOwner, 1)->verdict(), 'r');
+  const std::string told = said(kFolderOwner, 1);
+  EXPECT_NE(told.find("Karvossa cannot open the lock file \"" + lock() + "\" in this folder: Permission denied."),
+            std::string::npos)
+      << told;
+}
+
+// Whatever else stands at the lock's name is named on stderr, never waited on, and the copy runs unguarded by the
+// folder, as in a folder where it may make no file.
+TEST_F(UsersFolderLockTest, SomethingElseThanARegularFileIsNamedAndTheCopyRunsUnguarded) {
+  std::vector<testing::NonRegularFile> standIns(std::begin(testing::kNonRegularFiles),
+                                                std::end(testing::kNonRegularFiles));
+  // The copy may not open it for writing, and opening it for reading would wait for a writer.
+  standIns.push_back(
+      {"a named pipe the owner may only read", [](const char* path) { return mkfifo(path, 0444); }, S_IFIFO});
+  for (const testing::NonRegularFile& standIn : standIns) {
+    SCOPED_TRACE(standIn.name);
+    ASSERT_EQ(standIn.make(lock().c_str()), 0);
+    ASSERT_EQ(lchown(lock().c_str(), kFolderOwner, kFolderOwner), 0);
+    EXPECT_EQ(start(kFolderOwner, 1)->verdict(), 's');
+    EXPECT_NE(said(kFolderOwner, 1).find("\"" + lock() + "\" is not a regular file"), std::string::npos)
+        << said(kFolderOwner, 1);
+    ASSERT_EQ(remove(lock().c_str()), 0);
   }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -25,6 +26,7 @@ constexpr int kWarnedStatus = 2;
 int saveWithin(const std::string& folder, rlim_t limit) {
   const pid_t child = fork();
   if (child == 0) {
+    alarm(10);  // a save that waits is ended here
     signal(SIGXFSZ, SIG_IGN);
     const rlimit size{limit, limit};
     if (setrlimit(RLIMIT_FSIZE, &size) != 0 || chdir(folder.c_str()) != 0) _exit(1);
@@ -55,6 +57,22 @@ TEST(ScreenshotSave, ADiskTooFullForThePictureKeepsNoFileOfIt) {
     testing::ScratchDirectory folder;
     EXPECT_EQ(saveWithin(folder.path(), c.limit), kWarnedStatus) << c.what;
     EXPECT_EQ(entriesOf(folder.path()), std::vector<std::string>()) << c.what;
+  }
+}
+
+// Whatever a player left at the scratch name of the next picture is neither waited on nor written through, and
+// stays as it was.
+TEST(ScreenshotSave, WhatStandsAtItsScratchNameIsNotWrittenThroughAndKeepsNoPicture) {
+  for (const testing::NonRegularFile& c : testing::kNonRegularFiles) {
+    SCOPED_TRACE(c.name);
+    testing::ScratchDirectory folder;
+    const std::string scratch = folder.at("ScreenShot1.bmp.tmp");
+    ASSERT_EQ(c.make(scratch.c_str()), 0);
+    EXPECT_EQ(saveWithin(folder.path(), RLIM_INFINITY), kWarnedStatus);
+    EXPECT_EQ(entriesOf(folder.path()), std::vector<std::string>{"ScreenShot1.bmp.tmp"});
+    struct stat info {};
+    ASSERT_EQ(lstat(scratch.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & S_IFMT, c.kind);
   }
 }
 

@@ -1,5 +1,7 @@
 #include "tests/support/file_fixtures.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <zip.h>
 
 #include <cstdlib>
@@ -22,6 +24,12 @@ ScratchDirectory::~ScratchDirectory() {
   std::error_code ignored;
   std::filesystem::remove_all(path_, ignored);
 }
+
+const NonRegularFile kNonRegularFiles[3] = {
+    {"a named pipe", [](const char* path) { return mkfifo(path, 0666); }, S_IFIFO},
+    {"a folder", [](const char* path) { return mkdir(path, 0777); }, S_IFDIR},
+    {"a link to a device", [](const char* path) { return symlink("/dev/zero", path); }, S_IFLNK},
+};
 
 std::string ScratchDirectory::at(const std::string& relative) const { return path_ + "/" + relative; }
 

@@ -36,6 +36,15 @@ struct BoxMember {
 // A zip archive holding the members in order, written with minizip's writer.
 void writeBox(const std::string& path, const std::vector<BoxMember>& members);
 
+// What may stand at a file's name instead of a regular file: a named pipe that nobody reads or writes, a folder, a
+// link to a device.
+struct NonRegularFile {
+  const char* name;
+  int (*make)(const char* path);
+  unsigned kind;  // the S_IFMT bits that lstat then reports
+};
+extern const NonRegularFile kNonRegularFiles[3];
+
 // Collects every line written to the run log while it lives.
 class LogCapture {
  public:

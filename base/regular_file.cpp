@@ -1,6 +1,5 @@
-#include "core/regular_file.h"
+#include "base/regular_file.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,9 +7,10 @@
 
 namespace karvossa {
 
-int openRegularFile(const std::string& path) {
-  // Not waiting makes no difference to reading a regular file, which is all that is kept open.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+int openRegularFile(const std::string& path, int flags, mode_t mode) {
+  // Not waiting makes no difference to reading or writing a regular file, which is all that is kept open. A
+  // truncation asked for does nothing to a pipe or a device either.
+  const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, mode);
   if (fd < 0) return -1;
   struct stat info {};
   int cause = 0;
