@@ -33,30 +33,46 @@ using enum WeaponLevel;
 
 constexpr WeaponChoice choice(WeaponType type, WeaponLevel level) { return {weaponNumber(type), weaponLevel(level)}; }
 
-// What a random mount of each level may become.
-constexpr std::array<WeaponChoice, 8> kLowCandidates = {
+// What a random mount of each level, 1 to 5, may become. A level's candidates reach above the family level of
+// the same number: a level-1 mount may draw ProjectileMedium.
+constexpr std::array<WeaponChoice, 8> kLevel1Candidates = {
     choice(WeaponType::Projectile, Low),    choice(WeaponType::Projectile, Medium),
     choice(WeaponType::HomingWeak, Low),    choice(WeaponType::HomingWeak, Medium),
     choice(WeaponType::MineExplosive, Low), choice(WeaponType::MineExplosive, Medium),
     choice(WeaponType::MineFreeze, Short),  choice(WeaponType::BeamFast, Low)};
-constexpr std::array<WeaponChoice, 11> kMediumCandidates = {
+constexpr std::array<WeaponChoice, 11> kLevel2Candidates = {
     choice(WeaponType::Projectile, High),    choice(WeaponType::Projectile, VeryHigh),
     choice(WeaponType::HomingWeak, High),    choice(WeaponType::HomingWeak, VeryHigh),
     choice(WeaponType::HomingStrong, Low),   choice(WeaponType::Scatter, Low),
     choice(WeaponType::MineExplosive, High), choice(WeaponType::MineTimed, Medium),
     choice(WeaponType::MineFreeze, Medium),  choice(WeaponType::BeamFast, Medium),
     choice(WeaponType::BeamMedium, Low)};
-constexpr std::array<WeaponChoice, 10> kHighCandidates = {
+constexpr std::array<WeaponChoice, 10> kLevel3Candidates = {
     choice(WeaponType::HomingStrong, Medium),    choice(WeaponType::HomingStrong, High),
     choice(WeaponType::Scatter, Medium),         choice(WeaponType::Scatter, High),
     choice(WeaponType::MineExplosive, VeryHigh), choice(WeaponType::MineTimed, High),
     choice(WeaponType::MineCluster, Medium),     choice(WeaponType::MineFreeze, Long),
     choice(WeaponType::BeamFast, High),          choice(WeaponType::BeamMedium, Medium)};
-constexpr std::array<WeaponChoice, 4> kVeryHighCandidates = {
+constexpr std::array<WeaponChoice, 4> kLevel4Candidates = {
     choice(WeaponType::HomingStrong, VeryHigh), choice(WeaponType::MineCluster, High),
     choice(WeaponType::BeamMedium, High), choice(WeaponType::BeamSlow, VeryHigh)};
-constexpr std::array<WeaponChoice, 3> kExtremeCandidates = {
+constexpr std::array<WeaponChoice, 3> kLevel5Candidates = {
     choice(WeaponType::MineTimed, Extreme), choice(WeaponType::BeamSlow, Extreme), choice(WeaponType::BeamSlow, Ultra)};
+
+// By mount level, from level 1.
+constexpr std::array<std::span<const WeaponChoice>, 5> kRandomCandidates = {
+    kLevel1Candidates, kLevel2Candidates, kLevel3Candidates, kLevel4Candidates, kLevel5Candidates};
+
+// A candidate is weighed by its family's bias, so only a family of the catalogue may be one.
+constexpr bool everyCandidateIsWeighed() {
+  for (std::span<const WeaponChoice> candidates : kRandomCandidates) {
+    for (const WeaponChoice& candidate : candidates) {
+      if (weaponBiasSlot(candidate.type) < 0) return false;
+    }
+  }
+  return true;
+}
+static_assert(everyCandidateIsWeighed(), "a random mount's candidate has no bias slot in kWeaponFamilies");
 
 // A family's section at one of its levels.
 template <class Spec>
@@ -236,28 +252,18 @@ Weapon* buildWeapon(Ship& owner, const WeaponMount& mount, int32_t type, int32_t
 }  // namespace
 
 std::span<const WeaponChoice> randomWeaponCandidates(int32_t level) {
-  switch (static_cast<WeaponLevel>(level)) {
-    case Low:
-      return kLowCandidates;
-    case Medium:
-      return kMediumCandidates;
-    case High:
-      return kHighCandidates;
-    case VeryHigh:
-      return kVeryHighCandidates;
-    case Extreme:
-      return kExtremeCandidates;
-    default:
-      return {};
-  }
+  if (level < 1 || level > static_cast<int32_t>(kRandomCandidates.size())) return {};
+  return kRandomCandidates[static_cast<size_t>(level - 1)];
 }
 
 bool drawRandomWeapon(const ShipType& type, int32_t level, Random& random, WeaponChoice& choice) {
   const std::span<const WeaponChoice> candidates = randomWeaponCandidates(level);
   if (candidates.empty()) return false;
-  const auto& biases = type.params.weaponBiases;
+  const auto weight = [&biases = type.params.weaponBiases](const WeaponChoice& candidate) {
+    return biases[static_cast<size_t>(weaponBiasSlot(candidate.type))];
+  };
   float sum = 0;
-  for (const WeaponChoice& candidate : candidates) sum += biases[static_cast<size_t>(candidate.type)];
+  for (const WeaponChoice& candidate : candidates) sum += weight(candidate);
   if (sum <= 0.000001f) {
     postScreenMessage("There are no available level " + std::to_string(level) + " weapons for " + type.name);
     choice = candidates[random.next() % candidates.size()];
@@ -267,7 +273,7 @@ bool drawRandomWeapon(const ShipType& type, int32_t level, Random& random, Weapo
   float running = 0;
   choice = candidates.back();
   for (const WeaponChoice& candidate : candidates) {
-    running += biases[static_cast<size_t>(candidate.type)];
+    running += weight(candidate);
     if (running > mark) {
       choice = candidate;
       break;

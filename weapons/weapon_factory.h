@@ -1,5 +1,5 @@
 // The factory that turns a ship type's mounts into weapons. A random mount first draws a concrete weapon of
-// its level, weighted by the ship type's bias for each weapon type.
+// its level, weighted by the ship type's bias for each weapon family.
 #pragma once
 
 #include <cstdint>
@@ -18,7 +18,7 @@ struct WeaponChoice {
   bool operator==(const WeaponChoice&) const = default;
 };
 
-// The candidates of a random mount of that level (Low to Extreme); none for other levels.
+// The candidates of a random mount of that level (1 to 5), in draw order; none for other levels.
 std::span<const WeaponChoice> randomWeaponCandidates(int32_t level);
 
 // A candidate drawn by the type's biases. False for a level without candidates. When the type gives all of them

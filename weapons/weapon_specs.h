@@ -1,8 +1,8 @@
-// Weapon definitions from weapons.cfg: 54 named records in seven shapes, each a WeaponSpec with more fields.
-// The records are program-wide data, at their shape's defaults until loadWeaponSpecs reads the file once at
-// start-up, and read-only afterwards; weapons refer to their record and never copy it. Reading is silent: a
-// missing or damaged file leaves defaults or partial values and nothing throws. Only a PulseCount outside 0 to 100
-// is reported: it is clamped, with a warning naming the section.
+// Weapon definitions from weapons.cfg: one named record per section, each of a shape that is a WeaponSpec with
+// more fields. The records are program-wide data, at their shape's defaults until loadWeaponSpecs reads the file
+// once at start-up, and read-only afterwards; weapons refer to their record and never copy it. Reading is silent:
+// a missing or damaged file leaves defaults or partial values and nothing throws. Only a PulseCount outside 0 to
+// 100 is reported: it is clamped, with a warning naming the section.
 #pragma once
 
 #include <cstdint>
@@ -103,7 +103,7 @@ struct WeaponSection {
   WeaponSpec* record;
 };
 
-// The 54 sections in file order.
+// Every section, in file order: a family's from its lowest level up.
 const std::vector<WeaponSection>& weaponSections();
 
 // Every record back to its shape's defaults.

@@ -54,11 +54,7 @@ const ColourKey kColourKeys[] = {{"BeamFastColor", &Race::beamFastColor},
                                  {"BeamMediumColor", &Race::beamMediumColor},
                                  {"BeamSlowColor", &Race::beamSlowColor}};
 
-struct ParticleTexture {
-  std::string Race::*file;
-  TextureHandle Race::*texture;
-};
-const ParticleTexture kParticleTextures[] = {
+const RaceParticle kParticleTextures[] = {
     {&Race::projectileParticle, &Race::projectileTexture}, {&Race::scatterParticle, &Race::scatterTexture},
     {&Race::homingWeakParticle, &Race::homingWeakTexture}, {&Race::homingStrongParticle, &Race::homingStrongTexture},
     {&Race::beamFastParticle, &Race::beamFastTexture},     {&Race::beamMediumParticle, &Race::beamMediumTexture},
@@ -133,7 +129,7 @@ void Race::loadMedia() {
   if (raceIndex(*this) == kMineModelRace && !mineModelFile.empty()) {
     mineModel.reset(ResourceCache::acquireModel(mineModelFile));
   }
-  for (const ParticleTexture& particle : kParticleTextures) {
+  for (const RaceParticle& particle : kParticleTextures) {
     (this->*particle.texture).reset(ResourceCache::acquireTexture(this->*particle.file, 0, 0));
   }
   for (size_t slot = 0; slot < sounds.size(); ++slot) sounds[slot].reset(ResourceCache::acquireSound(soundFiles[slot]));
@@ -144,7 +140,7 @@ void Race::unloadMedia() {
   mineRadiusSet = false;
   if (!mediaLoaded) return;
   mineModel.release();
-  for (const ParticleTexture& particle : kParticleTextures) (this->*particle.texture).release();
+  for (const RaceParticle& particle : kParticleTextures) (this->*particle.texture).release();
   for (SoundHandle& sound : sounds) sound.release();
   mediaLoaded = false;
 }
@@ -171,6 +167,8 @@ void readRaces(std::istream& input, std::array<Race, kRaceCount>& records) {
     }
   }
 }
+
+std::span<const RaceParticle> raceParticles() { return kParticleTextures; }
 
 int raceIndex(const Race& race) { return static_cast<int>(&race - races.data()); }
 

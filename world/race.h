@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <istream>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -52,7 +53,7 @@ class Race {
   Race(const Race&) = delete;
   Race& operator=(const Race&) = delete;
 
-  // Acquires the mine model (race 4 only), the seven particle textures and the 18 sounds; nothing when loaded.
+  // Acquires the mine model (race 4 only), the particle textures and the sounds; nothing when loaded.
   void loadMedia();
   // Releases them and forgets the mine radius.
   void unloadMedia();
@@ -89,6 +90,14 @@ class Race {
 
 extern std::array<Race, kRaceCount> races;
 extern std::array<int32_t, kRaceCount> raceUseCounts;
+
+// A weapon family's particle in a race: the file races.cfg names and the texture loaded from it.
+struct RaceParticle {
+  std::string Race::*file;
+  TextureHandle Race::*texture;
+};
+// The particles of the families that have one, which every race loads.
+std::span<const RaceParticle> raceParticles();
 
 // The names that open each race's block, by race number.
 extern const std::array<const char*, kRaceCount> kRaceNames;

@@ -111,7 +111,7 @@ void readWeaponBiases(ConfigTokenizer& tokens, ConfigToken& token, ShipParams& p
     tokens.readLine();
     if (tokens.next(token) != TokenType::Identifier) return;
     for (int i = 0; i < kWeaponBiasCount; ++i) {
-      if (equalsNoCase(token.text, kWeaponBiasKeys[i]))
+      if (equalsNoCase(token.text, kWeaponFamilies[static_cast<size_t>(i)].biasKey))
         params.weaponBiases[static_cast<size_t>(i)] = tokens.readFloat();
     }
   }

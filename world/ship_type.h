@@ -58,7 +58,7 @@ struct ShipParams {
   float InertiaTensorBias = 1;
   Vector3 Ellipsoid;
   float Health = 100;
-  std::array<float, kWeaponBiasCount> weaponBiases = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+  std::array<float, kWeaponBiasCount> weaponBiases = kEvenWeaponBiases;  // by bias slot
   int32_t FighterRating = 20;
   int32_t GroupSize = 1;
 };

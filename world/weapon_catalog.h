@@ -4,11 +4,12 @@
 // world, the data kit and the tests all name weapons through it.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 namespace karvossa {
 
-// Weapon type numbers of a mount and of a ship type's weapon biases (0 to 10 index the biases).
+// Weapon type numbers of a mount. A family added after the devices takes the next free number.
 enum class WeaponType : int {
   Projectile = 0,
   HomingWeak = 1,
@@ -26,7 +27,7 @@ enum class WeaponType : int {
   Random = 100,  // a random weapon of the mount's level
 };
 
-// The levels of a family's mount (types 0 to 10), named as the family's sections in weapons.cfg are
+// The levels of a family's mount (a type of kWeaponFamilies), named as the family's sections in weapons.cfg are
 // (ProjectileLow is level 1); a Random mount's level picks its candidates on the same scale. No family has all.
 enum class WeaponLevel : int {
   Low = 1,
@@ -65,11 +66,43 @@ enum class DeviceWeapon : int {
   ReflectorWall = 2,
 };
 
-// The families a ship type weighs for a random mount, by type number, with their keys in ships.cfg's Weapons block.
-inline constexpr int kWeaponBiasCount = 11;
-inline constexpr const char* kWeaponBiasKeys[kWeaponBiasCount] = {
-    "ProjectileBias",  "HomingWeakBias", "HomingStrongBias", "ScatterBias",    "MineExplosiveBias", "MineTimedBias",
-    "MineClusterBias", "MineFreezeBias", "BeamFastBias",     "BeamMediumBias", "BeamSlowBias"};
+// The weapon families of the large ships' mounts, in the order of their bias slots: a ship type weighs each one
+// for a random mount by the key given here in ships.cfg's Weapons block. Each family's sections in weapons.cfg
+// are its name and a level's (ProjectileLow). A family's slot is its place here, not its type number.
+struct WeaponFamily {
+  WeaponType type;
+  const char* name;
+  const char* biasKey;
+};
+inline constexpr std::array kWeaponFamilies = {
+    WeaponFamily{WeaponType::Projectile, "Projectile", "ProjectileBias"},
+    WeaponFamily{WeaponType::HomingWeak, "HomingWeak", "HomingWeakBias"},
+    WeaponFamily{WeaponType::HomingStrong, "HomingStrong", "HomingStrongBias"},
+    WeaponFamily{WeaponType::Scatter, "Scatter", "ScatterBias"},
+    WeaponFamily{WeaponType::MineExplosive, "MineExplosive", "MineExplosiveBias"},
+    WeaponFamily{WeaponType::MineTimed, "MineTimed", "MineTimedBias"},
+    WeaponFamily{WeaponType::MineCluster, "MineCluster", "MineClusterBias"},
+    WeaponFamily{WeaponType::MineFreeze, "MineFreeze", "MineFreezeBias"},
+    WeaponFamily{WeaponType::BeamFast, "BeamFast", "BeamFastBias"},
+    WeaponFamily{WeaponType::BeamMedium, "BeamMedium", "BeamMediumBias"},
+    WeaponFamily{WeaponType::BeamSlow, "BeamSlow", "BeamSlowBias"},
+};
+inline constexpr int kWeaponBiasCount = static_cast<int>(kWeaponFamilies.size());
+
+// Every family weighed 1, as a ship type whose Weapons block names none of them.
+inline constexpr std::array<float, kWeaponBiasCount> kEvenWeaponBiases = [] {
+  std::array<float, kWeaponBiasCount> biases{};
+  biases.fill(1);
+  return biases;
+}();
+
+// The bias slot of the family of that type number, or -1 for a number that is no family's.
+constexpr int weaponBiasSlot(int32_t type) {
+  for (int slot = 0; slot < kWeaponBiasCount; ++slot) {
+    if (static_cast<int32_t>(kWeaponFamilies[static_cast<size_t>(slot)].type) == type) return slot;
+  }
+  return -1;
+}
 
 // The numbers a mount stores.
 constexpr int32_t weaponNumber(WeaponType type) { return static_cast<int32_t>(type); }

@@ -223,10 +223,8 @@ TEST(RaceContentTest, EveryRaceNamesMediaOfTheDataSetAndASky) {
     EXPECT_FALSE(race.name.empty());
     // The game reads the .sound twin of each .wav name.
     for (const std::string& sound : race.soundFiles) EXPECT_TRUE(inDataSet(replaceExtension(sound, "sound"))) << sound;
-    for (const std::string* particle :
-         {&race.projectileParticle, &race.scatterParticle, &race.homingWeakParticle, &race.homingStrongParticle,
-          &race.beamFastParticle, &race.beamMediumParticle, &race.beamSlowParticle}) {
-      EXPECT_TRUE(inDataSet(*particle)) << *particle;
+    for (const RaceParticle& particle : raceParticles()) {
+      EXPECT_TRUE(inDataSet(race.*particle.file)) << race.*particle.file;
     }
     EXPECT_FALSE(race.environment.nebulas.empty());
     EXPECT_FALSE(race.environment.planets.empty());

@@ -1,4 +1,4 @@
-// weapons.cfg text read into the 54 records: the reading ends, every integer key keeps a value its text can
+// weapons.cfg text read into the section records: the reading ends, every integer key keeps a value its text can
 // give, a beam's turn stays a turn (a cosine and a sine that are not negative) and a fast beam's pulses stay
 // few enough to lay out every frame.
 #include <cmath>
@@ -15,9 +15,10 @@ using karvossa::fuzz::check;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   resetWeaponSpecs();
+  const std::size_t sections = weaponSections().size();
   std::istringstream input(std::string(reinterpret_cast<const char*>(data), size));
   readWeaponSpecs(input);
-  check(weaponSections().size() == 54, "the sections are fixed");
+  check(weaponSections().size() == sections, "the sections are fixed");
   for (const WeaponSection& section : weaponSections()) {
     check(findWeaponSpec(section.name) == section.record, "each section names its own record");
     if (section.shape == WeaponShape::Beam || section.shape == WeaponShape::PulseBeam ||

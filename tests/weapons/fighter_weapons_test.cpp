@@ -4,6 +4,7 @@
 #include <set>
 
 #include "tests/weapons/armed_ships.h"
+#include "tests/world/test_sounds.h"
 #include "weapons/bolt_bullet.h"
 #include "weapons/disruptor_bullet.h"
 #include "weapons/fighter_gun.h"
@@ -14,6 +15,8 @@
 #include "weapons/guided_missile.h"
 #include "weapons/paired_fighter_gun.h"
 #include "weapons/persuader_bullet.h"
+#include "world/race.h"
+#include "world/ship_type.h"
 #include "world/weapon_catalog.h"
 
 namespace karvossa {
@@ -220,6 +223,54 @@ TEST_F(FighterWeaponTest, TheMachineGunOverheatsAfterItsBudgetAndCools) {
   pilot.primary = false;
   range.runSeconds(4.1f);
   EXPECT_FLOAT_EQ(gun.getCharge(), 0);
+}
+
+// Of equal guns only the first built plays the fire sound, once a volley; each of the Barracuda's paired guns plays
+// it with its every shot.
+TEST_F(FighterWeaponTest, OneFireSoundForEachVolleyOfEqualGunsAndForEachPairedShot) {
+  const struct {
+    const char* guns;
+    int32_t typeId;
+    int mounts;
+    float interval;
+    size_t boltsPerSound;
+  } cases[] = {{"four equal guns", 0, 4, 0.5f, 4}, {"the Barracuda's pair", 4, 2, 0.2f, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.guns);
+    s::Fighter.FireInterval = c.interval;
+    std::vector<WeaponMount> mounts;
+    for (int i = 0; i < c.mounts; ++i) mounts.push_back(fighterNoseMount(FighterWeapon::Gun, static_cast<float>(i)));
+    const test::HeldSound fire(races[1].sounds[ProjectileFireSound], "Sounds/Weapons/EarthGun.wav");
+    Ship& ship = fighter(mounts, c.typeId);
+    pilot.primary = true;
+    const size_t bolts = launchTimes<BoltBullet>(1.2f).size();
+    pilot.primary = false;
+    EXPECT_GE(bolts, 3 * c.boltsPerSound);
+    EXPECT_EQ(fire.voices().size() * c.boltsPerSound, bolts);
+    delete &ship;
+  }
+}
+
+// The gun that runs out of budget says so once, with a sound only the player hears; its twin stays quiet.
+TEST_F(FighterWeaponTest, TheOverheatSoundPlaysOnceForThePlayersLeadGunAlone) {
+  for (const bool player : {true, false}) {
+    SCOPED_TRACE(player ? "the player's ship" : "another ship");
+    const test::HeldSound overheat(sharedShipMedia.overheatSound, "Sounds/Overheat.wav");
+    Ship& ship = fighter({fighterNoseMount(FighterWeapon::Overheat, -1), fighterNoseMount(FighterWeapon::Overheat, 1)});
+    services.playerShip = player ? &ship : nullptr;
+    pilot.primary = true;
+    range.runSeconds(3.5f);
+    EXPECT_TRUE(overheat.voices().empty()) << "within the budget";
+    range.runSeconds(3);
+    pilot.primary = false;
+    const std::vector<const Voice*> voices = overheat.voices();
+    ASSERT_EQ(voices.size(), player ? 1u : 0u);
+    if (player) {
+      EXPECT_TRUE(voices[0]->hasFlag(VoiceFlag::Relative));
+    }
+    services.playerShip = nullptr;
+    delete &ship;
+  }
 }
 
 TEST_F(FighterWeaponTest, TheMineLayerDropsFiveMinesAndThenNoMore) {

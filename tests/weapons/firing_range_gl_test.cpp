@@ -1,12 +1,15 @@
-// Every weapon family firing at a RizoRar cruiser in front of an Earth sky, an Earth fighter holding its beam on
-// it, a second cruiser breaking up behind it and the ships' devices around it (an energy shield, a teleport, a
-// warp-in), drawn by the World's own frame (glow pass, backdrop, effect list, batches) and saved as
-// <build>/game/firing_range.png.
+// Every weapon family of the catalogue firing at a RizoRar cruiser in front of an Earth sky from a battery out of
+// view, more shots placed around it, an Earth fighter holding its beam on it, a second cruiser breaking up behind
+// it and the ships' devices around it (an energy shield, a teleport, a warp-in), drawn by the World's own frame
+// (glow pass, backdrop, effect list, batches) and saved as <build>/game/firing_range.png.
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "render/render_parameters.h"
 #include "tests/weapons/armed_ships.h"
 #include "tests/weapons/range_scene.h"
+#include "weapons/beam_weapon.h"
 #include "weapons/bolt_bullet.h"
 #include "weapons/bullet_batches.h"
 #include "weapons/disruptor_bullet.h"
@@ -22,9 +25,11 @@
 #include "weapons/smoke_trail.h"
 #include "weapons/teleport_effect.h"
 #include "weapons/warp_portal.h"
+#include "weapons/weapon.h"
 #include "weapons/weapon_specs.h"
 #include "world/race.h"
 #include "world/ship_type.h"
+#include "world/weapon_catalog.h"
 
 namespace karvossa {
 namespace {
@@ -34,14 +39,25 @@ namespace s = sections;
 constexpr int kRangeTargetType = 6;   // RizoRar.1
 constexpr int kRangeShooterType = 1;  // Earth.Shark
 constexpr int kMineType = 13;    // a Zurozaver type, whose race has the mine model
+// The battery holds its triggers that long before the rest of the scene, so that the slowest charge-up has fired
+// by the picture.
+constexpr float kBatteryLead = 1.5f;
 
 // Dying ships break up as in a battle, with nobody to warn; while `armBeam` is set, a new ship's first mount
-// carries the fighter beam.
+// carries the fighter beam, and while `armBattery` is set each mount gets the factory's weapon of its family at the
+// lowest level the family has.
 class SceneServices : public ShipServices {
  public:
   SceneServices() { setShipServices(this); }
   ~SceneServices() override { setShipServices(nullptr); }
   MountedWeapon* createWeapon(Ship& ship, const WeaponMount& mount) override {
+    if (armBattery) {
+      WeaponMount level = mount;
+      for (level.level = weaponLevel(WeaponLevel::Low); level.level <= weaponLevel(WeaponLevel::Ultra); ++level.level) {
+        if (Weapon* weapon = karvossa::createWeapon(ship, level)) return weapon;
+      }
+      return nullptr;
+    }
     return armBeam && ship.weapons().empty() ? new FighterBeam(ship, mount) : nullptr;
   }
   BreakupTimes createBreakup(Ship& ship) override {
@@ -50,6 +66,7 @@ class SceneServices : public ShipServices {
   }
 
   bool armBeam = false;
+  bool armBattery = false;
   ShipBreakup* lastBreakup = nullptr;
 
  private:
@@ -61,7 +78,7 @@ class FiringRangeTest : public test::RangeSceneTest {
   FiringRangeTest() : RangeSceneTest({kRangeTargetType, kRangeShooterType, kMineType}) {}
 
   // A cruiser of the target's type at `place`, turned by `heading`, that will have burst `burstAgo` seconds
-  // before the picture. It runs the flight on until then, less the 0.9 s that the rest of the scene runs, so it
+  // before the picture. It runs the flight on until then, less the time that the rest of the scene runs, so it
   // comes before anything else of the scene is placed.
   void breakUpInProgress(Vector3 place, Vector3 heading, float burstAgo) {
     Ship& dying = *new Ship(range.flight, *shipType(kRangeTargetType), place);
@@ -71,7 +88,7 @@ class FiringRangeTest : public test::RangeSceneTest {
     fatal.amount = 1e6f;
     dying.takeDamage(fatal);
     ASSERT_NE(services.lastBreakup, nullptr);
-    const float until = services.lastBreakup->mainTime + burstAgo - 0.9f;
+    const float until = services.lastBreakup->mainTime + burstAgo - kBatteryLead - 0.9f;
     while (range.flight.time() < until) range.runSteps(1);
   }
 
@@ -86,7 +103,53 @@ class FiringRangeTest : public test::RangeSceneTest {
     fighter.attachController(&beamPilot);
   }
 
+  // A ship of the shooter's type at `place`, facing `aim`, with a turret of every weapon family, its triggers held;
+  // the weapons it carries, one for each family.
+  std::vector<const Weapon*> openBattery(Vector3 place, Vector3 aim) {
+    ShipType& type = *shipType(kRangeShooterType);
+    std::vector<WeaponMount> turrets;
+    for (const WeaponFamily& family : kWeaponFamilies) {
+      WeaponMount turret;
+      turret.weaponType = weaponNumber(family.type);
+      turret.position = {0, 1.5f, 0};
+      turret.cosHalfCone = -1;
+      turrets.push_back(turret);
+    }
+    const std::vector<WeaponMount> own = std::exchange(type.weaponMounts, turrets);
+    services.armBattery = true;
+    Ship& battery = *new Ship(range.flight, type, place);
+    services.armBattery = false;
+    type.weaponMounts = own;
+    battery.setOrientation(Matrix3::fromForwardUp((aim - place).normalized(), {0, 1, 0}));
+    battery.setTeam(&range.blue);
+    battery.setTriggers(true);
+    std::vector<const Weapon*> weapons;
+    for (const auto& mounted : battery.weapons()) weapons.push_back(dynamic_cast<const Weapon*>(mounted.get()));
+    return weapons;
+  }
+
+  // Runs the flight on for `seconds`, noting the section of every shot, mine and beam that is out after a step. A
+  // family whose shots are of another class is noted once its class is named here.
+  void runWatched(float seconds) {
+    for (int step = 0; step < static_cast<int>(seconds * 30 + 0.5f); ++step) {
+      range.runSteps(1);
+      for (ObjectHandle* handle = range.flight.registryHead(); handle; handle = handle->next) {
+        const WorldObject* object = handle->object;
+        if (const auto* shell = dynamic_cast<const ShellBullet*>(object)) {
+          shown.insert(&shell->getSpec());
+        } else if (const auto* homing = dynamic_cast<const HomingBullet*>(object)) {
+          shown.insert(&homing->getSpec());
+        } else if (const auto* mine = dynamic_cast<const Mine*>(object)) {
+          shown.insert(&mine->getSpec());
+        } else if (const auto* beam = dynamic_cast<const BeamWeapon*>(object)) {
+          if (beam->beamEndTime > range.flight.time()) shown.insert(&beam->getSpec());
+        }
+      }
+    }
+  }
+
   SceneServices services;
+  std::set<const WeaponSpec*> shown;
   test::RangePilot targetPilot;
   test::TriggerPilot beamPilot;
 };
@@ -142,6 +205,10 @@ TEST_F(FiringRangeTest, EveryFamilyFiresAtATargetShip) {
   Ship& target = *new Ship(flight, targetType, centre);
   target.setOrientation(Matrix3::fromForwardUp(Vector3(1, 0, 0.35f).normalized(), {0, 1, 0}));
   target.setTeam(&range.red);
+  // Out of view on the left, about as deep as the target, so that its beams cross the picture well in front of
+  // the eye.
+  const std::vector<const Weapon*> battery = openBattery({-80, -25, -50}, centre);
+  runWatched(kBatteryLead);
   Ship& shooter = *new Ship(flight, *shipType(kRangeShooterType), {0, -60, 80});
   shooter.setTeam(&range.blue);
   raiseShield(flight, *shipType(kRangeShooterType), range.blue);
@@ -160,13 +227,13 @@ TEST_F(FiringRangeTest, EveryFamilyFiresAtATargetShip) {
   mine.setVelocity({0.5f, 0.2f, 0.5f});
   mine.setAngularVelocity({0.4f, 0.7f, 0.2f});
   fighterBeamOn(centre + Vector3(1.3f * size, -0.7f * size, 1.3f * size), target);
-  range.runSeconds(0.6f);
+  runWatched(0.6f);
   new Explosion(flight, centre + Vector3(0.25f * size, 0.35f * size, 0.4f * size), 0.5f * size, 1.2f,
                 {1.0f, 0.5f, 0.2f}, DamageKind::Blast, 0, false);
   new DisruptorBullet(flight, &shooter, centre + Vector3(1.8f * size, 0.9f * size, 2.0f * size),
                       Vector3(-0.7f, 0.1f, -0.4f).normalized(), 1);
   Ship& teleported = startTeleport(flight, *shipType(kRangeShooterType), range.blue);
-  range.runSeconds(0.3f);
+  runWatched(0.3f);
   landTeleported(teleported);
 
   // The shots in the air at the moment of the picture.
@@ -198,6 +265,12 @@ TEST_F(FiringRangeTest, EveryFamilyFiresAtATargetShip) {
   }
   EXPECT_GT(lit, kWidth * kHeight / 4);
   EXPECT_GT(bright, 200);
+
+  // Every family's turret has had a shot, mine or beam out by the picture.
+  ASSERT_EQ(battery.size(), kWeaponFamilies.size());
+  for (size_t i = 0; i < battery.size(); ++i) {
+    EXPECT_TRUE(shown.contains(&battery[i]->getSpec())) << kWeaponFamilies[i].name;
+  }
 }
 
 }  // namespace

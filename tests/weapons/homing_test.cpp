@@ -138,7 +138,9 @@ TEST(MissileAim, ALargeArmedShipIsHitAtItsNearestMountButTheFirst) {
   WeaponRange range;
   test::TestShipType large({6, 6, 6});
   const Vector3 mounts[] = {{0, 0, 6}, {6, 0, 0}, {-6, 0, 0}};
-  for (const Vector3& position : mounts) large.type.weaponMounts.push_back({.position = position, .cosHalfCone = 1});
+  for (const Vector3& position : mounts) {
+    large.type.weaponMounts.push_back({.position = position, .orientation = {}, .cosHalfCone = 1});
+  }
   auto& armed = *new Ship(range.flight, large.type, {});
   Vector3 point, velocity;
   GuidedMissile::aimPoint(armed, {0, 0, 50}, point, velocity);

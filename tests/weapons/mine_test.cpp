@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/weapons/armed_ships.h"
 #include "tests/weapons/weapon_range.h"
 #include "weapons/explosion.h"
 #include "weapons/mine_launcher.h"
+#include "weapons/shell_bullet.h"
 #include "world/race.h"
 
 namespace karvossa {
@@ -149,6 +151,41 @@ TEST_F(MineTest, ShotsSetOffAllButTimedMinesAndBlastsNone) {
     EXPECT_EQ(mine.takeDamage(hit), shot ? 5.0f : 0.0f);
     local.runSteps(1);
     EXPECT_EQ(ref.object() == nullptr, c.goesOff) << static_cast<int>(c.kind);
+  }
+}
+
+// A shell that hits a mine half a second after launch, long before it is armed, sets it off with its own blast;
+// the blast sets off no mine beside it.
+TEST_F(MineTest, AShotSetsOffAnUnarmedMineWithItsBlast) {
+  GunSpec shell;
+  shell.BulletSpeed = 60;
+  shell.BulletDuration = 2;
+  shell.BulletDamage = 5;
+  const struct {
+    MineKind kind;
+    bool freezes;
+  } cases[] = {{MineKind::Explosive, false}, {MineKind::Cluster, false}, {MineKind::Freeze, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.kind));
+    WeaponRange local;
+    Ship& shooter = local.ship({0, 0, 30}, &local.red);
+    auto& mine = *new Mine(local.flight, races[1], {}, spec, c.kind);
+    mine.setTeam(&local.blue);
+    const ObjectRef shot(&mine);
+    const ObjectRef beside(new Mine(local.flight, races[1], {5, 0, 0}, spec, MineKind::Explosive));
+    local.runSeconds(0.5f);
+    ASSERT_FALSE(mine.isArmed(local.flight.time()));
+    new ShellBullet(local.flight, shooter, {0, 0, 10}, {0, 0, -1}, shell, ProjectileBulletSound);
+    const float fired = local.flight.time();
+    while (shot.object() && local.flight.time() < fired + 1) local.runSteps(1);
+    ASSERT_EQ(shot.object(), nullptr) << "the shot set it off";
+    EXPECT_LT(local.flight.time(), fired + 0.4f);
+    const std::vector<MineExplosion*> blasts = test::objectsOf<MineExplosion>(local.flight);
+    ASSERT_EQ(blasts.size(), 1u);
+    EXPECT_EQ(dynamic_cast<FreezeExplosion*>(blasts[0]) != nullptr, c.freezes);
+    EXPECT_LT(length(blasts[0]->position), 0.5f);
+    local.runSeconds(2);
+    EXPECT_NE(beside.object(), nullptr) << "untouched by the blast";
   }
 }
 

@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/random.h"
@@ -34,6 +35,13 @@ using enum WeaponLevel;
 // A nose mount of the weapon type at the level.
 WeaponMount typedMount(WeaponType type, int32_t level) { return noseMount(weaponNumber(type), level); }
 WeaponMount typedMount(WeaponType type, WeaponLevel level) { return typedMount(type, weaponLevel(level)); }
+
+// Where a ship type keeps its bias for the family of that type number.
+size_t biasSlot(int32_t weaponType) {
+  const int slot = weaponBiasSlot(weaponType);
+  EXPECT_GE(slot, 0) << "type " << weaponType;
+  return static_cast<size_t>(slot);
+}
 
 // The section a weapon fires by, "paired" in front for the paired gun.
 std::string describe(const MountedWeapon& mounted) {
@@ -205,7 +213,7 @@ TEST_F(ShippedFleetTest, RandomMountsDrawByTheTypesBiases) {
       SCOPED_TRACE(std::string(type.name) + " level " + std::to_string(level));
       const std::span<const WeaponChoice> candidates = randomWeaponCandidates(level);
       float sum = 0;
-      for (const WeaponChoice& candidate : candidates) sum += type.params.weaponBiases[candidate.type];
+      for (const WeaponChoice& candidate : candidates) sum += type.params.weaponBiases[biasSlot(candidate.type)];
       WeaponChoice choice{};
       std::map<std::pair<int32_t, int32_t>, int> counts;
       for (int draw = 0; draw < kDraws; ++draw) {
@@ -214,8 +222,8 @@ TEST_F(ShippedFleetTest, RandomMountsDrawByTheTypesBiases) {
       }
       int seen = 0;
       for (const WeaponChoice& candidate : candidates) {
-        const float share =
-            sum == 0 ? 1.0f / static_cast<float>(candidates.size()) : type.params.weaponBiases[candidate.type] / sum;
+        const float share = sum == 0 ? 1.0f / static_cast<float>(candidates.size())
+                                     : type.params.weaponBiases[biasSlot(candidate.type)] / sum;
         const int count = counts[{candidate.type, candidate.level}];
         seen += count;
         if (share == 0) {
@@ -228,6 +236,27 @@ TEST_F(ShippedFleetTest, RandomMountsDrawByTheTypesBiases) {
     }
   }
   screenMessages.clear();
+}
+
+// Each level of a random mount offers these (type, level) pairs, in this order; no other level offers any.
+TEST(RandomCandidatesTest, EachMountLevelOffersItsOwnTable) {
+  using Pairs = std::vector<std::pair<int32_t, int32_t>>;
+  const Pairs byLevel[] = {
+      {{0, 1}, {0, 2}, {1, 1}, {1, 2}, {4, 1}, {4, 2}, {7, 1}, {8, 1}},
+      {{0, 3}, {0, 4}, {1, 3}, {1, 4}, {2, 1}, {3, 1}, {4, 3}, {5, 2}, {7, 2}, {8, 2}, {9, 1}},
+      {{2, 2}, {2, 3}, {3, 2}, {3, 3}, {4, 4}, {5, 3}, {6, 2}, {7, 3}, {8, 3}, {9, 2}},
+      {{2, 4}, {6, 3}, {9, 3}, {10, 4}},
+      {{5, 5}, {10, 5}, {10, 6}},
+  };
+  for (int32_t level = 1; level <= 5; ++level) {
+    Pairs offered;
+    for (const WeaponChoice& candidate : randomWeaponCandidates(level)) {
+      offered.emplace_back(candidate.type, candidate.level);
+    }
+    EXPECT_EQ(offered, byLevel[level - 1]) << "level " << level;
+  }
+  EXPECT_TRUE(randomWeaponCandidates(0).empty());
+  EXPECT_TRUE(randomWeaponCandidates(6).empty());
 }
 
 class WeaponFactoryTest : public ::testing::Test {
@@ -245,7 +274,7 @@ class WeaponFactoryTest : public ::testing::Test {
 
 TEST_F(WeaponFactoryTest, ARandomMountTakesTheOnlyWeaponTypeWithABias) {
   range.boxType.type.params.weaponBiases.fill(0);
-  range.boxType.type.params.weaponBiases[weaponNumber(WeaponType::Projectile)] = 1;
+  range.boxType.type.params.weaponBiases[biasSlot(weaponNumber(WeaponType::Projectile))] = 1;
   for (int i = 0; i < 10; ++i) {
     const Ship& armed = ship({typedMount(WeaponType::Random, Medium)});
     ASSERT_EQ(armed.weapons().size(), 1u);
@@ -258,7 +287,7 @@ TEST_F(WeaponFactoryTest, ARandomMountTakesTheOnlyWeaponTypeWithABias) {
 TEST_F(WeaponFactoryTest, ARandomMountWithoutAnyBiasStillGetsACandidateWithAWarning) {
   range.boxType.type.name = "Earth.Shark";
   range.boxType.type.params.weaponBiases.fill(0);
-  range.boxType.type.params.weaponBiases[weaponNumber(WeaponType::BeamMedium)] = 1;
+  range.boxType.type.params.weaponBiases[biasSlot(weaponNumber(WeaponType::BeamMedium))] = 1;
   screenMessages.clear();
   const Ship& armed = ship({typedMount(WeaponType::Random, Low)});
   ASSERT_EQ(armed.weapons().size(), 1u);
@@ -290,34 +319,35 @@ TEST_F(WeaponFactoryTest, EachLevelBuildsTheSectionItsNameGives) {
   } levels[] = {{Low, "Low", "Short"},           {Medium, "Medium", "Medium"},
                 {High, "High", "Long"},          {VeryHigh, "VeryHigh", "VeryHigh"},
                 {Extreme, "Extreme", "Extreme"}, {Ultra, "Ultra", "Ultra"}};
-  const std::string_view biasSuffix = "Bias";
-  for (int32_t family = 0; family < kWeaponBiasCount; ++family) {
-    const std::string_view key = kWeaponBiasKeys[family];
-    const std::string familyName(key.substr(0, key.size() - biasSuffix.size()));
+  for (const WeaponFamily& family : kWeaponFamilies) {
     for (const auto& level : levels) {
       const std::string section =
-          familyName + (family == weaponNumber(WeaponType::MineFreeze) ? level.freezeName : level.name);
+          std::string(family.name) + (family.type == WeaponType::MineFreeze ? level.freezeName : level.name);
       SCOPED_TRACE(section);
       const bool named = std::any_of(weaponSections().begin(), weaponSections().end(),
                                      [&](const WeaponSection& known) { return section == known.name; });
-      const Ship& armed = ship({typedMount(static_cast<WeaponType>(family), level.level)});
+      const Ship& armed = ship({typedMount(family.type, level.level)});
       ASSERT_EQ(armed.weapons().size(), named ? 1u : 0u);
-      if (named) EXPECT_EQ(describe(*armed.weapons()[0]), section);
+      if (named) {
+        EXPECT_EQ(describe(*armed.weapons()[0]), section);
+      }
     }
   }
 }
 
 TEST_F(WeaponFactoryTest, MountsWithoutAWeaponClassStayEmptyAndSilent) {
   screenMessages.clear();
-  // Levels a family lacks, the aimed fighter weapon and one past the last, a device past the last, and the type
-  // after the devices, which names no family.
+  // Levels a family lacks, the aimed fighter weapon and one past the last, a device past the last, and the first
+  // type after the devices that names no family.
+  int32_t noFamily = weaponNumber(WeaponType::Device) + 1;
+  while (weaponBiasSlot(noFamily) >= 0) ++noFamily;
   const Ship& armed = ship({typedMount(WeaponType::MineTimed, Low), typedMount(WeaponType::BeamSlow, High),
                             typedMount(WeaponType::Fighter, weaponLevel(FighterWeapon::Aimed)),
                             typedMount(WeaponType::Fighter, weaponLevel(FighterWeapon::Zurozaver) + 1),
                             typedMount(WeaponType::Device, weaponLevel(DeviceWeapon::ReflectorWall) + 1),
-                            noseMount(weaponNumber(WeaponType::Device) + 1, weaponLevel(Low)),
-                            typedMount(WeaponType::Random, Ultra), typedMount(WeaponType::Projectile, Extreme),
-                            typedMount(WeaponType::Scatter, VeryHigh), typedMount(WeaponType::MineCluster, Low)});
+                            noseMount(noFamily, weaponLevel(Low)), typedMount(WeaponType::Random, Ultra),
+                            typedMount(WeaponType::Projectile, Extreme), typedMount(WeaponType::Scatter, VeryHigh),
+                            typedMount(WeaponType::MineCluster, Low)});
   EXPECT_TRUE(armed.weapons().empty());
   EXPECT_TRUE(screenMessages.empty());
 }

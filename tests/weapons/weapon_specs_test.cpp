@@ -5,12 +5,16 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
+#include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/support/file_fixtures.h"
 #include "weapons/beam_gun.h"
+#include "world/weapon_catalog.h"
 
 namespace karvossa {
 namespace {
@@ -29,7 +33,6 @@ class WeaponSpecsTest : public ::testing::Test {
 
 TEST_F(WeaponSpecsTest, NoInputLeavesTheDefaults) {
   read("");
-  EXPECT_EQ(weaponSections().size(), 54u);
   EXPECT_EQ(s::ProjectileLow.FireInterval, 1.0f);
   EXPECT_EQ(s::ProjectileLow.FireBurstCount, 1);
   EXPECT_EQ(s::ProjectileLow.BulletSpeed, 0.0f);
@@ -39,6 +42,16 @@ TEST_F(WeaponSpecsTest, NoInputLeavesTheDefaults) {
   EXPECT_EQ(s::ScatterHigh.ScatterInterval, 1.0f);
   EXPECT_EQ(s::BeamFastLow.pulseSpacing, 1.0f);
   EXPECT_EQ(s::MineFreezeLong.ExplosionDamage, 0.0f);
+}
+
+TEST_F(WeaponSpecsTest, EachSectionHasANameAndARecordOfItsOwn) {
+  std::set<std::string_view> names;
+  std::set<const WeaponSpec*> records;
+  for (const WeaponSection& section : weaponSections()) {
+    EXPECT_TRUE(names.insert(section.name).second) << section.name;
+    EXPECT_TRUE(records.insert(section.record).second) << section.name;
+    EXPECT_EQ(findWeaponSpec(section.name), section.record) << section.name;
+  }
 }
 
 struct BlockCase {
@@ -298,36 +311,42 @@ TEST_F(ShippedWeaponsTest, BeamsRestBetweenShots) {
 // A mount's level picks the section, and a random mount may draw any level: no level of a family hits softer than
 // the level below it.
 TEST_F(ShippedWeaponsTest, NoLevelOfAFamilyHitsSofterThanTheLevelBelow) {
-  const auto bullet = [](const WeaponSpec* spec) { return static_cast<const GunSpec*>(spec)->BulletDamage; };
-  const auto blast = [](const WeaponSpec* spec) { return static_cast<const MineSpec*>(spec)->ExplosionDamage; };
-  const auto beam = [](const WeaponSpec* spec) { return static_cast<const BeamSpec*>(spec)->BeamDamage; };
-  struct Family {
-    std::vector<const WeaponSpec*> levels;
-    float (*damage)(const WeaponSpec*);
-  };
-  const Family families[] = {
-      {{&s::ProjectileLow, &s::ProjectileMedium, &s::ProjectileHigh, &s::ProjectileVeryHigh}, bullet},
-      {{&s::HomingWeakLow, &s::HomingWeakMedium, &s::HomingWeakHigh, &s::HomingWeakVeryHigh}, bullet},
-      {{&s::HomingStrongLow, &s::HomingStrongMedium, &s::HomingStrongHigh, &s::HomingStrongVeryHigh}, bullet},
-      {{&s::ScatterLow, &s::ScatterMedium, &s::ScatterHigh}, bullet},
-      {{&s::MineExplosiveLow, &s::MineExplosiveMedium, &s::MineExplosiveHigh, &s::MineExplosiveVeryHigh}, blast},
-      {{&s::MineTimedMedium, &s::MineTimedHigh, &s::MineTimedExtreme}, blast},
-      {{&s::MineClusterMedium, &s::MineClusterHigh}, blast},
-      {{&s::MineFreezeShort, &s::MineFreezeMedium, &s::MineFreezeLong}, blast},  // seconds frozen
-      {{&s::BeamFastLow, &s::BeamFastMedium, &s::BeamFastHigh}, beam},
-      {{&s::BeamMediumLow, &s::BeamMediumMedium, &s::BeamMediumHigh}, beam},
-      {{&s::BeamSlowVeryHigh, &s::BeamSlowExtreme, &s::BeamSlowUltra}, beam},
-  };
-  const auto nameOf = [](const WeaponSpec* spec) {
-    for (const WeaponSection& section : weaponSections()) {
-      if (section.record == spec) return section.name;
+  const std::set<std::string_view> levelNames = {"Low",     "Medium", "High",  "VeryHigh",
+                                                 "Extreme", "Ultra",  "Short", "Long"};
+  // A freeze mine's damage is the seconds it freezes for.
+  const auto damage = [](const WeaponSection& section) -> std::optional<float> {
+    switch (section.shape) {
+      case WeaponShape::Gun:
+      case WeaponShape::Homing:
+      case WeaponShape::Scatter:
+        return static_cast<const GunSpec*>(section.record)->BulletDamage;
+      case WeaponShape::Mine:
+      case WeaponShape::FreezeMine:
+        return static_cast<const MineSpec*>(section.record)->ExplosionDamage;
+      case WeaponShape::Beam:
+      case WeaponShape::PulseBeam:
+      case WeaponShape::ElectricBeam:
+        return static_cast<const BeamSpec*>(section.record)->BeamDamage;
+      default:
+        return std::nullopt;
     }
-    return "?";
   };
-  for (const Family& family : families) {
-    for (size_t level = 1; level < family.levels.size(); ++level) {
-      EXPECT_GE(family.damage(family.levels[level]), family.damage(family.levels[level - 1]))
-          << nameOf(family.levels[level]);
+  for (const WeaponFamily& family : kWeaponFamilies) {
+    SCOPED_TRACE(family.name);
+    // The file lists a family's sections from its lowest level up.
+    std::vector<const WeaponSection*> levels;
+    for (const WeaponSection& section : weaponSections()) {
+      const std::string_view name = section.name;
+      if (name.starts_with(family.name) && levelNames.contains(name.substr(std::string_view(family.name).size()))) {
+        levels.push_back(&section);
+      }
+    }
+    ASSERT_FALSE(levels.empty());
+    for (size_t level = 0; level < levels.size(); ++level) {
+      ASSERT_TRUE(damage(*levels[level]).has_value()) << levels[level]->name << " has no damage to compare";
+      if (level > 0) {
+        EXPECT_GE(*damage(*levels[level]), *damage(*levels[level - 1])) << levels[level]->name;
+      }
     }
   }
 }
