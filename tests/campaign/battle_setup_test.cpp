@@ -455,8 +455,8 @@ TEST_F(BattleSetupTest, OverManySeedsThePlayerTakesEverySlotAndEveryShipStartsIn
       EXPECT_LT(*latest, 3.5f + kSeen) << "squad " << squad;
       EXPECT_LT(*latest - *earliest, 1 + kSeen) << "squad " << squad;
     }
-    EXPECT_GT(starts[0], hud.launchEnd - 12) << "the player, in slot " << places[0].slot;
-    EXPECT_LT(starts[0], hud.launchEnd - 12 + kSeen) << "the player, in slot " << places[0].slot;
+    EXPECT_GT(starts[0], hud.state.launchEnd - 12) << "the player, in slot " << places[0].slot;
+    EXPECT_LT(starts[0], hud.state.launchEnd - 12 + kSeen) << "the player, in slot " << places[0].slot;
     battle.clear();
     battle.releaseResources();
     world.endFlight();

@@ -49,7 +49,7 @@ const std::vector<FileNames>& checkedFiles() {
       {"ships.cfg",
        {"ship type", namesOf(shipTypeTable, [](const ShipTypeRow& row) { return row.name; })},
        "Weapons",
-       {"weapon bias", namesOf(kWeaponBiasKeys, itself)}},
+       {"weapon bias", namesOf(kWeaponFamilies, [](const WeaponFamily& family) { return family.biasKey; })}},
       {"races.cfg", {"race", namesOf(kRaceNames, itself)}},
   };
   return files;
